@@ -1,0 +1,57 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "network/edge.h"
+#include "network/group_result.h"
+#include "network/weight_matrix.h"
+
+// Row and column of one cell of a weight matrix; (-1, -1) when none was found.
+struct CellPosition {
+    int row;
+    int column;
+};
+
+// The loaded network and everything computed on it. Failures are thrown as
+// their message text (const char*).
+class Graph {
+public:
+    // Reads the topology file (node count, then N x N weights) and seeds the
+    // process-wide random generator with the calendar time.
+    // Throws "Graph file can not be opened for reading",
+    //        "Memory can not be allocated for graph matrix",
+    //        "Graph can not be read to matrix from file".
+    explicit Graph(std::string fileName);
+
+    // Builds rankedEdges from workWeights (lightest first) and marks each
+    // ranked cell with 999999. Throws "Memory can not be allocated for sorted edges matrix".
+    void rankEdges();
+    // Lightest eligible upper-triangle cell (0.5 <= w < 999999); (-1, -1) if none.
+    CellPosition findLightestEdge() const;
+
+    // Kruskal's spanning tree (forest) over rankedEdges: fills treeEdges,
+    // treeWeights and components, shortens name by four characters, writes
+    // <name>_kruskal.txt and stores edge r in fromNodes[r]/toNodes[r] for every
+    // r that fits both spans.
+    void spanningTree(std::span<int> fromNodes, std::span<int> toNodes);
+
+    // One multicast run: draws a group, prunes the spanning tree to the part
+    // that connects it, picks the source of least eccentricity, writes
+    // <name>_broadcast<run>.txt and fills result and the slots of
+    // treeFrom/treeTo that fit. Lets no failure out.
+    void buildMulticastTree(GroupResult& result, std::span<int> treeFrom, std::span<int> treeTo);
+    // k distinct node indices in draw order; empty when no such group exists.
+    std::vector<int> pickGroup(int k);
+    WeightMatrix copyTreeWeights() const;
+
+    int nodeCount = 0;
+    int arcCount = 0;
+    WeightMatrix workWeights;
+    WeightMatrix treeWeights;
+    std::string name;
+    std::vector<Edge> rankedEdges;
+    std::vector<Edge> treeEdges;
+    std::vector<int> components;  // nodeCount rows of nodeCount entries, row-major
+};
