@@ -5,7 +5,7 @@ BUILD  ?= build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNODVAREL_WERROR=ON
 XVFB   := xvfb-run -a -s "-screen 0 1600x1200x24 -nolisten tcp"
 
-.PHONY: all deps configure build test unit-tests run clean
+.PHONY: all deps configure build test unit-tests run clean sanitize-tests
 
 all: build
 
@@ -22,7 +22,19 @@ build: configure
 unit-tests: build
 	$(XVFB) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-test: unit-tests
+# The same tests built with AddressSanitizer and UBSan, in their own build
+# directory; the first report ends the test that caused it.
+ASAN_BUILD ?= build-asan
+SANITIZER_ENV := ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:allocator_may_return_null=1:print_stacktrace=1 \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0
+
+sanitize-tests: deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DNODVAREL_WERROR=ON -DNODVAREL_SANITIZE=ON -DNODVAREL_BENCH=OFF
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	env $(SANITIZER_ENV) $(XVFB) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+test: unit-tests sanitize-tests
 
 run: build
 	@tools/run-example.sh $(BUILD)
