@@ -5,7 +5,7 @@ BUILD  ?= build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNODVAREL_WERROR=ON
 XVFB   := xvfb-run -a -s "-screen 0 1600x1200x24 -nolisten tcp"
 
-.PHONY: all deps configure build test unit-tests run clean sanitize-tests
+.PHONY: all deps configure build test unit-tests run clean sanitize-tests windows
 
 all: build
 
@@ -35,6 +35,22 @@ sanitize-tests: deps
 	env $(SANITIZER_ENV) $(XVFB) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
 test: unit-tests sanitize-tests
+
+# The Windows program, cross-compiled with MinGW-w64 and checked without
+# running it: build-windows/nodvarel.exe, and the network tests as .exe files.
+# Any warning fails, from CMake, the compilers, windres or the linker.
+WINDOWS_BUILD ?= build-windows
+WINDOWS_FLAGS ?= -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	-DCMAKE_BUILD_TYPE=Release -DNODVAREL_WERROR=ON -DNODVAREL_BENCH=OFF
+
+windows: deps
+	@mkdir -p $(WINDOWS_BUILD)
+	@cmake -S . -B $(WINDOWS_BUILD) $(WINDOWS_FLAGS) >$(WINDOWS_BUILD)/configure.log 2>&1; \
+	  status=$$?; cat $(WINDOWS_BUILD)/configure.log; [ $$status -eq 0 ]
+	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) >$(WINDOWS_BUILD)/build.log 2>&1; \
+	  status=$$?; cat $(WINDOWS_BUILD)/build.log; [ $$status -eq 0 ]
+	@! grep -n -E 'warning:|CMake Warning' $(WINDOWS_BUILD)/configure.log $(WINDOWS_BUILD)/build.log
+	tools/check-windows-exe.sh $(WINDOWS_BUILD)/nodvarel.exe $$(find $(WINDOWS_BUILD)/tests -name '*.exe' | sort)
 
 run: build
 	@tools/run-example.sh $(BUILD)
