@@ -1,1 +1,6 @@
-list(APPEND PLATFORM_GDI_SOURCES)
+# GDI over Cairo: device contexts, drawing objects, paths, text, fonts, journal.
+list(APPEND PLATFORM_GDI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/gdi_device_context.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gdi_objects.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gdi_journal.cpp
+)

@@ -1,0 +1,294 @@
+// GDI over Cairo: device contexts and their state.
+//
+// What of GDI32 the layer implements:
+// - Device contexts over a Cairo image (RGB24) or SVG surface; the window code
+//   paints through an image DC and puts the frame on screen itself.
+// - Mapping: MM_TEXT and MM_ANISOTROPIC with SetMapMode, SetWindowExtEx and
+//   SetViewportExtEx; the axes scale independently, origins stay at (0, 0).
+//   SetWindowExtEx and SetViewportExtEx are ignored in MM_TEXT. A zero window
+//   extent is refused; a zero viewport extent is kept and draws nothing.
+// - Objects: GetStockObject (the white, grey and black brushes, NULL_BRUSH,
+//   WHITE_PEN, BLACK_PEN, NULL_PEN, SYSTEM_FONT, DEFAULT_GUI_FONT),
+//   ExtCreatePen (cosmetic or geometric; PS_SOLID, PS_DASH, PS_NULL; every end
+//   cap and join; a BS_SOLID brush), CreateSolidBrush, CreateFontA (height,
+//   width, weight, italic, face through fontconfig), SelectObject,
+//   DeleteObject (refuses an object still selected into a DC; stock objects
+//   are never deleted).
+// - Paths: BeginPath, EndPath, StrokePath, with MoveToEx, LineTo, Arc,
+//   Ellipse, Rectangle and TextOutA adding figures inside a bracket and
+//   drawing directly outside one.
+// - Text: TextOutA with Windows-1252 bytes, TA_TOP | TA_LEFT alignment,
+//   SetTextColor, SetBkColor, SetBkMode (OPAQUE fills the text cell).
+// - A journal of the calls a DC receives (offscreen.h).
+//
+// What it leaves out: viewport and window origins, MM_ISOTROPIC and the
+// metric map modes, world transforms (GM_ADVANCED), clipping regions, fill
+// paths (FillPath, StrokeAndFillPath), polylines and Bezier calls, SetArcDirection
+// (arcs always run counter-clockwise in device space), raster operations,
+// hatched and pattern brushes, the dotted and dash-dot pen styles, user
+// styles and PS_INSIDEFRAME, font escapement, orientation, underline and
+// strike-out, text alignment other than TA_TOP | TA_LEFT, GetTextExtent and
+// the other query calls. Drawing is antialiased; GDI's own output is aliased.
+
+#include <algorithm>
+#include <cairo-svg.h>
+
+#include <cstring>
+
+#include "platform/device_context.h"
+#include "platform/gdi_state.h"
+
+namespace platform::gdi {
+namespace {
+
+std::vector<HDC__*>& liveDCs() {
+    static std::vector<HDC__*> dcs;
+    return dcs;
+}
+
+void paintWhite(cairo_t* cr) {
+    cairo_set_source_rgb(cr, 1.0, 1.0, 1.0);
+    cairo_paint(cr);
+}
+
+// Replaces the DC's state by a fresh one holding the stock objects, and
+// releases whatever the old state held selected.
+void resetState(HDC__& dc) {
+    DcState fresh;
+    fresh.pen = stockHandle(BLACK_PEN);
+    fresh.brush = stockHandle(WHITE_BRUSH);
+    fresh.font = stockHandle(SYSTEM_FONT);
+    moveSelection(dc.state.pen, fresh.pen);
+    moveSelection(dc.state.brush, fresh.brush);
+    moveSelection(dc.state.font, fresh.font);
+    dc.state = fresh;
+    cairo_new_path(dc.cr);
+    cairo_identity_matrix(dc.cr);
+}
+
+HDC__* adopt(cairo_surface_t* surface, bool svg, int width, int height) {
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    auto* dc = new HDC__;
+    dc->surface = surface;
+    dc->cr = cairo_create(surface);
+    dc->svg = svg;
+    dc->width = width;
+    dc->height = height;
+    resetState(*dc);
+    liveDCs().push_back(dc);
+    return dc;
+}
+
+int clampSize(int size) { return std::max(size, 1); }
+
+}  // namespace
+
+HDC__* liveDC(HDC dc) {
+    if (!dc) return nullptr;
+    const std::vector<HDC__*>& dcs = liveDCs();
+    return std::find(dcs.begin(), dcs.end(), dc) != dcs.end() ? dc : nullptr;
+}
+
+Mapping mappingOf(const DcState& state) {
+    if (state.mapMode != MM_ANISOTROPIC) return {};
+    return {static_cast<double>(state.viewportExt.cx) / state.windowExt.cx,
+            static_cast<double>(state.viewportExt.cy) / state.windowExt.cy};
+}
+
+void setSourceColour(cairo_t* cr, COLORREF colour) {
+    cairo_set_source_rgb(cr, GetRValue(colour) / 255.0, GetGValue(colour) / 255.0, GetBValue(colour) / 255.0);
+}
+
+PendingPath::PendingPath(HDC__& dc) : cr(dc.cr) {
+    if (dc.state.path == PathBracket::Closed) saved = cairo_copy_path(cr);
+    cairo_new_path(cr);
+}
+
+PendingPath::~PendingPath() {
+    cairo_new_path(cr);
+    if (saved) {
+        cairo_append_path(cr, saved);
+        cairo_path_destroy(saved);
+    }
+}
+
+}  // namespace platform::gdi
+
+namespace platform {
+
+using gdi::liveDC;
+
+HDC createImageDC(int width, int height) {
+    width = gdi::clampSize(width);
+    height = gdi::clampSize(height);
+    HDC__* dc = gdi::adopt(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height), false, width, height);
+    if (dc) gdi::paintWhite(dc->cr);
+    return dc;
+}
+
+HDC createSvgDC(const char* path, int width, int height) {
+    if (!path) return nullptr;
+    width = gdi::clampSize(width);
+    height = gdi::clampSize(height);
+    return gdi::adopt(cairo_svg_surface_create(path, width, height), true, width, height);
+}
+
+void destroyDC(HDC hdc) {
+    HDC__* dc = liveDC(hdc);
+    if (!dc) return;
+    gdi::moveSelection(dc->state.pen, nullptr);
+    gdi::moveSelection(dc->state.brush, nullptr);
+    gdi::moveSelection(dc->state.font, nullptr);
+    gdi::forgetJournal(*dc);
+    std::vector<HDC__*>& dcs = gdi::liveDCs();
+    dcs.erase(std::find(dcs.begin(), dcs.end(), dc));
+    cairo_destroy(dc->cr);
+    cairo_surface_finish(dc->surface);
+    cairo_surface_destroy(dc->surface);
+    delete dc;
+}
+
+void resetDC(HDC hdc, int width, int height) {
+    HDC__* dc = liveDC(hdc);
+    if (!dc) return;
+    width = gdi::clampSize(width);
+    height = gdi::clampSize(height);
+    if (!dc->svg && (width != dc->width || height != dc->height)) {
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+        if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+            cairo_destroy(dc->cr);
+            cairo_surface_destroy(dc->surface);
+            dc->surface = surface;
+            dc->cr = cairo_create(surface);
+            dc->width = width;
+            dc->height = height;
+            gdi::paintWhite(dc->cr);
+        } else {
+            cairo_surface_destroy(surface);
+        }
+    }
+    gdi::resetState(*dc);
+}
+
+cairo_surface_t* surfaceOf(HDC hdc) {
+    HDC__* dc = liveDC(hdc);
+    return dc ? dc->surface : nullptr;
+}
+
+void fillDeviceRect(HDC hdc, const RECT& deviceRect, HBRUSH brush) {
+    HDC__* dc = liveDC(hdc);
+    const gdi::GdiObject* object = gdi::lookupObject(brush, gdi::ObjectKind::Brush);
+    if (!dc || !object || object->brush.null) return;
+    const LONG left = std::min(deviceRect.left, deviceRect.right);
+    const LONG top = std::min(deviceRect.top, deviceRect.bottom);
+    const LONG right = std::max(deviceRect.left, deviceRect.right);
+    const LONG bottom = std::max(deviceRect.top, deviceRect.bottom);
+    gdi::PendingPath keep(*dc);
+    cairo_rectangle(dc->cr, left, top, right - left, bottom - top);
+    gdi::setSourceColour(dc->cr, object->brush.colour);
+    cairo_fill(dc->cr);
+}
+
+bool holdsDefaultObjects(HDC hdc) {
+    const HDC__* dc = liveDC(hdc);
+    return dc && dc->state.pen == GetStockObject(BLACK_PEN) && dc->state.brush == GetStockObject(WHITE_BRUSH) &&
+           dc->state.font == GetStockObject(SYSTEM_FONT);
+}
+
+}  // namespace platform
+
+using platform::gdi::liveDC;
+using platform::gdi::record;
+
+int SetMapMode(HDC hdc, int iMode) {
+    HDC__* dc = liveDC(hdc);
+    if (!dc) return 0;
+    record(*dc, "SetMapMode", {iMode});
+    if (iMode != MM_TEXT && iMode != MM_ANISOTROPIC) return 0;
+    const int previous = dc->state.mapMode;
+    dc->state.mapMode = iMode;
+    return previous;
+}
+
+int GetMapMode(HDC hdc) {
+    const HDC__* dc = liveDC(hdc);
+    return dc ? dc->state.mapMode : 0;
+}
+
+BOOL SetWindowExtEx(HDC hdc, int x, int y, LPSIZE lpsz) {
+    HDC__* dc = liveDC(hdc);
+    if (!dc) return FALSE;
+    record(*dc, "SetWindowExtEx", {x, y});
+    if (lpsz) *lpsz = dc->state.windowExt;
+    if (dc->state.mapMode != MM_ANISOTROPIC) return TRUE;
+    if (x == 0 || y == 0) return FALSE;
+    dc->state.windowExt = {x, y};
+    return TRUE;
+}
+
+BOOL SetViewportExtEx(HDC hdc, int x, int y, LPSIZE lpsz) {
+    HDC__* dc = liveDC(hdc);
+    if (!dc) return FALSE;
+    record(*dc, "SetViewportExtEx", {x, y});
+    if (lpsz) *lpsz = dc->state.viewportExt;
+    if (dc->state.mapMode != MM_ANISOTROPIC) return TRUE;
+    dc->state.viewportExt = {x, y};
+    return TRUE;
+}
+
+COLORREF SetTextColor(HDC hdc, COLORREF color) {
+    HDC__* dc = liveDC(hdc);
+    if (!dc) return CLR_INVALID;
+    record(*dc, "SetTextColor", {color});
+    const COLORREF previous = dc->state.textColour;
+    dc->state.textColour = color & 0x00FFFFFF;
+    return previous;
+}
+
+COLORREF SetBkColor(HDC hdc, COLORREF color) {
+    HDC__* dc = liveDC(hdc);
+    if (!dc) return CLR_INVALID;
+    record(*dc, "SetBkColor", {color});
+    const COLORREF previous = dc->state.backgroundColour;
+    dc->state.backgroundColour = color & 0x00FFFFFF;
+    return previous;
+}
+
+int SetBkMode(HDC hdc, int mode) {
+    HDC__* dc = liveDC(hdc);
+    if (!dc) return 0;
+    record(*dc, "SetBkMode", {mode});
+    if (mode != OPAQUE && mode != TRANSPARENT) return 0;
+    const int previous = dc->state.backgroundMode;
+    dc->state.backgroundMode = mode;
+    return previous;
+}
+
+namespace offscreen {
+
+HDC createImageDC(int width, int height) { return platform::createImageDC(width, height); }
+
+void deleteImageDC(HDC dc) { platform::destroyDC(dc); }
+
+std::uint32_t pixel(HDC hdc, int x, int y) {
+    HDC__* dc = liveDC(hdc);
+    if (!dc || dc->svg || x < 0 || y < 0 || x >= dc->width || y >= dc->height) return 0xFFFFFFFFu;
+    cairo_surface_flush(dc->surface);
+    const unsigned char* row =
+        cairo_image_surface_get_data(dc->surface) + static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(dc->surface);
+    std::uint32_t value;
+    std::memcpy(&value, row + static_cast<std::ptrdiff_t>(x) * 4, sizeof value);
+    return value & 0x00FFFFFFu;
+}
+
+bool savePng(HDC hdc, const char* path) {
+    HDC__* dc = liveDC(hdc);
+    if (!dc || dc->svg || !path) return false;
+    cairo_surface_flush(dc->surface);
+    return cairo_surface_write_to_png(dc->surface, path) == CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace offscreen

@@ -1,0 +1,182 @@
+#pragma once
+
+// Inside the GDI layer: the device-context value, the drawing objects and the
+// helpers that the gdi_*.cpp files share. Nothing here is part of the
+// application's interface.
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/offscreen.h"
+#include "platform/win32.h"
+
+namespace platform::gdi {
+
+enum class ObjectKind : unsigned char { Pen, Brush, Font };
+constexpr int objectKindCount = 3;
+
+struct FontFace;
+
+struct PenData {
+    bool null = false;      // PS_NULL: draws nothing
+    bool cosmetic = false;  // one device pixel wide whatever the mapping
+    bool dashed = false;
+    double width = 1.0;     // logical units (geometric pens)
+    COLORREF colour = 0;
+    cairo_line_cap_t cap = CAIRO_LINE_CAP_ROUND;
+    cairo_line_join_t join = CAIRO_LINE_JOIN_ROUND;
+};
+
+struct BrushData {
+    bool null = false;
+    COLORREF colour = 0;
+};
+
+struct FontData {
+    char family[32] = {};      // LF_FACESIZE, as CreateFontA received it
+    int height = 0;            // > 0 cell height, < 0 em height, 0 default
+    int width = 0;             // average character width, 0 = natural aspect
+    bool bold = false;
+    bool italic = false;
+    bool devicePixels = false; // the stock raster font keeps its pixel size
+    const FontFace* face = nullptr;  // resolved on first use
+};
+
+struct GdiObject {
+    ObjectKind kind = ObjectKind::Pen;
+    const char* stockName = nullptr;  // "WHITE_BRUSH" for stock objects, else null
+    int serial = 0;                    // creation order within the kind, from 1
+    int selections = 0;                // device contexts that hold it
+    PenData pen;
+    BrushData brush;
+    FontData font;
+};
+
+// Handle table (gdi_objects.cpp). A stale or foreign handle resolves to null.
+GdiObject* lookupObject(HGDIOBJ handle);
+GdiObject* lookupObject(HGDIOBJ handle, ObjectKind kind);
+HGDIOBJ stockHandle(int index);
+// Objects of the kind created so far in the process (the last serial given).
+int createdSoFar(ObjectKind kind);
+// Moves a selection from one object to another (either may be null).
+void moveSelection(HGDIOBJ from, HGDIOBJ to);
+
+// Fonts (gdi_fonts.cpp): faces matched once through fontconfig, scaled fonts
+// cached per device-space size.
+struct FontFace {
+    cairo_font_face_t* cairoFace = nullptr;
+    double unitsPerEm = 0;
+    double ascent = 0;        // font units, usWinAscent
+    double descent = 0;       // font units, usWinDescent
+    double averageWidth = 0;  // font units, tmAveCharWidth
+};
+struct ScaledFont {
+    cairo_scaled_font_t* font = nullptr;
+    const FontFace* face = nullptr;
+    double emX = 0, emY = 0;  // device pixels
+    double ascent = 0;        // device pixels
+    double cellHeight = 0;    // device pixels
+    std::uint32_t glyph[256] = {};
+    double advance[256] = {};
+    bool known[256] = {};
+};
+const FontFace* resolveFontFace(const char* family, bool bold, bool italic);
+// The scaled font of a face at an em size in device pixels; null for an
+// empty size or a face cairo cannot use.
+ScaledFont* scaledFont(const FontFace& face, double emX, double emY);
+// Glyph index and advance of one Windows-1252 byte, filled on first use.
+void loadGlyph(ScaledFont& font, unsigned char byte);
+
+// Windows-1252 (gdi_text.cpp).
+char32_t cp1252ToUnicode(unsigned char byte);
+// Appends the UTF-8 form of the bytes to out.
+void cp1252ToUtf8(const char* bytes, int count, std::string& out);
+
+}  // namespace platform::gdi
+
+enum class PathBracket : unsigned char { None, Open, Closed };
+
+// All drawing state of one DC, one value: reset is an assignment.
+struct DcState {
+    int mapMode = MM_TEXT;
+    SIZE windowExt{1, 1};
+    SIZE viewportExt{1, 1};
+    COLORREF textColour = RGB(0, 0, 0);
+    COLORREF backgroundColour = RGB(255, 255, 255);
+    int backgroundMode = OPAQUE;
+    POINT position{0, 0};
+    HGDIOBJ pen = nullptr;
+    HGDIOBJ brush = nullptr;
+    HGDIOBJ font = nullptr;
+    PathBracket path = PathBracket::None;
+    bool figureAtPosition = false;  // the open figure of the path ends at position
+};
+
+// Logical to device scale per axis; origins stay at 0.
+struct Mapping {
+    double sx = 1.0;
+    double sy = 1.0;
+    bool empty() const { return sx == 0.0 || sy == 0.0; }
+    // Cairo coordinates of the centre of the device pixel a logical point maps to.
+    double x(double logical) const { return logical * sx + 0.5; }
+    double y(double logical) const { return logical * sy + 0.5; }
+};
+
+struct HDC__ {
+    cairo_surface_t* surface = nullptr;
+    cairo_t* cr = nullptr;
+    bool svg = false;
+    int width = 0;
+    int height = 0;
+    DcState state;
+    bool journaling = false;
+    int journalBase[platform::gdi::objectKindCount] = {};
+    std::vector<offscreen::JournalEntry> journal;
+};
+
+namespace platform::gdi {
+
+// Device contexts (gdi_device_context.cpp).
+HDC__* liveDC(HDC dc);
+Mapping mappingOf(const DcState& state);
+void setSourceColour(cairo_t* cr, COLORREF colour);
+
+// Keeps a finished but not yet stroked path aside while a call draws
+// directly, and puts it back afterwards.
+class PendingPath {
+public:
+    explicit PendingPath(HDC__& dc);
+    ~PendingPath();
+    PendingPath(const PendingPath&) = delete;
+    PendingPath& operator=(const PendingPath&) = delete;
+
+private:
+    cairo_t* cr;
+    cairo_path_t* saved = nullptr;
+};
+
+// Journal (gdi_journal.cpp). Each call checks its DC's flag first, so a DC
+// without a journal pays one branch.
+void journalCall(HDC__& dc, const char* call, std::initializer_list<long long> args,
+                 std::string_view text = {});
+void journalSelect(HDC__& dc, HGDIOBJ selected, HGDIOBJ replaced);
+// DC-less calls (creation, deletion) go into every journal that is running.
+void journalEverywhere(const char* call, std::initializer_list<long long> args, std::string_view text,
+                       HGDIOBJ object);
+inline void record(HDC__& dc, const char* call, std::initializer_list<long long> args,
+                   std::string_view text = {}) {
+    if (dc.journaling) journalCall(dc, call, args, text);
+}
+extern int runningJournals;
+inline void recordEverywhere(const char* call, std::initializer_list<long long> args, std::string_view text,
+                             HGDIOBJ object) {
+    if (runningJournals > 0) journalEverywhere(call, args, text, object);
+}
+void forgetJournal(HDC__& dc);
+
+}  // namespace platform::gdi
