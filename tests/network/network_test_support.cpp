@@ -1,0 +1,187 @@
+#include "network_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <random>
+#include <system_error>
+
+TempDir::TempDir()
+{
+    static std::atomic<int> serial{0};
+    static const unsigned process = std::random_device()();
+    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    path = std::filesystem::temp_directory_path() /
+           ("nodvarel-network-" + std::to_string(process) + "-" + std::to_string(stamp) + "-" +
+            std::to_string(serial++));
+    std::filesystem::create_directories(path);
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+}
+
+std::string TempDir::write(const std::string& name, const std::string& text) const
+{
+    const std::string fileName = file(name);
+    std::ofstream(fileName, std::ios::binary) << text;
+    return fileName;
+}
+
+std::string readFile(const std::string& fileName, std::ios::openmode mode)
+{
+    std::ifstream in(fileName, mode);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string topologyText(int n, const std::vector<Link>& links)
+{
+    std::vector<double> cells(static_cast<std::size_t>(n) * n, 0.0);
+    for (const auto& [from, to, weight] : links) {
+        cells[static_cast<std::size_t>(from) * n + to] = weight;
+        cells[static_cast<std::size_t>(to) * n + from] = weight;
+    }
+    std::string text = std::to_string(n) + "\n";
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+            char number[32];
+            std::snprintf(number, sizeof number, "%.17g", cells[static_cast<std::size_t>(i) * n + j]);
+            text += number;
+            text += j + 1 < n ? " " : "\n";
+        }
+    }
+    return text;
+}
+
+std::string loadFailure(const std::string& fileName)
+{
+    try {
+        Graph graph(fileName);
+    } catch (const char* message) {
+        return message;
+    }
+    return {};
+}
+
+namespace {
+
+// Whole-unit distances from start over the given undirected edges (-1 unreached).
+std::vector<long long> treeDistances(int n, const std::vector<Link>& edges, int start)
+{
+    std::vector<long long> distance(n, -1);
+    distance[start] = 0;
+    std::vector<int> pending{start};
+    while (!pending.empty()) {
+        const int node = pending.back();
+        pending.pop_back();
+        for (const auto& [a, b, w] : edges) {
+            const int other = a == node ? b : b == node ? a : -1;
+            if (other >= 0 && distance[other] < 0) {
+                distance[other] = distance[node] + static_cast<long long>(w);
+                pending.push_back(other);
+            }
+        }
+    }
+    return distance;
+}
+
+}  // namespace
+
+void checkMulticastRun(const Graph& graph, const GroupResult& result, const std::vector<int>& slotFrom,
+                       const std::vector<int>& slotTo, const std::string& report)
+{
+    const int n = graph.nodeCount;
+    const int k = result.memberCount;
+    ASSERT_GE(k, 6);
+    ASSERT_LE(k, 11);
+    const std::vector<int> members(result.members, result.members + k);
+    for (int i = 0; i < k; ++i) {
+        EXPECT_GE(members[i], 0);
+        EXPECT_LT(members[i], n);
+        for (int j = 0; j < i; ++j)
+            EXPECT_NE(members[i], members[j]);
+    }
+    for (int i = k; i < GroupResult::memberCapacity; ++i)
+        EXPECT_EQ(result.members[i], 0);
+    ASSERT_EQ(result.edgeSlotCount, n - 1);
+
+    // Kept edges: the filled slots, each entry r of the reversed tree list.
+    std::vector<Link> kept;
+    std::vector<Link> tree;
+    for (int r = 0; r < n - 1; ++r) {
+        const Edge& edge = graph.treeEdges[n - 2 - r];
+        if (edge.getFrom() >= 0)
+            tree.emplace_back(edge.getFrom(), edge.getTo(), edge.getWeight());
+        if (slotFrom[r] == -1) {
+            EXPECT_EQ(slotTo[r], -1);
+            continue;
+        }
+        EXPECT_EQ(slotFrom[r], edge.getFrom()) << r;
+        EXPECT_EQ(slotTo[r], edge.getTo()) << r;
+        kept.emplace_back(edge.getFrom(), edge.getTo(), edge.getWeight());
+    }
+    for (std::size_t r = n - 1; r < slotFrom.size(); ++r)
+        EXPECT_EQ(slotFrom[r], -1);
+
+    // Smallest connecting subtree: members that share a tree are connected by
+    // the kept edges, and every kept edge has members on both of its sides.
+    const std::vector<long long> inTree = treeDistances(n, tree, members[0]);
+    const std::vector<long long> inKept = treeDistances(n, kept, members[0]);
+    bool oneTree = true;
+    for (int m : members)
+        oneTree = oneTree && inTree[m] >= 0;
+    for (int m : members) {
+        if (inTree[m] >= 0) {
+            EXPECT_GE(inKept[m], 0) << "member " << m << " cut off";
+        }
+    }
+    if (oneTree) {
+        for (std::size_t e = 0; e < kept.size(); ++e) {
+            std::vector<Link> without = kept;
+            without.erase(without.begin() + static_cast<std::ptrdiff_t>(e));
+            const std::vector<long long> side = treeDistances(n, without, std::get<0>(kept[e]));
+            bool near = false;
+            bool far = false;
+            for (int m : members)
+                (side[m] >= 0 ? near : far) = true;
+            EXPECT_TRUE(near && far) << "edge " << std::get<0>(kept[e]) << "-" << std::get<1>(kept[e])
+                                     << " joins no two members";
+        }
+    }
+
+    // Least eccentricity over the kept tree; unreachable members do not count.
+    long long best = -1;
+    int expectedSource = -1;
+    for (int g : members) {
+        const std::vector<long long> distance = treeDistances(n, kept, g);
+        long long eccentricity = 0;
+        for (int h : members)
+            eccentricity = std::max(eccentricity, distance[h]);
+        if (expectedSource < 0 || eccentricity < best) {
+            best = eccentricity;
+            expectedSource = g;
+        }
+    }
+    EXPECT_EQ(result.source, expectedSource);
+
+    std::string expected = std::to_string(k) + "  nodes are selected for multicast group:\n";
+    for (int m : members)
+        expected += std::to_string(m + 1) + " ";
+    expected += "\nSourceNode: " + std::to_string(result.source + 1) + "\n";
+    for (int r = 0; r < n - 1; ++r) {
+        if (slotFrom[r] != -1)
+            expected += std::to_string(slotFrom[r] + 1) + " - " + std::to_string(slotTo[r] + 1) + " : " +
+                        std::to_string(static_cast<long long>(graph.treeWeights[slotFrom[r]][slotTo[r]])) + "\n";
+    }
+    EXPECT_EQ(report, expected);
+}
