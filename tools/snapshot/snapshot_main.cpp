@@ -1,0 +1,151 @@
+// nodvarel-snapshot: the main window's picture, without a window.
+//
+// Runs the application's computation phase on a topology file, paints the
+// main window procedure into an offscreen window of the chosen size and
+// saves the result as PNG or SVG. It needs no display.
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "app/computation_phase.h"
+#include "display/main_window.h"
+#include "platform/offscreen.h"
+
+namespace {
+
+const char usage[] =
+    "Usage: nodvarel-snapshot [--file TOPOLOGY] [--seed N] [--size WxH] [--out FILE]\n"
+    "\n"
+    "Computes the spanning tree and the three multicast trees of a topology file,\n"
+    "exactly as nodvarel does at start, and saves the picture of its main window\n"
+    "as a PNG or SVG file, without opening a window.\n"
+    "\n"
+    "  --file TOPOLOGY  topology file to read (default: network.txt). The four\n"
+    "                   reports are written beside it, as nodvarel writes them.\n"
+    "  --seed N         seed the random groups with N instead of the clock, so\n"
+    "                   that the same N draws the same three groups again.\n"
+    "  --size WxH       picture size in pixels (default: 900x600, the client area\n"
+    "                   of the 900 by 600 main window when it has no frame).\n"
+    "  --out FILE       picture to write, FILE.png or FILE.svg\n"
+    "                   (default: nodvarel-snapshot.png).\n"
+    "  --help           show this text.\n"
+    "\n"
+    "Exit code 0 when the picture was written, 1 when the topology cannot be\n"
+    "loaded or the picture cannot be written, 2 for a wrong command line.\n";
+
+struct Options {
+    std::string file = topologyFileName;
+    std::optional<unsigned> seed;
+    int width = mainWindowWidth;
+    int height = mainWindowHeight;
+    std::string out = "nodvarel-snapshot.png";
+    offscreen::SurfaceKind kind = offscreen::SurfaceKind::Image;
+};
+
+constexpr int largestSide = 16384;
+
+[[noreturn]] void commandLineError(const std::string& message)
+{
+    std::fprintf(stderr, "nodvarel-snapshot: %s\nTry 'nodvarel-snapshot --help'.\n", message.c_str());
+    std::exit(2);
+}
+
+[[noreturn]] void failure(const std::string& message)
+{
+    std::fprintf(stderr, "nodvarel-snapshot: %s\n", message.c_str());
+    std::exit(1);
+}
+
+bool endsWith(const std::string& text, const char* suffix)
+{
+    const std::size_t length = std::strlen(suffix);
+    return text.size() > length && text.compare(text.size() - length, length, suffix) == 0;
+}
+
+std::optional<unsigned long> parseNumber(const char* text)
+{
+    if (*text < '0' || *text > '9')
+        return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long value = std::strtoul(text, &end, 10);
+    if (errno != 0 || *end != '\0')
+        return std::nullopt;
+    return value;
+}
+
+Options parseOptions(int argc, char** argv)
+{
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "--help" || option == "-h") {
+            std::fputs(usage, stdout);
+            std::exit(0);
+        }
+        if (option != "--file" && option != "--seed" && option != "--size" && option != "--out")
+            commandLineError("unknown option '" + option + "'");
+        if (i + 1 == argc)
+            commandLineError(option + " needs a value");
+        const char* value = argv[++i];
+
+        if (option == "--file") {
+            options.file = value;
+        } else if (option == "--seed") {
+            const auto seed = parseNumber(value);
+            if (!seed || *seed > 0xFFFFFFFFul)
+                commandLineError(std::string("--seed needs a number from 0 to 4294967295, not '") + value + "'");
+            options.seed = static_cast<unsigned>(*seed);
+        } else if (option == "--size") {
+            const std::string size = value;
+            const std::size_t by = size.find('x');
+            const auto width = parseNumber(size.substr(0, by).c_str());
+            const auto height = by == std::string::npos ? std::nullopt : parseNumber(size.substr(by + 1).c_str());
+            if (!width || !height || *width < 1 || *height < 1 || *width > largestSide || *height > largestSide)
+                commandLineError("--size needs WIDTHxHEIGHT in pixels, each 1 to 16384, not '" + size + "'");
+            options.width = static_cast<int>(*width);
+            options.height = static_cast<int>(*height);
+        } else {
+            options.out = value;
+        }
+    }
+    if (endsWith(options.out, ".svg"))
+        options.kind = offscreen::SurfaceKind::Svg;
+    else if (!endsWith(options.out, ".png"))
+        commandLineError("--out must name a .png or .svg file, not '" + options.out + "'");
+    return options;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const Options options = parseOptions(argc, argv);
+
+    if (!registerMainWindowClass(nullptr))
+        failure("cannot register the window class");
+    if (const char* problem = runComputationPhase(options.file, options.seed))
+        failure(options.file + ": " + problem);
+
+    const bool svg = options.kind == offscreen::SurfaceKind::Svg;
+    HWND window = offscreen::createWindow(mainWindowClassName, options.width, options.height, options.kind,
+                                          svg ? options.out.c_str() : nullptr);
+    if (window == nullptr)
+        failure("cannot create a " + std::to_string(options.width) + "x" + std::to_string(options.height) +
+                " picture");
+    offscreen::paint(window);
+    const bool pngSaved = svg || offscreen::savePng(window, options.out.c_str());
+    offscreen::destroyWindow(window);  // finishes an SVG file
+    std::error_code unknown;
+    if (!pngSaved || !std::filesystem::exists(options.out, unknown))
+        failure("cannot write " + options.out);
+
+    std::printf("nodvarel-snapshot: wrote %s (%dx%d); the reports are beside %s\n", options.out.c_str(),
+                options.width, options.height, options.file.c_str());
+    return 0;
+}
