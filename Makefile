@@ -5,7 +5,7 @@ BUILD  ?= build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNODVAREL_WERROR=ON
 XVFB   := xvfb-run -a -s "-screen 0 1600x1200x24 -nolisten tcp"
 
-.PHONY: all deps configure build test unit-tests run clean sanitize-tests windows
+.PHONY: all deps configure build test unit-tests run clean sanitize-tests fuzz-run windows
 
 all: build
 
@@ -34,7 +34,16 @@ sanitize-tests: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	env $(SANITIZER_ENV) $(XVFB) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
-test: unit-tests sanitize-tests
+# A bounded libFuzzer run over the topology file, in a clang build of its own.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+
+fuzz-run: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNODVAREL_FUZZ=ON -DNODVAREL_TESTS=OFF -DNODVAREL_BENCH=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target topology-fuzzer
+	tests/fuzz/run-fuzzer.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+test: unit-tests sanitize-tests fuzz-run
 
 # The Windows program, cross-compiled with MinGW-w64 and checked without
 # running it: build-windows/nodvarel.exe, and the network tests as .exe files.

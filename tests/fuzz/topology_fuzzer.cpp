@@ -1,0 +1,61 @@
+// libFuzzer target: arbitrary bytes as the topology file, through loading,
+// the spanning tree and the three multicast runs into the result records.
+// Every input must end in a normal run or one of the loading messages.
+
+#include <stdlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "tests/fuzz/topology_input.h"
+
+namespace {
+
+std::string workDirectory;
+std::string topologyPath;
+
+void removeWorkDirectory()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(workDirectory, ignored);
+}
+
+}  // namespace
+
+// A file may claim any node count, and loading obtains both N x N matrices
+// before it reads a weight. Matrices beyond 2 GiB are refused here as a
+// machine without that memory would refuse them (the memory message), rather
+// than left to ASan, which reports a failed throwing new instead of throwing
+// and writes a shadow of an eighth of every freed block.
+extern "C" const char* __asan_default_options()
+{
+    return "allocator_may_return_null=1:max_allocation_size_mb=2048";
+}
+
+// The topology file and the reports live in a private directory for the
+// life of the process, so parallel jobs never share files. The working
+// directory stays where libFuzzer resolves corpus paths and writes crash files.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "nodvarel-fuzz-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        std::perror("nodvarel fuzz: private directory");
+        std::exit(1);
+    }
+    workDirectory = pattern;
+    topologyPath = workDirectory + "/network.txt";
+    std::atexit(removeWorkDirectory);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const char* failure = runTopologyInput(topologyPath, data, size);
+    if (!isExpectedOutcome(failure)) {
+        std::fprintf(stderr, "unexpected outcome: %s\n", failure);
+        std::abort();
+    }
+    return 0;
+}
