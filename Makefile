@@ -43,7 +43,7 @@ fuzz-run: deps
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target topology-fuzzer
 	tests/fuzz/run-fuzzer.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-test: unit-tests sanitize-tests fuzz-run
+test: unit-tests sanitize-tests fuzz-run windows
 
 # The Windows program, cross-compiled with MinGW-w64 and checked without
 # running it: build-windows/nodvarel.exe, and the network tests as .exe files.
