@@ -1,0 +1,80 @@
+// Offscreen windows: a window of a registered class whose frame is an image
+// or SVG surface and never reaches the screen. The procedure receives the same
+// messages as for a screen window, so tests and picture export run the
+// window's own painting code.
+
+#include "platform/device_context.h"
+#include "platform/offscreen.h"
+#include "platform/window_error.h"
+#include "platform/window_state.h"
+
+namespace {
+
+platform::WindowState* offscreenWindow(HWND window) {
+    platform::WindowState* state = platform::windowOf(window);
+    return state != nullptr && state->kind == platform::WindowKind::Offscreen ? state : nullptr;
+}
+
+}  // namespace
+
+namespace offscreen {
+
+HWND createWindow(const char* className, int clientWidth, int clientHeight, SurfaceKind kind, const char* svgPath) {
+    const platform::WindowClass* windowClass = platform::findClass(className);
+    if (windowClass == nullptr) {
+        platform::setLastError(ERROR_CANNOT_FIND_WND_CLASS, "the window class is not registered");
+        return nullptr;
+    }
+    if (clientWidth <= 0 || clientHeight <= 0 || (kind == SurfaceKind::Svg && svgPath == nullptr)) {
+        platform::setLastError(ERROR_INVALID_PARAMETER, "an offscreen window needs a size (and an SVG file name)");
+        return nullptr;
+    }
+    platform::WindowState& window = platform::addWindow(platform::WindowKind::Offscreen, *windowClass);
+    window.clientWidth = clientWidth;
+    window.clientHeight = clientHeight;
+    window.surfaceKind = kind;
+    window.frame = kind == SurfaceKind::Svg ? platform::createSvgDC(svgPath, clientWidth, clientHeight)
+                                            : platform::createImageDC(clientWidth, clientHeight);
+    HWND handle = window.handle;
+    CREATESTRUCTA create{nullptr, windowClass->instance, nullptr, nullptr, clientHeight, clientWidth, 0, 0,
+                         0,       nullptr,               className, 0};
+    if (!platform::sendCreationMessages(window, create)) {
+        DestroyWindow(handle);
+        platform::setLastError(ERROR_INVALID_PARAMETER, "the window procedure refused the creation");
+        return nullptr;
+    }
+    return handle;
+}
+
+void paint(HWND window) {
+    if (offscreenWindow(window) == nullptr) return;
+    InvalidateRect(window, nullptr, TRUE);
+    UpdateWindow(window);
+}
+
+void resize(HWND window, int clientWidth, int clientHeight) {
+    platform::WindowState* state = offscreenWindow(window);
+    if (state == nullptr || clientWidth <= 0 || clientHeight <= 0) return;
+    platform::resizeClient(*state, clientWidth, clientHeight);
+}
+
+bool savePng(HWND window, const char* path) {
+    platform::WindowState* state = offscreenWindow(window);
+    return state != nullptr && state->surfaceKind == SurfaceKind::Image && savePng(state->frame, path);
+}
+
+std::uint32_t pixel(HWND window, int x, int y) {
+    platform::WindowState* state = offscreenWindow(window);
+    return state != nullptr && state->surfaceKind == SurfaceKind::Image ? pixel(state->frame, x, y) : 0;
+}
+
+std::vector<JournalEntry> journal(HWND window) {
+    platform::WindowState* state = offscreenWindow(window);
+    return state != nullptr ? journal(state->frame) : std::vector<JournalEntry>{};
+}
+
+void destroyWindow(HWND window) {
+    if (offscreenWindow(window) != nullptr) DestroyWindow(window);
+}
+
+}  // namespace offscreen

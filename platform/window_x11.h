@@ -1,0 +1,43 @@
+#pragma once
+
+// Inside the layer: the X11 side of screen windows, used by the message
+// loop, the paint code and DestroyWindow.
+
+#include <deque>
+#include <string>
+
+#include "platform/window_state.h"
+
+union _XEvent;
+
+namespace platform {
+
+// A message made from an X event; a key press also carries the characters
+// it types (Windows-1252), for TranslateMessage.
+struct InputMessage {
+    MSG message;
+    std::string text;
+};
+
+// Turns every X event already received into messages: input and close
+// requests are appended to `input`; size changes, exposures and frame
+// extents are handled on the spot (WM_SIZE is sent from here). With wait, first
+// blocks until the X connection has something to read. False when no
+// connection is open, so nothing can ever arrive from the X server.
+bool pumpScreenEvents(std::deque<InputMessage>& input, bool wait);
+
+// An X event for another window while a modal loop (MessageBoxA) runs: size
+// changes and exposures are handled, input is dropped, and windows with
+// something to repaint are painted.
+void handleEventWhileModal(_XEvent& event);
+
+// Copies a rectangle of the window's frame to the screen in one operation.
+void presentFrame(WindowState& window, const RECT& area);
+
+// Maps or unmaps the X window for ShowWindow.
+void showScreenWindow(WindowState& window, int command);
+
+// Releases the X window and everything made for it; mirrors its creation.
+void destroyScreenWindow(WindowState& window);
+
+}  // namespace platform
