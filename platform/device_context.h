@@ -25,6 +25,9 @@ void resetDC(HDC dc, int width, int height);
 
 // The surface the DC draws into (an image surface for image DCs).
 cairo_surface_t* surfaceOf(HDC dc);
+// CAIRO_STATUS_SUCCESS while the DC's Cairo context and surface draw; the
+// first error otherwise (CAIRO_STATUS_NULL_POINTER for a handle that is no DC).
+cairo_status_t statusOf(HDC dc);
 
 // Fills the device rectangle with a brush (WM_ERASEBKGND with the class brush).
 void fillDeviceRect(HDC dc, const RECT& deviceRect, HBRUSH brush);

@@ -178,6 +178,13 @@ cairo_surface_t* surfaceOf(HDC hdc) {
     return dc ? dc->surface : nullptr;
 }
 
+cairo_status_t statusOf(HDC hdc) {
+    HDC__* dc = liveDC(hdc);
+    if (!dc) return CAIRO_STATUS_NULL_POINTER;
+    const cairo_status_t drawing = cairo_status(dc->cr);
+    return drawing != CAIRO_STATUS_SUCCESS ? drawing : cairo_surface_status(dc->surface);
+}
+
 void fillDeviceRect(HDC hdc, const RECT& deviceRect, HBRUSH brush) {
     HDC__* dc = liveDC(hdc);
     const gdi::GdiObject* object = gdi::lookupObject(brush, gdi::ObjectKind::Brush);
