@@ -1,0 +1,267 @@
+// The real nodvarel, started in a scratch directory under the test's X
+// server: reports, the picture on screen, resizing, closing, and the runs
+// without a topology file and without a display. xprobe finds, shoots,
+// resizes and closes the window from outside, as a user and a window
+// manager would.
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app_test_support.h"
+#include "child_process.h"
+#include "display/network_map.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using apptest::ChildProcess;
+using apptest::readFile;
+using apptest::readLines;
+using apptest::runProgram;
+
+namespace {
+
+const char* const reportNames[] = {"network_kruskal.txt", "network_broadcast1.txt", "network_broadcast2.txt",
+                                   "network_broadcast3.txt"};
+
+// A screenshot read back from PNG.
+class Picture {
+public:
+    explicit Picture(const fs::path& png) : surface(cairo_image_surface_create_from_png(png.c_str())) {}
+    ~Picture() { cairo_surface_destroy(surface); }
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+
+    bool valid() const { return cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS; }
+    int width() const { return cairo_image_surface_get_width(surface); }
+    int height() const { return cairo_image_surface_get_height(surface); }
+
+    std::uint32_t rgb(int x, int y) const
+    {
+        if (x < 0 || y < 0 || x >= width() || y >= height())
+            return 0xFFFFFFFF;
+        cairo_surface_flush(surface);
+        const unsigned char* row = cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
+        return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
+    }
+
+    // True when a pixel within two of (x, y) passes the test.
+    bool near(double x, double y, const std::function<bool(std::uint32_t)>& matches) const
+    {
+        const int cx = static_cast<int>(std::lround(x));
+        const int cy = static_cast<int>(std::lround(y));
+        for (int dy = -2; dy <= 2; ++dy) {
+            for (int dx = -2; dx <= 2; ++dx) {
+                if (matches(rgb(cx + dx, cy + dy)))
+                    return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    cairo_surface_t* surface;
+};
+
+// Colour tests that allow for smoothed edges: the named channels high, the others low.
+bool cyanish(std::uint32_t c) { return (c >> 16) < 100 && ((c >> 8) & 0xFF) > 200 && (c & 0xFF) > 200; }
+bool greenish(std::uint32_t c) { return (c >> 16) < 100 && ((c >> 8) & 0xFF) > 200 && (c & 0xFF) < 100; }
+bool blueish(std::uint32_t c) { return (c >> 16) < 100 && ((c >> 8) & 0xFF) < 100 && (c & 0xFF) > 200; }
+bool reddish(std::uint32_t c) { return (c >> 16) > 200 && ((c >> 8) & 0xFF) < 100 && (c & 0xFF) < 100; }
+bool darkish(std::uint32_t c) { return (c >> 16) < 140 && ((c >> 8) & 0xFF) < 140 && (c & 0xFF) < 140; }
+
+const std::function<bool(std::uint32_t)> treeColour[3] = {greenish, blueish, reddish};
+
+struct PanelOrigin {
+    int x;
+    int y;
+};
+constexpr PanelOrigin panelOf[4] = {{0, 0}, {600, 0}, {0, 400}, {600, 400}};
+
+// "a - b : w" of a report: the two 0-based ends.
+std::pair<int, int> edgeOf(const std::string& line)
+{
+    std::istringstream in(line);
+    int a = 0, b = 0;
+    char dash = 0;
+    in >> a >> dash >> b;
+    return {a - 1, b - 1};
+}
+
+class EndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (std::getenv("DISPLAY") == nullptr)
+            GTEST_SKIP() << "needs an X server (make test runs the tests under xvfb-run)";
+    }
+
+    void copyExampleNetwork() { fs::copy_file(fs::path(NODVAREL_SOURCE_DIR) / "examples/network.txt", scratch / "network.txt"); }
+
+    void start() { app = std::make_unique<ChildProcess>(std::vector<std::string>{NODVAREL_APP}, scratch.path(), scratch / "stdout.txt", scratch / "stderr.txt"); }
+
+    std::string xprobe(const std::vector<std::string>& arguments)
+    {
+        std::vector<std::string> argv{NODVAREL_XPROBE};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        const apptest::RunResult result = runProgram(argv, 20s);
+        EXPECT_EQ(result.exitCode, 0) << "xprobe " << arguments.front();
+        std::string output = result.output;
+        while (!output.empty() && (output.back() == '\n' || output.back() == ' '))
+            output.pop_back();
+        return output;
+    }
+
+    std::string waitForWindow() { return xprobe({"wait", "--pid", std::to_string(app->pid()), "--timeout", "15"}); }
+
+    std::unique_ptr<Picture> shot(const std::string& window)
+    {
+        const fs::path png = scratch / ("shot" + std::to_string(++shots) + ".png");
+        xprobe({"shot", "--window", window, "--out", png.string()});
+        return std::make_unique<Picture>(png);
+    }
+
+    // Takes screenshots until one passes the check (the window paints after
+    // it is mapped or resized), at most for a few seconds.
+    std::unique_ptr<Picture> shotWhen(const std::string& window, const std::function<bool(const Picture&)>& ready)
+    {
+        std::unique_ptr<Picture> picture;
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            picture = shot(window);
+            if (picture->valid() && ready(*picture))
+                break;
+            std::this_thread::sleep_for(100ms);
+        }
+        return picture;
+    }
+
+    // Where a canvas point lies in a picture of the given size.
+    static double toX(const Picture& p, double x) { return x * p.width() / 1200.0; }
+    static double toY(const Picture& p, double y) { return y * p.height() / 800.0; }
+
+    // The trees of the reports, at their places in the picture, in their colours.
+    void expectTreesInTheirColours(const Picture& picture)
+    {
+        auto centre = [&](int node, PanelOrigin panel) {
+            return std::pair<double, double>{toX(picture, nodeX[node] + panel.x + 10), toY(picture, nodeY[node] + panel.y + 10)};
+        };
+        // Some point along the segment shows the colour (labels and crossing lines may cover others).
+        auto segmentShows = [&](int a, int b, PanelOrigin panel, const std::function<bool(std::uint32_t)>& colour) {
+            const auto [ax, ay] = centre(a, panel);
+            const auto [bx, by] = centre(b, panel);
+            int hits = 0;
+            for (double t : {0.3, 0.4, 0.5, 0.6, 0.7})
+                hits += picture.near(ax + t * (bx - ax), ay + t * (by - ay), colour);
+            return hits >= 2;
+        };
+
+        const std::vector<std::string> kruskal = readLines(scratch / reportNames[0]);
+        ASSERT_EQ(kruskal.size(), 14u);
+        for (int e = 0; e < 13; ++e) {
+            const auto [a, b] = edgeOf(kruskal[e]);
+            EXPECT_TRUE(segmentShows(a, b, panelOf[0], cyanish)) << "spanning tree edge " << kruskal[e];
+        }
+        for (int k = 0; k < 3; ++k) {
+            const std::vector<std::string> report = readLines(scratch / reportNames[k + 1]);
+            ASSERT_GE(report.size(), 3u);
+            const int source = std::stoi(report[2].substr(std::string("SourceNode: ").size())) - 1;
+            const auto [sx, sy] = centre(source, panelOf[k + 1]);
+            EXPECT_TRUE(treeColour[k](picture.rgb(static_cast<int>(sx), static_cast<int>(sy))))
+                << "source disc of tree " << k + 1 << " on node " << source + 1;
+            for (std::size_t line = 3; line < report.size(); ++line) {
+                const auto [a, b] = edgeOf(report[line]);
+                EXPECT_TRUE(segmentShows(a, b, panelOf[k + 1], treeColour[k])) << "tree " << k + 1 << " edge " << report[line];
+            }
+        }
+        EXPECT_TRUE(picture.near(toX(picture, 10), toY(picture, 200), darkish)) << "frame of panel 1";
+        EXPECT_TRUE(picture.near(toX(picture, 1190), toY(picture, 730), darkish)) << "frame of panel 4";
+    }
+
+    std::string closeAndWait(const std::string& window, int& exitCode)
+    {
+        xprobe({"close", "--window", window});
+        exitCode = app->wait(15s);
+        return readFile(scratch / "stderr.txt");
+    }
+
+    apptest::ScratchDirectory scratch;
+    std::unique_ptr<ChildProcess> app;
+    int shots = 0;
+};
+
+TEST_F(EndToEnd, BundledNetworkShowsItsTreesRepaintsOnResizeAndClosesWithZero)
+{
+    copyExampleNetwork();
+    start();
+    const std::string window = waitForWindow();
+    ASSERT_FALSE(window.empty());
+
+    for (const char* report : reportNames)
+        EXPECT_TRUE(fs::exists(scratch / report)) << report;
+
+    const auto painted = [](const Picture& p) { return p.near(p.width() * 10 / 1200.0, p.height() * 200 / 800.0, darkish); };
+    const std::unique_ptr<Picture> first = shotWhen(window, painted);
+    ASSERT_TRUE(first->valid());
+    EXPECT_EQ(first->width(), 900);
+    EXPECT_EQ(first->height(), 600);
+    expectTreesInTheirColours(*first);
+
+    // Larger: the whole client area is painted anew at the new scale,
+    // including the part the window did not have before.
+    xprobe({"resize", "--window", window, "1200", "800"});
+    const auto repainted = [](const Picture& p) {
+        return p.width() == 1200 && p.height() == 800 && p.near(1190, 730, darkish);
+    };
+    const std::unique_ptr<Picture> resized = shotWhen(window, repainted);
+    ASSERT_TRUE(resized->valid());
+    ASSERT_EQ(resized->width(), 1200);
+    ASSERT_EQ(resized->height(), 800);
+    expectTreesInTheirColours(*resized);
+
+    int exitCode = -2;
+    const std::string errors = closeAndWait(window, exitCode);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(errors, "");
+}
+
+TEST_F(EndToEnd, WithoutTopologyFileTheWindowOpensAndStandardErrorSaysWhy)
+{
+    start();
+    const std::string window = waitForWindow();
+    ASSERT_FALSE(window.empty()) << "the window opens all the same";
+    for (const char* report : reportNames)
+        EXPECT_FALSE(fs::exists(scratch / report)) << report;
+
+    int exitCode = -2;
+    const std::string errors = closeAndWait(window, exitCode);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_NE(errors.find("network.txt"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("Graph file can not be opened for reading"), std::string::npos) << errors;
+}
+
+TEST(EndToEndWithoutDisplay, ReportsAreWrittenAndTheExitCodeIsOne)
+{
+    apptest::ScratchDirectory scratch;
+    fs::copy_file(fs::path(NODVAREL_SOURCE_DIR) / "examples/network.txt", scratch / "network.txt");
+    ChildProcess app({NODVAREL_APP}, scratch.path(), scratch / "stdout.txt", scratch / "stderr.txt", false);
+
+    EXPECT_EQ(app.wait(15s), 1);
+    for (const char* report : reportNames)
+        EXPECT_TRUE(fs::exists(scratch / report)) << report;
+    const std::string errors = readFile(scratch / "stderr.txt");
+    EXPECT_EQ(errors.rfind("cannot open the main window: ", 0), 0u) << errors;
+    EXPECT_GT(errors.size(), std::string("cannot open the main window: \n").size()) << "with a reason";
+}
+
+}  // namespace

@@ -1,0 +1,485 @@
+// The main window's paint, checked through the journal of the calls its
+// device context receives and through the pixels of an offscreen window.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/result_records.h"
+#include "display/main_window.h"
+#include "platform/offscreen.h"
+#include "tests/app/app_test_support.h"
+
+namespace {
+
+using offscreen::JournalEntry;
+
+constexpr long long roundGeometric = PS_GEOMETRIC | PS_ENDCAP_ROUND | PS_JOIN_ROUND;
+
+class FourPanelPaint : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { registerMainWindowClass(nullptr); }
+
+    void SetUp() override { apptest::resetResultRecords(); }
+
+    void TearDown() override
+    {
+        if (window != nullptr)
+            offscreen::destroyWindow(window);
+    }
+
+    // Paints a window of the class at the given client size and returns the
+    // calls of that paint.
+    std::vector<JournalEntry> paint(int width = 1200, int height = 800)
+    {
+        if (window == nullptr)
+            window = offscreen::createWindow(mainWindowClassName, width, height);
+        else
+            offscreen::resize(window, width, height);
+        EXPECT_NE(window, nullptr);
+        offscreen::paint(window);
+        return offscreen::journal(window);
+    }
+
+    HWND window = nullptr;
+};
+
+std::vector<JournalEntry> callsNamed(const std::vector<JournalEntry>& journal, const std::string& call)
+{
+    std::vector<JournalEntry> found;
+    std::copy_if(journal.begin(), journal.end(), std::back_inserter(found),
+                 [&](const JournalEntry& e) { return e.call == call; });
+    return found;
+}
+
+// The journal as a compact outline: a MoveToEx followed by LineTo is one
+// "Segment", and a run of equal calls becomes "Call*count".
+std::vector<std::string> outline(const std::vector<JournalEntry>& journal)
+{
+    std::vector<std::string> calls;
+    for (std::size_t i = 0; i < journal.size(); ++i) {
+        if (journal[i].call == "MoveToEx" && i + 1 < journal.size() && journal[i + 1].call == "LineTo") {
+            calls.push_back("Segment");
+            ++i;
+        } else {
+            calls.push_back(journal[i].call);
+        }
+    }
+    std::vector<std::string> runs;
+    for (std::size_t i = 0; i < calls.size();) {
+        std::size_t j = i;
+        while (j < calls.size() && calls[j] == calls[i])
+            ++j;
+        runs.push_back(j - i == 1 ? calls[i] : calls[i] + "*" + std::to_string(j - i));
+        i = j;
+    }
+    return runs;
+}
+
+struct TextAt {
+    std::string text;
+    long long x;
+    long long y;
+    bool operator==(const TextAt&) const = default;
+};
+
+void PrintTo(const TextAt& t, std::ostream* out) { *out << '"' << t.text << "\" at (" << t.x << ", " << t.y << ")"; }
+
+std::vector<TextAt> textsOf(const std::vector<JournalEntry>& journal)
+{
+    std::vector<TextAt> texts;
+    for (const JournalEntry& e : callsNamed(journal, "TextOutA")) {
+        EXPECT_EQ(e.args.at(2), static_cast<long long>(e.text.size())) << "byte count of \"" << e.text << '"';
+        texts.push_back({e.text, e.args.at(0), e.args.at(1)});
+    }
+    return texts;
+}
+
+// The texts drawn after the last legend word: the member lists.
+std::vector<TextAt> memberListTexts(const std::vector<JournalEntry>& journal)
+{
+    const std::vector<TextAt> texts = textsOf(journal);
+    auto last = std::find_if(texts.rbegin(), texts.rend(), [](const TextAt& t) { return t.text == "d\xFCg\xFCmler"; });
+    return {last.base(), texts.end()};
+}
+
+// Follows every SelectObject and DeleteObject of a paint and checks that each
+// created object is deselected before it is deleted, that all of them are
+// deleted, and that the DC ends with the objects it started with.
+void expectObjectsReleased(const std::vector<JournalEntry>& journal)
+{
+    std::map<std::string, std::string> kindOf;  // created object -> "pen", "brush", "font"
+    std::map<std::string, std::string> original, current;
+    std::set<std::string> alive;
+    for (const JournalEntry& e : journal) {
+        if (e.call == "ExtCreatePen" || e.call == "CreateSolidBrush" || e.call == "CreateFontA") {
+            ASSERT_NE(e.object, "NULL") << e.call;
+            kindOf[e.object] = e.call == "ExtCreatePen" ? "pen" : e.call == "CreateSolidBrush" ? "brush" : "font";
+            alive.insert(e.object);
+        } else if (e.call == "SelectObject") {
+            const bool selectsCreated = kindOf.count(e.object) > 0;
+            const std::string kind = selectsCreated ? kindOf[e.object] : kindOf[e.replaced];
+            ASSERT_FALSE(kind.empty()) << "selection of " << e.object << " replacing " << e.replaced;
+            if (!original.count(kind))
+                original[kind] = e.replaced;
+            EXPECT_EQ(current.count(kind) ? current[kind] : original[kind], e.replaced);
+            current[kind] = e.object;
+        } else if (e.call == "DeleteObject") {
+            EXPECT_TRUE(alive.erase(e.object)) << "deleted twice or never created: " << e.object;
+            for (const auto& [kind, selected] : current)
+                EXPECT_NE(selected, e.object) << e.object << " deleted while selected";
+        }
+    }
+    EXPECT_TRUE(alive.empty()) << alive.size() << " objects outlive the paint, first " << *alive.begin();
+    for (const auto& [kind, selected] : current)
+        EXPECT_EQ(selected, original[kind]) << "the DC does not hold its original " << kind;
+}
+
+// A record set by hand: tree 1 of three members 12, 3, 7 (as drawn), source 3,
+// with the edges 3-7 and 7-12 in slots 0 and 2 and a pruned slot 1 between.
+void fillTreeOne()
+{
+    ResultSet& set = resultSets[0];
+    set.group.members[0] = 12;
+    set.group.members[1] = 3;
+    set.group.members[2] = 7;
+    set.group.memberCount = 3;
+    set.group.edgeSlotCount = 13;
+    set.group.source = 3;
+    set.treeFrom[0] = 3;
+    set.treeTo[0] = 7;
+    set.treeFrom[2] = 7;
+    set.treeTo[2] = 12;
+}
+
+TEST_F(FourPanelPaint, LabelsAndNodeNumbersStandWhereTheIntegerArithmeticPutsThem)
+{
+    const std::vector<TextAt> texts = textsOf(paint());
+    const TextAt expected[] = {
+        {"1100", 68, 163},  // link 1: -116 / 6 truncates to -19
+        {"1600", 95, 220},  // link 2
+        {"600 ", 81, 259},  // link 4, blank included
+        {"1", 97, 91},
+        {"10", 444, 293},
+        {"14", 554, 114},
+        {"En k\xFC" "c\xFC" "k kapsayan agac", 210, 360},
+        {"1. Coga g\xF6" "nderim agaci", 810, 360},
+        {"2. Coga g\xF6" "nderim agaci", 210, 760},
+        {"3. Coga g\xF6" "nderim agaci", 810, 760},
+        {"Secilen", 1140, 245},
+        {"d\xFC" "g\xFC" "mler", 540, 655},
+    };
+    for (const TextAt& text : expected)
+        EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << ::testing::PrintToString(text);
+    EXPECT_EQ(texts.size(), 4u + 21 + 14 + 6) << "titles, labels, node numbers, legend words";
+}
+
+TEST_F(FourPanelPaint, MemberListIsDrawnSortedAndStaysSorted)
+{
+    fillTreeOne();
+
+    const std::vector<TextAt> listed = memberListTexts(paint());
+
+    const std::vector<TextAt> expected = {{"4", 1155, 270}, {"8", 1155, 280}, {"13", 1150, 290}};
+    EXPECT_EQ(listed, expected);
+    const int sorted[] = {3, 7, 12};
+    EXPECT_TRUE(std::equal(sorted, sorted + 3, resultSets[0].group.members));
+    EXPECT_EQ(resultSets[0].group.source, 3) << "sorting moves no source";
+
+    EXPECT_EQ(memberListTexts(paint()), expected) << "a second paint draws the same list";
+}
+
+TEST_F(FourPanelPaint, DrawsInTheFixedOrder)
+{
+    fillTreeOne();
+    resultSets[2].group.memberCount = 1;
+    resultSets[2].group.members[0] = 13;
+    resultSets[2].group.edgeSlotCount = 2;
+
+    const std::vector<std::string> sourceMark = {"ExtCreatePen", "SelectObject", "Arc*2", "CreateSolidBrush",
+                                                 "SelectObject", "Ellipse",      "SelectObject", "DeleteObject",
+                                                 "SelectObject", "DeleteObject"};
+    const std::vector<std::string> stroke = {"EndPath", "StrokePath", "SelectObject", "DeleteObject"};
+    std::vector<std::string> expected = {"SetMapMode", "SetWindowExtEx", "SetViewportExtEx"};
+    auto add = [&](std::initializer_list<std::vector<std::string>> parts) {
+        for (const auto& part : parts)
+            expected.insert(expected.end(), part.begin(), part.end());
+    };
+    add({{"ExtCreatePen", "SelectObject", "BeginPath", "Segment*84"}, stroke});      // 2. links
+    add({{"SetTextColor", "TextOutA*4"}});                                            // 3. titles
+    add({{"ExtCreatePen", "SelectObject", "BeginPath", "Arc*56"}, stroke});          // 4. node circles
+    add({{"BeginPath", "ExtCreatePen", "SelectObject", "Rectangle*4"}, stroke});     // 5. frames
+    add({{"BeginPath", "ExtCreatePen", "SelectObject", "Segment*13"}, stroke});      // 6. spanning tree
+    add({{"ExtCreatePen", "SelectObject", "BeginPath", "Arc*3", "Segment*13"}, stroke, sourceMark});  // 7. tree 1
+    add({{"ExtCreatePen", "SelectObject", "BeginPath"}, stroke, sourceMark});                         // tree 2
+    add({{"ExtCreatePen", "SelectObject", "BeginPath", "Arc", "Segment*2"}, stroke, sourceMark});     // tree 3
+    add({{"SetTextColor", "CreateFontA", "SelectObject", "SetBkMode", "TextOutA*35", "SelectObject",
+          "DeleteObject"}});                                                          // 8.-9. labels, numbers
+    add({{"BeginPath", "ExtCreatePen", "SelectObject", "Rectangle*3"}, stroke});     // 10. legend boxes
+    add({{"SetTextColor", "CreateFontA", "SelectObject", "TextOutA*10", "SelectObject", "DeleteObject"}});  // 11.-12.
+
+    EXPECT_EQ(outline(paint()), expected);
+}
+
+TEST_F(FourPanelPaint, MapsTheCanvasOntoTheClientArea)
+{
+    const std::vector<JournalEntry> journal = paint(640, 480);
+    ASSERT_GE(journal.size(), 3u);
+    EXPECT_EQ(journal[0].call, "SetMapMode");
+    EXPECT_EQ(journal[0].args, std::vector<long long>{MM_ANISOTROPIC});
+    EXPECT_EQ(journal[1].args, (std::vector<long long>{1200, 800}));
+    EXPECT_EQ(journal[2].args, (std::vector<long long>{640, 480}));
+    EXPECT_EQ(clientWidth, 640);
+    EXPECT_EQ(clientHeight, 480);
+}
+
+TEST_F(FourPanelPaint, PensBrushesAndFontsHaveTheirArguments)
+{
+    const std::vector<JournalEntry> journal = paint();
+
+    struct Pen {
+        long long style;
+        long long width;
+        COLORREF colour;
+    };
+    const long long solid = roundGeometric | PS_SOLID;
+    const long long dashed = roundGeometric | PS_DASH;
+    const Pen expectedPens[] = {
+        {solid, 2, RGB(220, 220, 220)}, {solid, 2, RGB(200, 200, 200)}, {solid, 2, RGB(0, 0, 0)},
+        {solid, 2, RGB(0, 255, 255)},   {solid, 2, RGB(0, 255, 0)},     {dashed, 2, RGB(0, 255, 0)},
+        {solid, 2, RGB(0, 0, 255)},     {dashed, 2, RGB(0, 0, 255)},    {solid, 2, RGB(255, 0, 0)},
+        {dashed, 2, RGB(255, 0, 0)},    {solid, 1, RGB(0, 0, 0)},
+    };
+    const std::vector<JournalEntry> pens = callsNamed(journal, "ExtCreatePen");
+    ASSERT_EQ(pens.size(), std::size(expectedPens));
+    for (std::size_t i = 0; i < pens.size(); ++i) {
+        const Pen& pen = expectedPens[i];
+        EXPECT_EQ(pens[i].args, (std::vector<long long>{pen.style, pen.width, pen.colour})) << "pen " << i + 1;
+    }
+
+    std::vector<long long> brushColours;
+    for (const JournalEntry& brush : callsNamed(journal, "CreateSolidBrush"))
+        brushColours.push_back(brush.args.at(0));
+    EXPECT_EQ(brushColours, (std::vector<long long>{RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 0, 0)}));
+
+    const std::vector<JournalEntry> fonts = callsNamed(journal, "CreateFontA");
+    ASSERT_EQ(fonts.size(), 2u);
+    const long long weights[] = {FW_HEAVY, FW_BOLD};
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(fonts[i].args, (std::vector<long long>{12, 5, 0, 0, weights[i], 0, 0, 0, DEFAULT_CHARSET,
+                                                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY, 0}));
+        EXPECT_EQ(fonts[i].text, "Arial");
+    }
+
+    std::vector<long long> textColours;
+    for (const JournalEntry& colour : callsNamed(journal, "SetTextColor"))
+        textColours.push_back(colour.args.at(0));
+    EXPECT_EQ(textColours, (std::vector<long long>{RGB(0, 0, 0), RGB(102, 102, 102), RGB(0, 0, 0)}));
+    EXPECT_EQ(callsNamed(journal, "SetBkMode").at(0).args, std::vector<long long>{TRANSPARENT});
+}
+
+TEST_F(FourPanelPaint, ZeroRecordsDrawZeroLengthSegmentsAndSourceMarksAtNodeOne)
+{
+    const std::vector<JournalEntry> journal = paint();
+
+    // Step 6's segments follow the fourth pen's selection.
+    const std::vector<JournalEntry> moves = callsNamed(journal, "MoveToEx");
+    const std::vector<JournalEntry> lines = callsNamed(journal, "LineTo");
+    ASSERT_EQ(moves.size(), 84u + 13u) << "links, then the spanning tree, no multicast edges";
+    for (std::size_t i = 84; i < moves.size(); ++i) {
+        EXPECT_EQ(moves[i].args, (std::vector<long long>{99, 96}));
+        EXPECT_EQ(lines[i].args, (std::vector<long long>{99, 96}));
+    }
+    std::vector<std::vector<long long>> discs;
+    for (const JournalEntry& disc : callsNamed(journal, "Ellipse"))
+        discs.push_back(disc.args);
+    EXPECT_EQ(discs, (std::vector<std::vector<long long>>{{689, 86, 709, 106}, {89, 486, 109, 506}, {689, 486, 709, 506}}));
+    EXPECT_TRUE(memberListTexts(journal).empty());
+}
+
+TEST_F(FourPanelPaint, TreeEdgesAndSourceRingsUseTheMapPositions)
+{
+    fillTreeOne();
+    const std::vector<JournalEntry> journal = paint();
+
+    const std::vector<JournalEntry> moves = callsNamed(journal, "MoveToEx");
+    const std::vector<JournalEntry> lines = callsNamed(journal, "LineTo");
+    ASSERT_EQ(moves.size(), 84u + 13u + 13u);
+    // Slot 0: node 4 (141, 161) to node 8 (364, 133) in panel 2; slot 1 is
+    // pruned and drawn as a point at node 1.
+    EXPECT_EQ(moves[97].args, (std::vector<long long>{751, 171}));
+    EXPECT_EQ(lines[97].args, (std::vector<long long>{974, 143}));
+    EXPECT_EQ(moves[98].args, (std::vector<long long>{699, 96}));
+    EXPECT_EQ(lines[98].args, (std::vector<long long>{699, 96}));
+
+    const std::vector<JournalEntry> arcs = callsNamed(journal, "Arc");
+    // 56 node circles, then tree 1's three member circles and its two rings.
+    ASSERT_GE(arcs.size(), 61u);
+    EXPECT_EQ(arcs[56].args, (std::vector<long long>{1122, 205, 1142, 225, 20, 20, 20, 20}));  // node 13, drawn first
+    EXPECT_EQ(arcs[59].args, (std::vector<long long>{736, 156, 766, 186, 20, 20, 20, 20}));
+    EXPECT_EQ(arcs[60].args, (std::vector<long long>{731, 151, 771, 191, 20, 20, 20, 20}));
+}
+
+TEST_F(FourPanelPaint, ReleasesEveryObjectAndGivesTheContextBackAsItWas)
+{
+    fillTreeOne();
+    const int before = offscreen::liveObjectCount();
+    const std::vector<JournalEntry> journal = paint();
+    expectObjectsReleased(journal);
+    EXPECT_EQ(offscreen::liveObjectCount(), before);
+    EXPECT_EQ(callsNamed(journal, "DeleteObject").size(), 11u + 3u + 2u);
+}
+
+// Records that a larger topology could leave: each is skipped, not read
+// outside its table, and the rest of the picture is drawn as usual.
+struct OutOfRangeCase {
+    const char* what;
+    void (*spoil)();
+    std::size_t moves;        // MoveToEx calls of the whole paint
+    std::size_t arcs;         // Arc calls
+    std::size_t ellipses;     // source discs
+    std::size_t listed;       // member list lines
+};
+
+void PrintTo(const OutOfRangeCase& c, std::ostream* out) { *out << c.what; }
+
+class FourPanelPaintOutOfRange : public FourPanelPaint, public ::testing::WithParamInterface<OutOfRangeCase> {};
+
+// With tree 1 filled as above: 84 + 13 + 13 segments, 56 + 3 + 6 arcs, 3 discs, 3 list lines.
+const OutOfRangeCase outOfRangeCases[] = {
+    {"SpanningTreeNode14", [] { mstTo[4] = 14; }, 109, 65, 3, 3},
+    {"SpanningTreeNodeNegative", [] { mstFrom[0] = -1; }, 109, 65, 3, 3},
+    {"TreeEdgeNode20", [] { resultSets[0].treeTo[2] = 20; }, 109, 65, 3, 3},
+    {"MemberNode14", [] { resultSets[0].group.members[0] = 14; }, 110, 64, 3, 2},
+    {"MemberCount15", [] { resultSets[0].group.memberCount = 15; }, 110, 62, 3, 0},
+    {"MemberCountNegative", [] { resultSets[0].group.memberCount = -3; }, 110, 62, 3, 0},
+    {"EdgeSlotCount22", [] { resultSets[0].group.edgeSlotCount = 22; }, 97, 65, 3, 3},
+    {"SourceNode14", [] { resultSets[0].group.source = 14; }, 110, 63, 2, 3},
+    {"SourceNodeNegative", [] { resultSets[1].group.source = -1; }, 110, 63, 2, 3},
+};
+
+TEST_P(FourPanelPaintOutOfRange, SkipsWhatHasNoPlaceOnTheMap)
+{
+    fillTreeOne();
+    GetParam().spoil();
+    const int before = offscreen::liveObjectCount();
+
+    const std::vector<JournalEntry> journal = paint();
+
+    EXPECT_EQ(callsNamed(journal, "MoveToEx").size(), GetParam().moves);
+    EXPECT_EQ(callsNamed(journal, "Arc").size(), GetParam().arcs);
+    EXPECT_EQ(callsNamed(journal, "Ellipse").size(), GetParam().ellipses);
+    EXPECT_EQ(memberListTexts(journal).size(), GetParam().listed);
+    EXPECT_EQ(callsNamed(journal, "TextOutA").size(), 45u + GetParam().listed);
+    expectObjectsReleased(journal);
+    EXPECT_EQ(offscreen::liveObjectCount(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, FourPanelPaintOutOfRange, ::testing::ValuesIn(outOfRangeCases),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(FourPanelPaint, EmptyClientAreaPaintsNothingAndLeavesTheContextSound)
+{
+    fillTreeOne();
+    const std::vector<JournalEntry> full = paint();
+    const int before = offscreen::liveObjectCount();
+
+    // A minimised window: WM_SIZE with 0 by 0, then a paint.
+    EXPECT_EQ(mainWindowProcedure(window, WM_SIZE, SIZE_MINIMIZED, MAKELPARAM(0, 0)), 0);
+    offscreen::paint(window);
+    EXPECT_TRUE(offscreen::journal(window).empty());
+    EXPECT_EQ(offscreen::liveObjectCount(), before);
+
+    mainWindowProcedure(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(1200, 0));
+    offscreen::paint(window);
+    EXPECT_TRUE(offscreen::journal(window).empty());
+
+    // Restored: the same picture as before.
+    EXPECT_EQ(mainWindowProcedure(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(1200, 800)), 0);
+    offscreen::paint(window);
+    const std::vector<JournalEntry> again = offscreen::journal(window);
+    EXPECT_EQ(outline(again), outline(full));
+    EXPECT_EQ(textsOf(again), textsOf(full));
+}
+
+TEST_F(FourPanelPaint, SizeMessageStoresTheClientSizeUnsigned)
+{
+    paint();
+    EXPECT_EQ(mainWindowProcedure(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(0xFFFF, 37)), 0);
+    EXPECT_EQ(clientWidth, 65535);
+    EXPECT_EQ(clientHeight, 37);
+}
+
+// Pixels of the painted picture at 1200 x 800, one device pixel per unit.
+class FourPanelPicture : public FourPanelPaint {
+protected:
+    // True when some pixel within two of (x, y) has exactly the colour.
+    bool colourNear(int x, int y, std::uint32_t rgb) const
+    {
+        for (int dy = -2; dy <= 2; ++dy) {
+            for (int dx = -2; dx <= 2; ++dx) {
+                if (offscreen::pixel(window, x + dx, y + dy) == rgb)
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    // Points of the circle around (x, y) with the given radius that show
+    // the colour somewhere near them (a dashed ring shows it on its dashes).
+    int pointsOnCircle(int x, int y, int radius, std::uint32_t rgb) const
+    {
+        int hits = 0;
+        for (int degrees = 0; degrees < 360; degrees += 15) {
+            const double angle = degrees * 3.14159265358979 / 180;
+            hits += colourNear(x + static_cast<int>(std::lround(radius * std::cos(angle))),
+                               y + static_cast<int>(std::lround(radius * std::sin(angle))), rgb);
+        }
+        return hits;
+    }
+
+    bool darkNear(int x, int y) const
+    {
+        for (int dx = -1; dx <= 1; ++dx) {
+            const std::uint32_t rgb = offscreen::pixel(window, x + dx, y);
+            if ((rgb >> 16) < 160 && ((rgb >> 8) & 0xFF) < 160 && (rgb & 0xFF) < 160)
+                return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(FourPanelPicture, TreesAppearInTheirColoursInTheirPanels)
+{
+    fillTreeOne();
+    for (int k = 1; k < 3; ++k)
+        resultSets[k].group.source = 13;  // trees 2 and 3: only a source mark, on node 14
+    mstFrom[0] = 11;
+    mstTo[0] = 12;  // node 12 (511, 46) to node 13 (522, 205)
+    paint();
+
+    const std::uint32_t cyan = 0x00FFFF, green = 0x00FF00, blue = 0x0000FF, red = 0xFF0000;
+    EXPECT_TRUE(colourNear(526, 140, cyan)) << "spanning tree edge 12-13 in panel 1";
+    EXPECT_FALSE(colourNear(1126, 140, cyan)) << "the spanning tree is drawn in panel 1 only";
+    EXPECT_EQ(offscreen::pixel(window, 751, 171), green) << "source disc of tree 1 on node 4";
+    EXPECT_TRUE(colourNear(862, 157, green)) << "tree 1 edge 4-8";
+    EXPECT_TRUE(colourNear(1132, 205, green)) << "member circle of node 13";
+    EXPECT_GE(pointsOnCircle(751, 171, 15, green), 8) << "inner source ring of tree 1";
+    EXPECT_GE(pointsOnCircle(751, 171, 20, green), 8) << "outer source ring of tree 1";
+    EXPECT_EQ(offscreen::pixel(window, 559, 519), blue) << "source disc of tree 2 on node 14";
+    EXPECT_GE(pointsOnCircle(559, 519, 20, blue), 8) << "outer source ring of tree 2";
+    EXPECT_EQ(offscreen::pixel(window, 1159, 519), red) << "source disc of tree 3 on node 14";
+    EXPECT_GE(pointsOnCircle(1159, 519, 15, red), 8) << "inner source ring of tree 3";
+    EXPECT_EQ(pointsOnCircle(559, 119, 20, blue) + pointsOnCircle(559, 119, 20, red), 0) << "no ring in panel 1";
+    EXPECT_TRUE(darkNear(10, 200)) << "frame of panel 1";
+    EXPECT_TRUE(darkNear(1130, 330)) << "legend box of panel 2";
+    EXPECT_FALSE(darkNear(530, 330)) << "panel 1 has no legend box";
+}
+
+}  // namespace
