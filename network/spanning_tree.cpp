@@ -1,20 +1,26 @@
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 #include "network/graph.h"
 #include "network/report_format.h"
 
 namespace {
 
-// Row of the component table that holds node; each node stands in exactly one cell.
-int componentRow(const std::vector<int>& components, int nodeCount, int node)
+// Rows of the component table that hold nodes a and b, in one pass over the
+// table; every node stands in exactly one cell.
+std::pair<int, int> componentRows(const std::vector<int>& components, int nodeCount, int a, int b)
 {
-    const std::size_t cellCount = components.size();
-    for (std::size_t cell = 0; cell < cellCount; ++cell) {
-        if (components[cell] == node)
-            return static_cast<int>(cell / static_cast<std::size_t>(nodeCount));
+    int rowA = -1;
+    int rowB = -1;
+    const int* cell = components.data();
+    for (int row = 0; row < nodeCount && (rowA < 0 || rowB < 0); ++row) {
+        for (int s = 0; s < nodeCount; ++s, ++cell) {
+            rowA = *cell == a ? row : rowA;
+            rowB = *cell == b ? row : rowB;
+        }
     }
-    return -1;
+    return {rowA, rowB};
 }
 
 }  // namespace
@@ -36,8 +42,7 @@ void Graph::spanningTree(std::span<int> fromNodes, std::span<int> toNodes)
         const int b = ranked.getTo();
         if (a < 0)
             continue;  // an entry the ranking could not fill
-        const int rowA = componentRow(components, nodeCount, a);
-        const int rowB = componentRow(components, nodeCount, b);
+        const auto [rowA, rowB] = componentRows(components, nodeCount, a, b);
         if (rowA == rowB)
             continue;
 
