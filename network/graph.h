@@ -34,7 +34,8 @@ public:
     // Kruskal's spanning tree (forest) over rankedEdges: fills treeEdges,
     // treeWeights and components, shortens name by four characters, writes
     // <name>_kruskal.txt and stores edge r in fromNodes[r]/toNodes[r] for every
-    // r that fits both spans.
+    // r that fits both spans. Throws what rankEdges throws. A report that
+    // cannot be written is named on stderr; everything else is filled as usual.
     void spanningTree(std::span<int> fromNodes, std::span<int> toNodes);
 
     // One multicast run: draws a group, prunes the spanning tree to the part

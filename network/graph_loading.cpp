@@ -27,9 +27,7 @@ public:
         takeSign();
         if (takeDigits() == 0)
             return false;
-        const char* first = token.data() + (token[0] == '+' ? 1 : 0);
-        const auto [end, error] = std::from_chars(first, token.data() + token.size(), value);
-        return error == std::errc() && end == token.data() + token.size();
+        return convertToken(value);
     }
 
     // Sign, digits, optionally a point and more digits, optionally an
@@ -52,12 +50,20 @@ public:
             if (takeDigits() == 0)
                 return false;
         }
-        const char* first = token.data() + (token[0] == '+' ? 1 : 0);
-        const auto [end, error] = std::from_chars(first, token.data() + token.size(), value);
-        return error == std::errc() && end == token.data() + token.size();
+        return convertToken(value);
     }
 
 private:
+    // The whole token as a value; out of range counts as no number.
+    template <class Number>
+    bool convertToken(Number& value) const
+    {
+        const char* first = token.data() + (token[0] == '+' ? 1 : 0);
+        const char* last = token.data() + token.size();
+        const auto [end, error] = std::from_chars(first, last, value);
+        return error == std::errc() && end == last;
+    }
+
     int peek()
     {
         if (position == filled) {

@@ -7,7 +7,7 @@ struct GroupResult {
 
     int members[memberCapacity];  // the group in draw order; first memberCount entries
     int memberCount;              // 6 to 11
-    int edgeSlotCount;            // N - 1: slots of treeFrom/treeTo the run covered
+    int edgeSlotCount;            // N - 1, or the caller's array size if smaller: slots of treeFrom/treeTo the run covered
     int source;                   // the chosen source node, one of the members
 };
 
