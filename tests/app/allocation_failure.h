@@ -5,6 +5,11 @@
 // chosen step of a computation run out of memory.
 namespace apptest {
 
+// False in sanitizer builds: AddressSanitizer brings its own operator new,
+// and mixing the two makes it report mismatched frees. The counters then
+// stay at 0 and nothing fails.
+bool allocationFailuresAvailable();
+
 // Allocations made through operator new so far in this process.
 long long allocationCount();
 // Lets the next `successes` allocations through and makes the one after them

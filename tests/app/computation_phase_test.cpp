@@ -187,6 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ComputationPhase, FailedSpanningTreeRunLeavesAllResultSetsAtZero)
 {
+    if (!apptest::allocationFailuresAvailable())
+        GTEST_SKIP() << "needs the test's own operator new, which sanitizer builds do not have";
     apptest::writeTopology(topology(), 14, apptest::mapNetworkLinks());
     const std::string file = topology();
 
