@@ -54,7 +54,7 @@ WINDOWS_FLAGS ?= -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 
 windows: deps
 	@mkdir -p $(WINDOWS_BUILD)
-	@cmake -S . -B $(WINDOWS_BUILD) $(WINDOWS_FLAGS) >$(WINDOWS_BUILD)/configure.log 2>&1; \
+	@cmake --no-warn-unused-cli -S . -B $(WINDOWS_BUILD) $(WINDOWS_FLAGS) >$(WINDOWS_BUILD)/configure.log 2>&1; \
 	  status=$$?; cat $(WINDOWS_BUILD)/configure.log; [ $$status -eq 0 ]
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) >$(WINDOWS_BUILD)/build.log 2>&1; \
 	  status=$$?; cat $(WINDOWS_BUILD)/build.log; [ $$status -eq 0 ]
