@@ -1,7 +1,6 @@
 #include "network/report_format.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
 
 std::string formatReportNumber(double value)

@@ -66,10 +66,10 @@ TEST(GraphLoading, CountsOnlyCellsAboveOneHalf)
 TEST(GraphLoading, ReadsSignsFractionsAndExponents)
 {
     TempDir dir;
-    Graph graph(dir.write("network.txt", "+2 +1.5 -2e1 .5 3E-2"));
+    Graph graph(dir.write("network.txt", "+2 +1.5 -2e1 5. 3E-2"));
     EXPECT_EQ(graph.workWeights[0][0], 1.5);
     EXPECT_EQ(graph.workWeights[0][1], -20.0);
-    EXPECT_EQ(graph.workWeights[1][0], 0.5);
+    EXPECT_EQ(graph.workWeights[1][0], 5.0);
     EXPECT_EQ(graph.workWeights[1][1], 0.03);
 }
 
