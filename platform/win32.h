@@ -289,6 +289,7 @@ struct CREATESTRUCTA {
 typedef CREATESTRUCTA* LPCREATESTRUCTA;
 
 #define WM_SYSCHAR 0x0106
+#define WM_USER 0x0400
 
 // Mouse message wParam: keys and buttons held
 #define MK_LBUTTON 0x0001
