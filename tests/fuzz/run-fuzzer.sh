@@ -11,7 +11,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 work="$build/fuzz-corpus"
 artifacts="$build/fuzz-artifacts"
 mkdir -p "$work" "$artifacts"
-cp -n "$here"/corpus/* "$here"/regressions/* "$work"/ 2>/dev/null || true
+find "$here/corpus" "$here/regressions" -type f ! -name "*.md" -exec cp -n {} "$work"/ \;
 
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 # Matrices refused by the harness's allocation limit are warned about once per

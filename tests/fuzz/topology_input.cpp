@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -11,6 +10,7 @@
 
 #include "app/computation_phase.h"
 #include "app/result_records.h"
+#include "tests/app/app_test_support.h"
 
 namespace {
 
@@ -79,9 +79,7 @@ const char* runTopologyInput(const std::string& topologyPath, const std::uint8_t
         std::ofstream file(topologyPath, std::ios::binary | std::ios::trunc);
         file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    std::memset(mstFrom, 0, sizeof mstFrom);
-    std::memset(mstTo, 0, sizeof mstTo);
-    std::memset(resultSets, 0, sizeof resultSets);
+    apptest::resetResultRecords();
 
     const char* failure = runComputationPhase(topologyPath, seedOf(data, size));
     if (failure == nullptr) {

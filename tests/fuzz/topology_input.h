@@ -8,7 +8,7 @@
 // and the regression replay share.
 //
 // Writes the bytes to the file topologyPath (a "network.txt" in a directory
-// of the caller's own), clears the result records as at process start, runs
+// of the caller's own), clears the result records and the run counter as at process start, runs
 // the application's computation phase on that file (with a seed taken from
 // the bytes, so that one input always draws the same groups) and checks what
 // the records then hold. The reports land beside the file. Returns the
