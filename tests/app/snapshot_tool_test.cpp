@@ -1,0 +1,118 @@
+// nodvarel-snapshot as a user runs it: without a display, in a scratch
+// directory, on the bundled network.
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app_test_support.h"
+#include "child_process.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using apptest::ChildProcess;
+using apptest::readFile;
+
+namespace {
+
+struct ToolRun {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+class SnapshotTool : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::copy_file(fs::path(NODVAREL_SOURCE_DIR) / "examples/network.txt", scratch / "network.txt");
+    }
+
+    ToolRun snapshot(std::vector<std::string> arguments)
+    {
+        arguments.insert(arguments.begin(), NODVAREL_SNAPSHOT);
+        ChildProcess tool(arguments, scratch.path(), scratch / "stdout.txt", scratch / "stderr.txt", false);
+        const int exitCode = tool.wait(30s);
+        return {exitCode, readFile(scratch / "stdout.txt"), readFile(scratch / "stderr.txt")};
+    }
+
+    apptest::ScratchDirectory scratch;
+};
+
+TEST_F(SnapshotTool, WritesThePictureWithoutADisplayAndSaysWhere)
+{
+    const ToolRun run = snapshot({"--seed", "1", "--out", "trees.png"});
+
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("trees.png"), std::string::npos) << run.out;
+    cairo_surface_t* png = cairo_image_surface_create_from_png((scratch / "trees.png").c_str());
+    ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(png), 900) << "the main window's client size by default";
+    EXPECT_EQ(cairo_image_surface_get_height(png), 600);
+    cairo_surface_destroy(png);
+    EXPECT_TRUE(fs::exists(scratch / "network_kruskal.txt")) << "the reports land beside the topology file";
+}
+
+TEST_F(SnapshotTool, SameSeedDrawsTheSameGroupsAndPicture)
+{
+    std::string reports[2], pictures[2];
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(snapshot({"--seed", "42", "--size", "600x400", "--out", "same.png"}).exitCode, 0);
+        for (const char* name : {"network_broadcast1.txt", "network_broadcast2.txt", "network_broadcast3.txt"})
+            reports[i] += readFile(scratch / name);
+        pictures[i] = readFile(scratch / "same.png");
+    }
+    EXPECT_FALSE(reports[0].empty());
+    EXPECT_EQ(reports[0], reports[1]);
+    EXPECT_EQ(pictures[0], pictures[1]);
+}
+
+TEST_F(SnapshotTool, WritesSvg)
+{
+    const ToolRun run = snapshot({"--file", (scratch / "network.txt").string(), "--size", "1200x800", "--out", "trees.svg"});
+
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string svg = readFile(scratch / "trees.svg");
+    EXPECT_NE(svg.find("<svg"), std::string::npos);
+    EXPECT_NE(svg.find("1200"), std::string::npos);
+}
+
+TEST_F(SnapshotTool, TopologyThatCannotBeLoadedIsAnError)
+{
+    const ToolRun run = snapshot({"--file", "missing.txt", "--out", "none.png"});
+
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("missing.txt"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Graph file can not be opened for reading"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(scratch / "none.png"));
+}
+
+TEST_F(SnapshotTool, WrongCommandLinesAreRefused)
+{
+    const std::vector<std::vector<std::string>> wrong = {
+        {"--size", "900"},        {"--size", "0x600"},  {"--size", "x600"}, {"--size", "99999x10"},
+        {"--seed", "-1"},         {"--seed", "one"},    {"--out", "t.jpg"}, {"--out"},
+        {"--colour", "blue"},
+    };
+    for (const auto& arguments : wrong) {
+        const ToolRun run = snapshot(arguments);
+        EXPECT_EQ(run.exitCode, 2) << arguments.front() << " " << (arguments.size() > 1 ? arguments[1] : "");
+        EXPECT_NE(run.err.find("--help"), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(fs::exists(scratch / "nodvarel-snapshot.png"));
+}
+
+TEST_F(SnapshotTool, HelpExplainsEveryOption)
+{
+    const ToolRun run = snapshot({"--help"});
+
+    EXPECT_EQ(run.exitCode, 0);
+    for (const char* option : {"--file", "--seed", "--size", "--out", "900x600", ".svg", "network.txt"})
+        EXPECT_NE(run.out.find(option), std::string::npos) << option;
+}
+
+}  // namespace
