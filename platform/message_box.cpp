@@ -93,9 +93,9 @@ BoxLayout layOut(const std::string& text, bool errorMark) {
     return layout;
 }
 
-void drawBox(cairo_surface_t* surface, const BoxLayout& layout, bool pressed) {
-    cairo_t* cr = cairo_create(surface);
-    cairo_push_group(cr);
+// Draws the box into an image, then copies that to the window in one go.
+void drawBox(cairo_surface_t* image, cairo_surface_t* window, const BoxLayout& layout, bool pressed) {
+    cairo_t* cr = cairo_create(image);
     cairo_set_source_rgb(cr, 0.94, 0.94, 0.94);
     cairo_paint(cr);
     int textLeft = margin;
@@ -131,10 +131,14 @@ void drawBox(cairo_surface_t* surface, const BoxLayout& layout, bool pressed) {
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_move_to(cr, (b.left + b.right) / 2.0 - ok.x_advance / 2, (b.top + b.bottom) / 2.0 + layout.ascent / 2 - 1);
     cairo_show_text(cr, "OK");
-    cairo_pop_group_to_source(cr);
-    cairo_paint(cr);
     cairo_destroy(cr);
-    cairo_surface_flush(surface);
+    cairo_surface_flush(image);
+    cairo_t* copy = cairo_create(window);
+    cairo_set_source_surface(copy, image, 0, 0);
+    cairo_set_operator(copy, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(copy);
+    cairo_destroy(copy);
+    cairo_surface_flush(window);
 }
 
 bool insideButton(const BoxLayout& layout, int x, int y) {
@@ -181,6 +185,7 @@ Window createBoxWindow(Display* display, const BoxLayout& layout, const std::str
 void runBox(Display* display, Window box, const BoxLayout& layout) {
     cairo_surface_t* surface = cairo_xlib_surface_create(display, box, DefaultVisual(display, DefaultScreen(display)),
                                                          layout.width, layout.height);
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, layout.width, layout.height);
     XMapRaised(display, box);
     bool pressed = false;
     bool done = false;
@@ -193,7 +198,7 @@ void runBox(Display* display, Window box, const BoxLayout& layout) {
         }
         switch (event.type) {
             case Expose:
-                if (event.xexpose.count == 0) drawBox(surface, layout, pressed);
+                if (event.xexpose.count == 0) drawBox(image, surface, layout, pressed);
                 break;
             case KeyPress: {
                 KeySym symbol = XLookupKeysym(&event.xkey, 0);
@@ -202,12 +207,12 @@ void runBox(Display* display, Window box, const BoxLayout& layout) {
             }
             case ButtonPress:
                 pressed = event.xbutton.button == Button1 && insideButton(layout, event.xbutton.x, event.xbutton.y);
-                drawBox(surface, layout, pressed);
+                drawBox(image, surface, layout, pressed);
                 break;
             case ButtonRelease:
                 done = pressed && insideButton(layout, event.xbutton.x, event.xbutton.y);
                 pressed = false;
-                drawBox(surface, layout, pressed);
+                drawBox(image, surface, layout, pressed);
                 break;
             case ClientMessage:
                 done = event.xclient.message_type == platform::atoms().wmProtocols &&
@@ -217,6 +222,7 @@ void runBox(Display* display, Window box, const BoxLayout& layout) {
                 break;
         }
     }
+    cairo_surface_destroy(image);
     cairo_surface_finish(surface);
     cairo_surface_destroy(surface);
 }

@@ -166,7 +166,11 @@ HICON handleOf(const LoadedIcon& icon) { return reinterpret_cast<HICON>(const_ca
 
 }  // namespace
 
+extern "C" char __executable_start;
+
 namespace platform {
+
+HINSTANCE moduleInstance() { return reinterpret_cast<HINSTANCE>(&__executable_start); }
 
 bool registerIconResource(int id, const unsigned char* data, std::size_t size) {
     return embedded().emplace(id, EmbeddedData{data, size}).second;

@@ -20,10 +20,9 @@ struct IconImage {
     std::vector<std::uint32_t> argb;
 };
 
-// The handle of the program's own module: the address of one object that
-// main and the resource code share.
-inline const int moduleMarker = 0;
-inline HINSTANCE moduleInstance() { return reinterpret_cast<HINSTANCE>(const_cast<int*>(&moduleMarker)); }
+// The handle of the program's own module: like a Win32 HINSTANCE, the
+// address the program's image starts at (the linker's __executable_start).
+HINSTANCE moduleInstance();
 
 // Records an .ico file built into the program as icon resource id. The code
 // that platform_embed_icon generates calls it during static initialisation.
