@@ -5,7 +5,7 @@ BUILD  ?= build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNODVAREL_WERROR=ON
 XVFB   := xvfb-run -a -s "-screen 0 1600x1200x24 -nolisten tcp"
 
-.PHONY: all deps configure build test unit-tests run clean sanitize-tests fuzz-run windows
+.PHONY: all deps configure build test unit-tests run clean sanitize-tests fuzz-run valgrind-checks windows
 
 all: build
 
@@ -43,7 +43,11 @@ fuzz-run: deps
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target topology-fuzzer
 	tests/fuzz/run-fuzzer.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-test: unit-tests sanitize-tests fuzz-run windows
+# valgrind memcheck over the computation phase and the snapshot tool of the main build.
+valgrind-checks: build
+	tools/valgrind-checks.sh $(BUILD)
+
+test: unit-tests sanitize-tests valgrind-checks fuzz-run windows
 
 # The Windows program, cross-compiled with MinGW-w64 and checked without
 # running it: build-windows/nodvarel.exe, and the network tests as .exe files.
