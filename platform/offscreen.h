@@ -18,6 +18,13 @@ enum class SurfaceKind { Image, Svg };
 // (coordinates in logical units, COLORREF values, flags, sizes); objects are
 // named by small ids that count up from 1 in creation order ("pen#3"). A byte
 // string argument (TextOutA text, CreateFontA face) goes to text, unconverted.
+// Ids count per kind within the journal, so a paint's first pen is "pen#1";
+// an object created before the journal started is "pen@N" (N: its order in
+// the process), a stock object "stock:BLACK_PEN", a null handle "NULL", a
+// dead one "invalid". The DC-less calls (ExtCreatePen with style, width and
+// colour; CreateSolidBrush; CreateFontA with its 13 integers; DeleteObject)
+// go into every running journal; a failed creation names "NULL". A
+// SelectObject that fails leaves replaced empty.
 struct JournalEntry {
     std::string call;              // "TextOutA", "ExtCreatePen", "SelectObject", ...
     std::vector<long long> args;
@@ -47,6 +54,8 @@ void destroyWindow(HWND window);
 
 // A bare DC on a white image of the given size, for drawing tests.
 HDC createImageDC(int width, int height);
+// 0x00RRGGBB of a device pixel; 0xFFFFFFFF outside the image or for a DC
+// that has no image.
 std::uint32_t pixel(HDC dc, int x, int y);
 bool savePng(HDC dc, const char* path);
 void startJournal(HDC dc);
