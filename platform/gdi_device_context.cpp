@@ -257,22 +257,25 @@ BOOL SetViewportExtEx(HDC hdc, int x, int y, LPSIZE lpsz) {
     return TRUE;
 }
 
-COLORREF SetTextColor(HDC hdc, COLORREF color) {
+namespace {
+
+COLORREF replaceColour(HDC hdc, const char* call, COLORREF DcState::*colour, COLORREF color) {
     HDC__* dc = liveDC(hdc);
     if (!dc) return CLR_INVALID;
-    record(*dc, "SetTextColor", {color});
-    const COLORREF previous = dc->state.textColour;
-    dc->state.textColour = color & 0x00FFFFFF;
+    record(*dc, call, {color});
+    const COLORREF previous = dc->state.*colour;
+    dc->state.*colour = color & 0x00FFFFFF;
     return previous;
 }
 
+}  // namespace
+
+COLORREF SetTextColor(HDC hdc, COLORREF color) {
+    return replaceColour(hdc, "SetTextColor", &DcState::textColour, color);
+}
+
 COLORREF SetBkColor(HDC hdc, COLORREF color) {
-    HDC__* dc = liveDC(hdc);
-    if (!dc) return CLR_INVALID;
-    record(*dc, "SetBkColor", {color});
-    const COLORREF previous = dc->state.backgroundColour;
-    dc->state.backgroundColour = color & 0x00FFFFFF;
-    return previous;
+    return replaceColour(hdc, "SetBkColor", &DcState::backgroundColour, color);
 }
 
 int SetBkMode(HDC hdc, int mode) {

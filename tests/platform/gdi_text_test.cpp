@@ -104,7 +104,9 @@ struct BackgroundCase {
     std::uint32_t cell;  // a cell pixel without ink
 };
 
-const BackgroundCase backgroundCases[] = {{"Opaque", OPAQUE, white}, {"Transparent", TRANSPARENT, rgb(grey)}};
+constexpr COLORREF yellow = RGB(255, 255, 0);
+
+const BackgroundCase backgroundCases[] = {{"Opaque", OPAQUE, rgb(yellow)}, {"Transparent", TRANSPARENT, rgb(grey)}};
 
 class TextBackground : public ImageDC, public ::testing::WithParamInterface<BackgroundCase> {};
 
@@ -115,6 +117,7 @@ TEST_P(TextBackground, FillsTheCellOnlyWhenOpaque) {
     fillGrey(dc, 120, 40);
     Selected font(dc, arial(12));
     EXPECT_EQ(SetBkMode(dc, GetParam().mode), OPAQUE);
+    EXPECT_EQ(SetBkColor(dc, yellow), RGB(255, 255, 255));
     SetTextColor(dc, RGB(0, 0, 255));
     EXPECT_TRUE(TextOutA(dc, 10, 10, "Secilen", 7));
     EXPECT_EQ(at(10, 10), GetParam().cell);
@@ -127,7 +130,7 @@ TEST_P(TextBackground, FillsTheCellOnlyWhenOpaque) {
     int blueInk = 0;
     for (int x = 10; x < 60; ++x) {
         const std::uint32_t p = at(x, 16);
-        blueInk += (p & 0xFF) > 200 && (p >> 16) < 80;
+        blueInk += (p & 0xFF) > (p >> 16) + 40;  // text colour outweighs the background
     }
     EXPECT_GT(blueInk, 5);
 }
