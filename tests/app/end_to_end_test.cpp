@@ -210,7 +210,14 @@ TEST_F(EndToEnd, BundledNetworkShowsItsTreesRepaintsOnResizeAndClosesWithZero)
     for (const char* report : reportNames)
         EXPECT_TRUE(fs::exists(scratch / report)) << report;
 
-    const auto painted = [](const Picture& p) { return p.near(p.width() * 10 / 1200.0, p.height() * 200 / 800.0, darkish); };
+    // Painted through: white at the top-left and bottom-right corners, and
+    // panel 1's frame. Until a paint has fully reached the screen, part of
+    // the window may still be black.
+    const auto painted = [](const Picture& p) {
+        return p.rgb(p.width() * 4 / 1200, p.height() * 4 / 800) == 0xFFFFFF &&
+               p.rgb(p.width() * 1196 / 1200, p.height() * 796 / 800) == 0xFFFFFF &&
+               p.near(p.width() * 10 / 1200.0, p.height() * 200 / 800.0, darkish);
+    };
     const std::unique_ptr<Picture> first = shotWhen(window, painted);
     ASSERT_TRUE(first->valid());
     EXPECT_EQ(first->width(), 900);
@@ -220,8 +227,8 @@ TEST_F(EndToEnd, BundledNetworkShowsItsTreesRepaintsOnResizeAndClosesWithZero)
     // Larger: the whole client area is painted anew at the new scale,
     // including the part the window did not have before.
     xprobe({"resize", "--window", window, "1200", "800"});
-    const auto repainted = [](const Picture& p) {
-        return p.width() == 1200 && p.height() == 800 && p.near(1190, 730, darkish);
+    const auto repainted = [&](const Picture& p) {
+        return p.width() == 1200 && p.height() == 800 && painted(p) && p.near(1190, 730, darkish);
     };
     const std::unique_ptr<Picture> resized = shotWhen(window, repainted);
     ASSERT_TRUE(resized->valid());
