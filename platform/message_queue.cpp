@@ -1,6 +1,6 @@
 // The thread's message queue: posted messages, the quit flag, input from
 // the X server and WM_PAINT for windows with something to repaint, fetched
-// in that order by GetMessageA; SendMessageA, DispatchMessageA and
+// in that order by GetMessageA and PeekMessageA; SendMessageA, DispatchMessageA and
 // TranslateMessage.
 
 #include <chrono>
@@ -44,17 +44,20 @@ bool sameMessage(const MSG& a, const MSG& b) {
            a.time == b.time;
 }
 
-// The next queued message that passes the filter, in GetMessageA's order.
-// Returns 1 for a message, 0 for the quit message, -2 for none.
-int takeQueued(const Filter& filter, MSG* out) {
+constexpr int noMessage = -2;
+
+// The next queued message that passes the filter, in GetMessageA's order,
+// taken off the queue where remove is set. Returns 1 for a message, 0 for
+// the quit message, noMessage for none.
+int takeQueued(const Filter& filter, MSG* out, bool remove) {
     for (auto it = posted.begin(); it != posted.end(); ++it) {
         if (!filter.passes(*it)) continue;
         *out = *it;
-        posted.erase(it);
+        if (remove) posted.erase(it);
         return out->message == WM_QUIT ? 0 : 1;
     }
     if (quitPending) {
-        quitPending = false;
+        quitPending = !remove;
         *out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(quitCode), 0, now(), {0, 0}};
         return 0;
     }
@@ -62,10 +65,10 @@ int takeQueued(const Filter& filter, MSG* out) {
         if (!filter.passes(it->message)) continue;
         *out = it->message;
         if (isKeyPress(out->message)) lastKey = *it;
-        input.erase(it);
+        if (remove) input.erase(it);
         return 1;
     }
-    return -2;
+    return noMessage;
 }
 
 bool takePaint(const Filter& filter, MSG* out) {
@@ -77,6 +80,25 @@ bool takePaint(const Filter& filter, MSG* out) {
             return true;
         }
     }
+    return false;
+}
+
+// Everything that is there without waiting: queued messages, then the X
+// events received so far, then a paint. Sets connected to whether the X
+// server could still send something.
+int fetch(const Filter& filter, MSG* out, bool remove, bool& connected) {
+    int taken = takeQueued(filter, out, remove);
+    if (taken != noMessage) return taken;
+    connected = platform::pumpScreenEvents(input, false);
+    taken = takeQueued(filter, out, remove);
+    if (taken != noMessage) return taken;
+    return takePaint(filter, out) ? 1 : noMessage;
+}
+
+bool validFetch(LPMSG message, HWND window) {
+    if (message != nullptr && (window == nullptr || platform::windowOf(window) != nullptr)) return true;
+    platform::setLastError(message == nullptr ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE,
+                           "a message record and a live window or none are needed");
     return false;
 }
 
@@ -102,19 +124,12 @@ void forgetPostedMessages(HWND window) {
 }  // namespace platform
 
 BOOL GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) {
-    if (lpMsg == nullptr || (hWnd != nullptr && platform::windowOf(hWnd) == nullptr)) {
-        platform::setLastError(lpMsg == nullptr ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE,
-                               "GetMessageA needs a message record and a live window or none");
-        return -1;
-    }
+    if (!validFetch(lpMsg, hWnd)) return -1;
     const Filter filter{hWnd, wMsgFilterMin, wMsgFilterMax};
     for (;;) {
-        int taken = takeQueued(filter, lpMsg);
-        if (taken != -2) return taken;
-        bool connected = platform::pumpScreenEvents(input, false);
-        taken = takeQueued(filter, lpMsg);
-        if (taken != -2) return taken;
-        if (takePaint(filter, lpMsg)) return TRUE;
+        bool connected = false;
+        int taken = fetch(filter, lpMsg, true, connected);
+        if (taken != noMessage) return taken;
         if (!connected) {
             // Win32 would wait for ever; here nothing could ever arrive.
             platform::setLastError(ERROR_INVALID_WINDOW_HANDLE,
@@ -123,6 +138,15 @@ BOOL GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax)
         }
         platform::pumpScreenEvents(input, true);
     }
+}
+
+BOOL PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg) {
+    if (!validFetch(lpMsg, hWnd)) return FALSE;
+    bool connected = false;
+    return fetch(Filter{hWnd, wMsgFilterMin, wMsgFilterMax}, lpMsg, (wRemoveMsg & PM_REMOVE) != 0, connected) !=
+                   noMessage
+               ? TRUE
+               : FALSE;
 }
 
 BOOL PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {

@@ -291,6 +291,10 @@ typedef CREATESTRUCTA* LPCREATESTRUCTA;
 #define WM_SYSCHAR 0x0106
 #define WM_USER 0x0400
 
+// PeekMessageA
+#define PM_NOREMOVE 0x0000
+#define PM_REMOVE 0x0001
+
 // Mouse message wParam: keys and buttons held
 #define MK_LBUTTON 0x0001
 #define MK_RBUTTON 0x0002
@@ -363,6 +367,7 @@ BOOL UpdateWindow(HWND hWnd);
 BOOL InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase);
 BOOL GetClientRect(HWND hWnd, LPRECT lpRect);
 BOOL GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax);
+BOOL PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg);
 BOOL TranslateMessage(const MSG* lpMsg);
 LRESULT DispatchMessageA(const MSG* lpMsg);
 LRESULT SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);

@@ -10,7 +10,7 @@
 //   Creation sends WM_NCCREATE, WM_CREATE, WM_SIZE and WM_MOVE; destruction
 //   WM_DESTROY and WM_NCDESTROY.
 // - Messages: GetMessageA (posted messages, WM_QUIT, input, WM_PAINT, in that
-//   order), PostMessageA, PostQuitMessage, SendMessageA, DispatchMessageA,
+//   order), PeekMessageA, PostMessageA, PostQuitMessage, SendMessageA, DispatchMessageA,
 //   TranslateMessage (WM_CHAR from key presses), DefWindowProcA.
 // - X events: ConfigureNotify -> WM_SIZE, Expose -> repaint, the window
 //   manager's WM_DELETE_WINDOW -> WM_CLOSE, buttons -> WM_xBUTTONDOWN/UP and

@@ -3,16 +3,25 @@
 # new size, ends with the code it posts when the window manager's close
 # request or a typed 'q' closes the window, shows a message box that Enter
 # or the close box ends, and without a display fails cleanly.
+# It runs on an X server of its own: other tests' windows on a shared server
+# would cover the demo's (there is no window manager to place them apart).
 # Usage: window_demo_test.sh <win32_demo> <xprobe>
 set -uo pipefail
 demo=$1
 xprobe=$2
 work=$(mktemp -d)
 pid=
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+server=
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; [ -n "$server" ] && kill "$server" 2>/dev/null; rm -rf "$work"' EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
-[ -n "${DISPLAY:-}" ] || fail "DISPLAY is not set; run under xvfb-run"
+
+# Xvfb picks a free display itself and writes its number once it is ready.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+server=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || fail "cannot start a private X server: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n 1 "$work/display")"
 
 start() {
   "$demo" "$@" 2>"$work/stderr" &
