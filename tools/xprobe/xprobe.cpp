@@ -8,6 +8,8 @@
 //   xprobe close  --window ID               the window manager's close request (WM_DELETE_WINDOW)
 //   xprobe key    --window ID KEYSYM        a key press and release (KEYSYM as in "Return", "q")
 //   xprobe icon   --window ID               the sizes in _NET_WM_ICON, "WxH" each
+//   xprobe frame  --window ID               the window manager's frame, "L R T B" (_NET_FRAME_EXTENTS)
+//   xprobe wm     [--timeout S]             wait until a window manager runs on the display
 //
 // Exit code 0 on success, 1 with a message on standard error on failure or
 // timeout, 2 for a wrong command line.
@@ -32,7 +34,7 @@ constexpr auto pollInterval = std::chrono::milliseconds(50);
 // A window whose content stays uniform is taken as painted after this long.
 constexpr auto uniformSettle = std::chrono::milliseconds(1000);
 
-const char* const commands[] = {"wait", "shot", "pixel", "size", "resize", "close", "key", "icon"};
+const char* const commands[] = {"wait", "shot", "pixel", "size", "resize", "close", "key", "icon", "frame", "wm"};
 
 [[noreturn]] void fail(const std::string& text) { throw text; }
 
@@ -264,6 +266,33 @@ void printIcons(Display* display, const Arguments& args) {
     std::printf("%s\n", sizes.c_str());
 }
 
+void printFrame(Display* display, const Arguments& args) {
+    std::vector<long> extents;
+    if (!readCardinals(display, needWindow(args), XInternAtom(display, "_NET_FRAME_EXTENTS", False), extents) ||
+        extents.size() != 4)
+        fail("the window has no _NET_FRAME_EXTENTS");
+    std::printf("%ld %ld %ld %ld\n", extents[0], extents[1], extents[2], extents[3]);
+}
+
+void waitForWindowManager(Display* display, const Arguments& args) {
+    Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(args.timeout);
+    for (;;) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long remaining = 0;
+        unsigned char* data = nullptr;
+        bool running = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                          &format, &count, &remaining, &data) == Success &&
+                       count == 1;
+        if (data != nullptr) XFree(data);
+        if (running) return;
+        if (std::chrono::steady_clock::now() > deadline) fail("no window manager started");
+        std::this_thread::sleep_for(pollInterval);
+    }
+}
+
 void run(Display* display, const std::string& command, const Arguments& args) {
     if (command == "wait") {
         waitForWindow(display, args);
@@ -287,6 +316,10 @@ void run(Display* display, const std::string& command, const Arguments& args) {
         sendKey(display, args);
     } else if (command == "icon") {
         printIcons(display, args);
+    } else if (command == "frame") {
+        printFrame(display, args);
+    } else if (command == "wm") {
+        waitForWindowManager(display, args);
     }
     XSync(display, False);
 }
@@ -297,7 +330,7 @@ int main(int argc, char** argv) {
     bool known = false;
     for (const char* name : commands) known = known || (argc >= 2 && std::strcmp(argv[1], name) == 0);
     if (!known) {
-        std::fprintf(stderr, "usage: xprobe wait|shot|pixel|size|resize|close|key|icon [options]\n");
+        std::fprintf(stderr, "usage: xprobe wait|shot|pixel|size|resize|close|key|icon|frame|wm [options]\n");
         return 2;
     }
     std::string command = argv[1];

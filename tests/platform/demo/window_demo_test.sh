@@ -2,7 +2,8 @@
 # The demo program on a real X server: it paints its figures, repaints at a
 # new size, ends with the code it posts when the window manager's close
 # request or a typed 'q' closes the window, shows a message box that Enter
-# or the close box ends, and without a display fails cleanly.
+# or the close box ends, and without a display fails cleanly; under a window
+# manager (openbox) the size it was created with is the outer size.
 # It runs on an X server of its own: other tests' windows on a shared server
 # would cover the demo's (there is no window manager to place them apart).
 # Usage: window_demo_test.sh <win32_demo> <xprobe>
@@ -12,7 +13,8 @@ xprobe=$2
 work=$(mktemp -d)
 pid=
 server=
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; [ -n "$server" ] && kill "$server" 2>/dev/null; rm -rf "$work"' EXIT
+wm=
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; [ -n "$wm" ] && kill "$wm" 2>/dev/null; [ -n "$server" ] && kill "$server" 2>/dev/null; rm -rf "$work"' EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -97,4 +99,22 @@ env -u DISPLAY "$demo" 0 --messagebox 2>"$work/stderr"
 code=$?
 [ "$code" -eq 1 ] || fail "message box without a display returned $code"
 grep -q "win32_demo: The demo's message box." "$work/stderr" || fail "message box text not on stderr"
+# 6. Under a window manager that draws a frame, 900 by 600 is the outer size.
+if command -v openbox >/dev/null; then
+  openbox >"$work/openbox.log" 2>&1 &
+  wm=$!
+  "$xprobe" wm --timeout 10 || fail "openbox did not start: $(cat "$work/openbox.log")"
+  start 6
+  read -r width height < <("$xprobe" size --window "$win")
+  read -r left right top bottom < <("$xprobe" frame --window "$win") || fail "no frame extents"
+  [ "$top" -gt 0 ] || fail "the window manager drew no title bar"
+  [ $((width + left + right)) -eq 900 ] && [ $((height + top + bottom)) -eq 600 ] ||
+    fail "outer size is $((width + left + right)) x $((height + top + bottom)), expected 900 x 600"
+  pixel_becomes 00A000 $((width - 20)) $((height - 20)) "marker at the bottom-right of the client area"
+  "$xprobe" close --window "$win" || fail "close request"
+  finish 6 "the close request under a window manager"
+  kill "$wm" 2>/dev/null
+else
+  echo "openbox is not installed: the check under a window manager is left out"
+fi
 echo "window demo: all checks passed"
