@@ -298,8 +298,8 @@ std::uint32_t pixel(HDC hdc, int x, int y) {
     HDC__* dc = liveDC(hdc);
     if (!dc || dc->svg || x < 0 || y < 0 || x >= dc->width || y >= dc->height) return 0xFFFFFFFFu;
     cairo_surface_flush(dc->surface);
-    const unsigned char* row =
-        cairo_image_surface_get_data(dc->surface) + static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(dc->surface);
+    const std::ptrdiff_t stride = cairo_image_surface_get_stride(dc->surface);
+    const unsigned char* row = cairo_image_surface_get_data(dc->surface) + y * stride;
     std::uint32_t value;
     std::memcpy(&value, row + static_cast<std::ptrdiff_t>(x) * 4, sizeof value);
     return value & 0x00FFFFFFu;

@@ -132,7 +132,9 @@ bool loadFace(FaceEntry& entry) {
         out.descent = -face->descender;
     }
     out.averageWidth = weightedAverageWidth(face);
-    if (out.averageWidth <= 0) out.averageWidth = os2 && os2->xAvgCharWidth > 0 ? os2->xAvgCharWidth : face->max_advance_width / 2.0;
+    if (out.averageWidth <= 0) {
+        out.averageWidth = os2 && os2->xAvgCharWidth > 0 ? os2->xAvgCharWidth : face->max_advance_width / 2.0;
+    }
 
     const bool faceIsBold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
     const bool faceIsItalic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
