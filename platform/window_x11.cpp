@@ -10,24 +10,28 @@
 //   Creation sends WM_NCCREATE, WM_CREATE, WM_SIZE and WM_MOVE; destruction
 //   WM_DESTROY and WM_NCDESTROY.
 // - Messages: GetMessageA (posted messages, WM_QUIT, input, WM_PAINT, in that
-//   order), PeekMessageA, PostMessageA, PostQuitMessage, SendMessageA, DispatchMessageA,
-//   TranslateMessage (WM_CHAR from key presses), DefWindowProcA.
-// - X events: ConfigureNotify -> WM_SIZE, Expose -> repaint, the window
+//   order), PeekMessageA, PostMessageA, PostQuitMessage, SendMessageA,
+//   DispatchMessageA, TranslateMessage (WM_CHAR from key presses),
+//   DefWindowProcA.
+// - X events: ConfigureNotify -> WM_SIZE, Expose -> the kept frame shown again
+//   (a repaint only where it is out of date, as with a compositor), the window
 //   manager's WM_DELETE_WINDOW -> WM_CLOSE, buttons -> WM_xBUTTONDOWN/UP and
 //   WM_MOUSEWHEEL, motion -> WM_MOUSEMOVE, keys -> WM_KEYDOWN/UP (WM_SYSKEY*
 //   with Alt) with virtual-key codes.
 // - Painting: InvalidateRect, UpdateWindow, BeginPaint (WM_ERASEBKGND with the
 //   class brush), EndPaint, which copies the frame to the screen once.
-// - MessageBoxA (a modal box with an OK button), LoadIconA (embedded .ico
+// - MessageBoxA (a modal box with one OK button, whatever MB_ buttons are
+//   asked for), LoadIconA (embedded .ico
 //   resources and the system icons), LoadCursorA (system cursors), GetLastError.
 // - main, which calls WinMain.
 //
 // Left out: child windows, menus, window text and placement calls, timers,
 // sent messages between threads, accelerators, dialogs, keyboard focus
 // messages, non-client messages other than WM_NCCREATE/WM_NCDESTROY,
-// minimised and maximised WM_SIZE kinds, update regions that are not
-// rectangles, and clipping a paint to its update region (the whole frame
-// is kept, so areas outside it stay as painted before).
+// minimised and maximised WM_SIZE kinds, keys without a virtual-key code
+// here (national letters such as a German keyboard's ü give no message),
+// update regions that are not rectangles, and clipping a paint to its update
+// region (the whole frame is kept, so areas outside it stay as painted).
 
 #include "platform/window_x11.h"
 
@@ -221,7 +225,7 @@ constexpr KeyCode keyCodes[] = {
     {XK_a, XK_z, 'A'},
     {XK_A, XK_Z, 'A'},
     {XK_0, XK_9, '0'},
-    {XK_KP_0, XK_KP_9, 0x60},
+    {XK_KP_0, XK_KP_9, VK_NUMPAD0},
     {XK_F1, XK_F12, VK_F1},
     {XK_BackSpace, XK_BackSpace, VK_BACK},
     {XK_Tab, XK_Tab, VK_TAB},
@@ -244,6 +248,18 @@ constexpr KeyCode keyCodes[] = {
     {XK_Alt_L, XK_Alt_R, VK_MENU},
     {XK_Pause, XK_Pause, VK_PAUSE},
     {XK_Caps_Lock, XK_Caps_Lock, VK_CAPITAL},
+    // The punctuation keys of a US keyboard, by the character they type unshifted.
+    {XK_semicolon, XK_semicolon, VK_OEM_1},
+    {XK_equal, XK_equal, VK_OEM_PLUS},
+    {XK_comma, XK_comma, VK_OEM_COMMA},
+    {XK_minus, XK_minus, VK_OEM_MINUS},
+    {XK_period, XK_period, VK_OEM_PERIOD},
+    {XK_slash, XK_slash, VK_OEM_2},
+    {XK_grave, XK_grave, VK_OEM_3},
+    {XK_bracketleft, XK_bracketleft, VK_OEM_4},
+    {XK_backslash, XK_backslash, VK_OEM_5},
+    {XK_bracketright, XK_bracketright, VK_OEM_6},
+    {XK_apostrophe, XK_apostrophe, VK_OEM_7},
 };
 
 WPARAM virtualKeyOf(KeySym symbol) {
