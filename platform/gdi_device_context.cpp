@@ -181,6 +181,12 @@ void resetDC(HDC hdc, int width, int height) {
             cairo_surface_destroy(surface);
         }
     }
+    // A Cairo context that failed once (out of memory, say) stays failed;
+    // each paint starts with a working one.
+    if (cairo_status(dc->cr) != CAIRO_STATUS_SUCCESS) {
+        cairo_destroy(dc->cr);
+        dc->cr = gdi::createContext(dc->surface);
+    }
     gdi::resetState(*dc);
 }
 

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/gdi_state.h"
 #include "tests/platform/gdi_test_support.h"
 
 namespace {
@@ -291,6 +292,17 @@ TEST_F(ImageDC, ZeroWindowExtentIsRefusedAndTheOldOneKept) {
     MoveToEx(dc, 100, 20, nullptr);
     LineTo(dc, 300, 20);
     EXPECT_EQ(at(100, 10), rgb(red));  // still half scale
+}
+
+TEST_F(ImageDC, ResetGivesAFailedCairoContextAFreshStart) {
+    cairo_scale(dc->cr, 0.0, 0.0);  // any Cairo failure is sticky
+    ASSERT_NE(platform::statusOf(dc), CAIRO_STATUS_SUCCESS);
+    platform::resetDC(dc, width, height);
+    EXPECT_EQ(platform::statusOf(dc), CAIRO_STATUS_SUCCESS);
+    Selected pen(dc, geometricPen(PS_SOLID, 4, red));
+    MoveToEx(dc, 10, 50, nullptr);
+    LineTo(dc, 90, 50);
+    EXPECT_EQ(at(50, 50), rgb(red));
 }
 
 TEST(SvgDC, WritesTheDrawingToAnSvgFile) {
