@@ -9,7 +9,7 @@ packages=(
   libx11-dev libcairo2-dev libfontconfig-dev fonts-liberation2
   xvfb xauth openbox
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
-  clang libclang-rt-14-dev valgrind
+  clang libclang-rt-14-dev valgrind hyperfine
 )
 
 missing=()
