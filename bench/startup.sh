@@ -40,5 +40,5 @@ awk -v app="$app" -v minimal="$minimal" -v runs="$runs" 'BEGIN {
     printf "start-up to first painted frame, median of %d runs under Xvfb\n", runs
     printf "  nodvarel        %8.2f ms\n", app
     printf "  minimal-window  %8.2f ms (baseline)\n", minimal
-    printf "  ratio           %8.2fx  target <= 1.5x: %s\n", ratio, ratio <= 1.5 ? "met" : "MISSED"
+    printf "  ratio           %8.2fx  target <= 1.5x: %s\n", ratio, (ratio <= 1.5) ? "met" : "MISSED"
 }'
