@@ -5,7 +5,7 @@ BUILD  ?= build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNODVAREL_WERROR=ON
 XVFB   := xvfb-run -a -s "-screen 0 1600x1200x24 -nolisten tcp"
 
-.PHONY: all deps configure build test unit-tests run clean sanitize-tests fuzz-run valgrind-checks windows
+.PHONY: all deps configure build test unit-tests run clean sanitize-tests fuzz-run valgrind-checks windows bench
 
 all: build
 
@@ -64,6 +64,18 @@ windows: deps
 	  status=$$?; cat $(WINDOWS_BUILD)/build.log; [ $$status -eq 0 ]
 	@! grep -n -E 'warning:|CMake Warning' $(WINDOWS_BUILD)/configure.log $(WINDOWS_BUILD)/build.log
 	tools/check-windows-exe.sh $(WINDOWS_BUILD)/nodvarel.exe $$(find $(WINDOWS_BUILD)/tests -name '*.exe' | sort)
+
+# Benchmarks, not part of make test: a Release build of their own, then
+# nodvarel-bench (medians of five repetitions), the start-up time under Xvfb
+# and the snapshot tool as a whole process, each next to its baseline.
+BENCH_BUILD ?= build-bench
+
+bench: deps
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DNODVAREL_TESTS=OFF
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target nodvarel-bench nodvarel nodvarel-snapshot first-frame-probe minimal-window
+	$(BENCH_BUILD)/bench/nodvarel-bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+	bench/startup.sh $(BENCH_BUILD) 20
+	bench/snapshot.sh $(BENCH_BUILD)
 
 run: build
 	@tools/run-example.sh $(BUILD)
