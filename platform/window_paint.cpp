@@ -136,7 +136,9 @@ HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
     window->paintRect = lpPaint->rcPaint;
     lpPaint->hdc = window->frame;
     lpPaint->fErase = erase && SendMessageA(hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(window->frame), 0) == 0;
-    platform::startJournal(window->frame);
+    // Only offscreen windows keep a journal: tests and snapshots read it,
+    // and a screen paint should not pay for recording every call.
+    if (window->kind == platform::WindowKind::Offscreen) platform::startJournal(window->frame);
     return window->frame;
 }
 
@@ -146,7 +148,7 @@ BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint) {
         platform::setLastError(ERROR_INVALID_WINDOW_HANDLE, "not a window that is painting");
         return FALSE;
     }
-    platform::stopJournal(window->frame);
+    if (window->kind == platform::WindowKind::Offscreen) platform::stopJournal(window->frame);
     window->painting = false;
     if (window->kind == platform::WindowKind::Screen && window->visible && !isEmpty(lpPaint->rcPaint))
         platform::presentFrame(*window, lpPaint->rcPaint);
