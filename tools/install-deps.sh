@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake make g++ pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libx11-dev libcairo2-dev libfontconfig-dev fonts-liberation2
+  libx11-dev libcairo2-dev libpng-dev libfontconfig-dev fonts-liberation2
   xvfb xauth openbox
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
   clang libclang-rt-14-dev valgrind hyperfine
