@@ -1,5 +1,7 @@
 // Replays every seed and every crash the fuzzer has found through the fuzz
 // target's own entry: each must end in a normal run or a loading message.
+// The main window then paints whatever the records hold, as it would after
+// that start, and must leave no drawing object behind.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "display/main_window.h"
+#include "platform/offscreen.h"
 #include "tests/app/app_test_support.h"
 #include "tests/fuzz/topology_input.h"
 
@@ -45,6 +49,14 @@ TEST_P(FuzzInputReplay, EndsInANormalRunOrALoadingMessage)
     if (failure == nullptr) {
         EXPECT_TRUE(std::filesystem::exists(directory / "network_kruskal.txt"));
     }
+
+    ASSERT_TRUE(registerMainWindowClass(nullptr));
+    const int objectsBefore = offscreen::liveObjectCount();
+    HWND window = offscreen::createWindow(mainWindowClassName, mainWindowWidth, mainWindowHeight);
+    ASSERT_NE(window, nullptr);
+    offscreen::paint(window);
+    offscreen::destroyWindow(window);
+    EXPECT_EQ(offscreen::liveObjectCount(), objectsBefore);
 }
 
 std::string caseName(const testing::TestParamInfo<std::filesystem::path>& info)
