@@ -3,8 +3,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <thread>
@@ -75,14 +73,6 @@ RunResult runProgram(const std::vector<std::string>& argv, std::chrono::millisec
     ChildProcess child(argv, scratch.path(), scratch / "stdout", scratch / "stderr");
     const int exitCode = child.wait(timeout);
     return {exitCode, readFile(scratch / "stdout")};
-}
-
-std::string readFile(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 }  // namespace apptest

@@ -41,6 +41,4 @@ struct RunResult {
 };
 RunResult runProgram(const std::vector<std::string>& argv, std::chrono::milliseconds timeout);
 
-std::string readFile(const std::filesystem::path& file);
-
 }  // namespace apptest

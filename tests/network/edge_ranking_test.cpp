@@ -39,7 +39,7 @@ TEST(Edge, DefaultHoldsNoLinkAndSettersChangeTheirFields)
 
 TEST(EdgeRanking, ThreeNodesRankAscendingAndMarkOnlyTheUpperCells)
 {
-    TempDir dir;
+    ScratchDirectory dir;
     Graph graph(dir.write("network.txt", "3\n0 5 7\n5 0 2\n7 2 0\n"));
     graph.rankEdges();
     expectRanking(graph, {{1, 2, 2.0}, {0, 1, 5.0}, {0, 2, 7.0}});
@@ -74,7 +74,7 @@ TEST(EdgeRanking, OrdersTheRankingOfAlikeMatrices)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
-        TempDir dir;
+        ScratchDirectory dir;
         Graph graph(dir.write("network.txt", c.text));
         graph.rankEdges();
         expectRanking(graph, c.expected);
@@ -85,7 +85,7 @@ TEST(EdgeRanking, NoListAndNoMarksWithoutTwoCountedCells)
 {
     for (const char* text : {"2 0 0 0 0", "2 0.7 0 0 0", "1 9"}) {
         SCOPED_TRACE(text);
-        TempDir dir;
+        ScratchDirectory dir;
         Graph graph(dir.write("network.txt", text));
         const WeightMatrix before = graph.workWeights;
         graph.rankEdges();
@@ -99,7 +99,7 @@ TEST(EdgeRanking, NoListAndNoMarksWithoutTwoCountedCells)
 TEST(EdgeRanking, EntriesWithoutAnEligibleCellStayDefault)
 {
     // Links below the diagonal only, or of 999999 and more, are counted but never eligible.
-    TempDir dir;
+    ScratchDirectory dir;
     Graph graph(dir.write("network.txt", "3\n0 4 0\n0 0 1e6\n5 1e6 0\n"));
     ASSERT_EQ(graph.arcCount, 4);
     graph.rankEdges();

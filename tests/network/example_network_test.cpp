@@ -10,7 +10,7 @@ namespace {
 
 TEST(ExampleNetwork, SpanningTreeOfTheBundledMap)
 {
-    TempDir dir;
+    ScratchDirectory dir;
     const std::string fileName = dir.file("network.txt");
     std::filesystem::copy_file(NODVAREL_EXAMPLE_FILE, fileName);
     Graph graph(fileName);

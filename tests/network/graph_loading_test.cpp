@@ -22,7 +22,7 @@ TEST(GraphLoading, ThreeNodeExampleLoadsWhateverTheLineLayout)
     const double expected[3][3] = {{0, 5, 7}, {5, 0, 2}, {7, 2, 0}};
     for (const char* layout : layouts) {
         SCOPED_TRACE(layout);
-        TempDir dir;
+        ScratchDirectory dir;
         const std::string fileName = dir.write("network.txt", layout);
         Graph graph(fileName);
         EXPECT_EQ(graph.nodeCount, 3);
@@ -57,7 +57,7 @@ TEST(GraphLoading, CountsOnlyCellsAboveOneHalf)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cells);
-        TempDir dir;
+        ScratchDirectory dir;
         Graph graph(dir.write("network.txt", std::string("2\n") + c.cells));
         EXPECT_EQ(graph.arcCount, c.arcCount);
     }
@@ -65,7 +65,7 @@ TEST(GraphLoading, CountsOnlyCellsAboveOneHalf)
 
 TEST(GraphLoading, ReadsSignsFractionsAndExponents)
 {
-    TempDir dir;
+    ScratchDirectory dir;
     Graph graph(dir.write("network.txt", "+2 +1.5 -2e1 5. 3E-2"));
     EXPECT_EQ(graph.workWeights[0][0], 1.5);
     EXPECT_EQ(graph.workWeights[0][1], -20.0);
@@ -75,7 +75,7 @@ TEST(GraphLoading, ReadsSignsFractionsAndExponents)
 
 TEST(GraphLoading, CountWithFractionMovesTheFractionIntoTheFirstCell)
 {
-    TempDir dir;
+    ScratchDirectory dir;
     Graph graph(dir.write("network.txt", "2.0 1 2 3"));
     EXPECT_EQ(graph.nodeCount, 2);
     EXPECT_EQ(graph.workWeights[0][0], 0.0);
@@ -88,7 +88,7 @@ TEST(GraphLoading, IgnoresEverythingAfterTheLastWeight)
 {
     for (const char* tail : {" 12abc", " 5 6 7", " word", "x"}) {
         SCOPED_TRACE(tail);
-        TempDir dir;
+        ScratchDirectory dir;
         Graph graph(dir.write("network.txt", std::string("2 0 3 3 0") + tail));
         EXPECT_EQ(graph.arcCount, 2);
         EXPECT_EQ(graph.workWeights[1][1], 0.0);
@@ -124,7 +124,7 @@ TEST(GraphLoading, MalformedFilesFailWithTheReadMessage)
     };
     for (const char* text : files) {
         SCOPED_TRACE(text);
-        TempDir dir;
+        ScratchDirectory dir;
         EXPECT_EQ(loadFailure(dir.write("network.txt", text)), readFailure);
     }
 }
@@ -135,14 +135,14 @@ TEST(GraphLoading, NodeCountsBeyondMemoryFailWithTheMemoryMessage)
     // but no machine has the memory.
     for (const char* text : {"2147483647 0 0", "1000000000 0 0"}) {
         SCOPED_TRACE(text);
-        TempDir dir;
+        ScratchDirectory dir;
         EXPECT_EQ(loadFailure(dir.write("network.txt", text)), memoryFailure);
     }
 }
 
 TEST(GraphLoading, MissingFileFailsToOpen)
 {
-    TempDir dir;
+    ScratchDirectory dir;
     EXPECT_EQ(loadFailure(dir.file("network.txt")), "Graph file can not be opened for reading");
 }
 

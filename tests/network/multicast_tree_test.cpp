@@ -50,7 +50,7 @@ protected:
 
     std::string report(int run) const { return readFile(dir.file("network_broadcast" + std::to_string(run) + ".txt")); }
 
-    TempDir dir;
+    ScratchDirectory dir;
     std::optional<Graph> graph;
 };
 
@@ -58,7 +58,7 @@ std::vector<Link> pathOf(int n, double weight)
 {
     std::vector<Link> links;
     for (int i = 0; i + 1 < n; ++i)
-        links.emplace_back(i, i + 1, weight);
+        links.push_back({i, i + 1, weight});
     return links;
 }
 
@@ -250,7 +250,7 @@ TEST_F(MulticastTree, RandomNetworksGiveMinimalTreesAndLeastEccentricSources)
             if (a == b || linked[a][b])
                 return;
             linked[a][b] = linked[b][a] = true;
-            links.emplace_back(a, b, 1 + static_cast<int>(random() % 20));
+            links.push_back({a, b, 1.0 + static_cast<int>(random() % 20)});
         };
         for (int i = 1; i < n; ++i)
             add(i, static_cast<int>(random() % i));
@@ -258,7 +258,7 @@ TEST_F(MulticastTree, RandomNetworksGiveMinimalTreesAndLeastEccentricSources)
             add(static_cast<int>(random() % n), static_cast<int>(random() % n));
 
         multicastRunCount = 0;
-        TempDir here;
+        ScratchDirectory here;
         Graph g(here.write("network.txt", topologyText(n, links)));
         std::vector<int> from(21, -1), to(21, -1);
         g.spanningTree(from, to);

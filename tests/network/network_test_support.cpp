@@ -4,65 +4,6 @@
 
 #include <algorithm>
 
-#include <atomic>
-#include <chrono>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
-#include <random>
-#include <system_error>
-
-TempDir::TempDir()
-{
-    static std::atomic<int> serial{0};
-    static const unsigned process = std::random_device()();
-    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    path = std::filesystem::temp_directory_path() /
-           ("nodvarel-network-" + std::to_string(process) + "-" + std::to_string(stamp) + "-" +
-            std::to_string(serial++));
-    std::filesystem::create_directories(path);
-}
-
-TempDir::~TempDir()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-}
-
-std::string TempDir::write(const std::string& name, const std::string& text) const
-{
-    const std::string fileName = file(name);
-    std::ofstream(fileName, std::ios::binary) << text;
-    return fileName;
-}
-
-std::string readFile(const std::string& fileName, std::ios::openmode mode)
-{
-    std::ifstream in(fileName, mode);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string topologyText(int n, const std::vector<Link>& links)
-{
-    std::vector<double> cells(static_cast<std::size_t>(n) * n, 0.0);
-    for (const auto& [from, to, weight] : links) {
-        cells[static_cast<std::size_t>(from) * n + to] = weight;
-        cells[static_cast<std::size_t>(to) * n + from] = weight;
-    }
-    std::string text = std::to_string(n) + "\n";
-    for (int i = 0; i < n; ++i) {
-        for (int j = 0; j < n; ++j) {
-            char number[32];
-            std::snprintf(number, sizeof number, "%.17g", cells[static_cast<std::size_t>(i) * n + j]);
-            text += number;
-            text += j + 1 < n ? " " : "\n";
-        }
-    }
-    return text;
-}
-
 std::string loadFailure(const std::string& fileName)
 {
     try {
@@ -121,14 +62,14 @@ void checkMulticastRun(const Graph& graph, const GroupResult& result, const std:
     for (int r = 0; r < n - 1; ++r) {
         const Edge& edge = graph.treeEdges[n - 2 - r];
         if (edge.getFrom() >= 0)
-            tree.emplace_back(edge.getFrom(), edge.getTo(), edge.getWeight());
+            tree.push_back({edge.getFrom(), edge.getTo(), edge.getWeight()});
         if (slotFrom[r] == -1) {
             EXPECT_EQ(slotTo[r], -1);
             continue;
         }
         EXPECT_EQ(slotFrom[r], edge.getFrom()) << r;
         EXPECT_EQ(slotTo[r], edge.getTo()) << r;
-        kept.emplace_back(edge.getFrom(), edge.getTo(), edge.getWeight());
+        kept.push_back({edge.getFrom(), edge.getTo(), edge.getWeight()});
     }
     for (std::size_t r = n - 1; r < slotFrom.size(); ++r)
         EXPECT_EQ(slotFrom[r], -1);
@@ -149,12 +90,12 @@ void checkMulticastRun(const Graph& graph, const GroupResult& result, const std:
         for (std::size_t e = 0; e < kept.size(); ++e) {
             std::vector<Link> without = kept;
             without.erase(without.begin() + static_cast<std::ptrdiff_t>(e));
-            const std::vector<long long> side = treeDistances(n, without, std::get<0>(kept[e]));
+            const std::vector<long long> side = treeDistances(n, without, kept[e].from);
             bool near = false;
             bool far = false;
             for (int m : members)
                 (side[m] >= 0 ? near : far) = true;
-            EXPECT_TRUE(near && far) << "edge " << std::get<0>(kept[e]) << "-" << std::get<1>(kept[e])
+            EXPECT_TRUE(near && far) << "edge " << kept[e].from << "-" << kept[e].to
                                      << " joins no two members";
         }
     }

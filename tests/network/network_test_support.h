@@ -1,36 +1,17 @@
 #pragma once
 
-#include <filesystem>
-#include <ios>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "network/graph.h"
+#include "tests/support/test_files.h"
 
-// A fresh directory under the system's temporary directory, removed again
-// with everything in it.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    std::string file(const std::string& name) const { return (path / name).string(); }
-    std::string write(const std::string& name, const std::string& text) const;
-
-    std::filesystem::path path;
-};
-
-// Read in text mode by default, so that line ends read as '\n' everywhere.
-std::string readFile(const std::string& fileName, std::ios::openmode mode = std::ios::in);
-
-// 0-based (from, to, weight), written into both cells.
-using Link = std::tuple<int, int, double>;
-
-// Topology file text: n, then the n x n matrix of the links, 0.0 elsewhere.
-std::string topologyText(int n, const std::vector<Link>& links);
+// The scratch directory, the topology text and the file reading shared
+// with the other tests.
+using testsupport::Link;
+using testsupport::readFile;
+using testsupport::ScratchDirectory;
+using testsupport::topologyText;
 
 // The message a failed load throws; empty when the load succeeds.
 std::string loadFailure(const std::string& fileName);

@@ -19,7 +19,7 @@ struct TreeEdge {
 
 TEST(SpanningTree, ThreeNodeExample)
 {
-    TempDir dir;
+    ScratchDirectory dir;
     Graph graph(dir.write("network.txt", "3\n0 5 7\n5 0 2\n7 2 0\n"));
     std::array<int, 3> from;
     std::array<int, 3> to;
@@ -83,7 +83,7 @@ TEST(SpanningTree, TreesAndReportsOfSmallNetworks)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
-        TempDir dir;
+        ScratchDirectory dir;
         Graph graph(dir.write("network.txt", c.text));
         std::vector<int> from(graph.nodeCount + 1, untouched);
         std::vector<int> to(graph.nodeCount + 1, untouched);
@@ -139,9 +139,9 @@ TEST(SpanningTree, NameLosesItsLastFourCharacters)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fileName);
-        TempDir dir;
+        ScratchDirectory dir;
         dir.write(c.fileName, "3\n0 5 7\n5 0 2\n7 2 0\n");
-        InDirectory here(dir.path);
+        InDirectory here(dir.path());
         Graph graph(c.fileName);
         int from[2] = {};
         int to[2] = {};
@@ -155,8 +155,8 @@ TEST(SpanningTree, StoresOnlyWhatFitsTheCallersArraysAndReportsEveryEdge)
 {
     std::vector<Link> path;
     for (int i = 0; i + 1 < 20; ++i)
-        path.emplace_back(i, i + 1, i + 1);
-    TempDir dir;
+        path.push_back({i, i + 1, i + 1.0});
+    ScratchDirectory dir;
     Graph graph(dir.write("network.txt", topologyText(20, path)));
     std::array<int, 16> from;
     std::array<int, 16> to;
@@ -184,7 +184,7 @@ TEST(SpanningTree, StoresOnlyWhatFitsTheCallersArraysAndReportsEveryEdge)
 
 TEST(SpanningTree, UnwritableReportIsNamedOnceAndTheRunGoesOn)
 {
-    TempDir dir;
+    ScratchDirectory dir;
     Graph graph(dir.write("network.txt", "3\n0 5 7\n5 0 2\n7 2 0\n"));
     std::filesystem::create_directory(dir.file("network_kruskal.txt"));
     int from[2] = {};
