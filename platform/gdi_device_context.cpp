@@ -147,7 +147,11 @@ HDC createSvgDC(const char* path, int width, int height) {
     if (!path) return nullptr;
     width = gdi::clampSize(width);
     height = gdi::clampSize(height);
-    return gdi::adopt(cairo_svg_surface_create(path, width, height), true, width, height);
+    cairo_surface_t* surface = cairo_svg_surface_create(path, width, height);
+    // The picture is measured in device pixels, like the window it stands for;
+    // Cairo's default unit, the point, would show it a third larger.
+    cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);
+    return gdi::adopt(surface, true, width, height);
 }
 
 void destroyDC(HDC hdc) {

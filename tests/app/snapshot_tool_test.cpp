@@ -78,7 +78,8 @@ TEST_F(SnapshotTool, WritesSvg)
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::string svg = readFile(scratch / "trees.svg");
     EXPECT_NE(svg.find("<svg"), std::string::npos);
-    EXPECT_NE(svg.find("1200"), std::string::npos);
+    // Sized in pixels, as the window it stands for, not in points.
+    EXPECT_NE(svg.find("width=\"1200px\" height=\"800px\""), std::string::npos);
 }
 
 TEST_F(SnapshotTool, TopologyThatCannotBeLoadedIsAnError)
