@@ -28,11 +28,15 @@ RECT unite(const RECT& a, const RECT& b) {
 
 // Gives the frame the client size for a new paint; an image frame keeps
 // what it showed, so that an area outside the update region stays as painted.
-void prepareFrame(platform::WindowState& window) {
+// A paint of the whole client area keeps nothing, so nothing is copied.
+void prepareFrame(platform::WindowState& window, const RECT& paintArea) {
     cairo_surface_t* surface = platform::surfaceOf(window.frame);
     bool image = cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE;
-    if (!image || (cairo_image_surface_get_width(surface) == window.clientWidth &&
-                   cairo_image_surface_get_height(surface) == window.clientHeight)) {
+    bool wholeClient = paintArea.left <= 0 && paintArea.top <= 0 && paintArea.right >= window.clientWidth &&
+                       paintArea.bottom >= window.clientHeight;
+    if (!image || wholeClient ||
+        (cairo_image_surface_get_width(surface) == window.clientWidth &&
+         cairo_image_surface_get_height(surface) == window.clientHeight)) {
         platform::resetDC(window.frame, window.clientWidth, window.clientHeight);
         return;
     }
@@ -131,7 +135,7 @@ HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
     window->invalid = false;
     window->eraseBackground = false;
 
-    prepareFrame(*window);
+    prepareFrame(*window, lpPaint->rcPaint);
     window->painting = true;
     window->paintRect = lpPaint->rcPaint;
     lpPaint->hdc = window->frame;
