@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "topology/topology.h"
+
+// Where a network is drawn in one panel of the display: numbers only, no
+// window system. Standard library only.
+
+struct MapPoint {
+    double x;
+    double y;
+};
+
+// Panel space: 600 by 400 units, origin top left, y downward, as the
+// bundled map's tables. The area a map is fitted into lies inside the
+// panel's frame (10 .. 590, 10 .. 390), above the title (y < 355) and clear
+// of the legend box (x 530 .. 590, y 245 .. 390).
+struct NetworkMap {
+    // The bundled 14-node network (its links are exactly the fixed map's 21):
+    // the display draws it from the constant tables, and nothing below is set.
+    bool bundled = false;
+
+    std::vector<MapPoint> centres;  // node i's centre in panel units
+    double nodeRadius = 10.0;       // node circles, in panel units
+    double labelHeight = 12.0;      // font height of node numbers and link labels, panel units
+    std::vector<TopologyLink> links;          // the links drawn grey under every panel
+    std::vector<char> nodeNumberShown;        // per node: its number fits legibly
+    std::vector<char> linkLabelShown;         // per link: its weight label fits legibly
+    std::vector<MapPoint> linkLabelAt;        // per link: top-left of its weight label
+    std::vector<std::string> linkLabelText;   // per link: the weight as the reports print it
+};
+
+// The map of a topology: the bundled map when it is the bundled network;
+// otherwise projected coordinates (equirectangular, scaled by the cosine of
+// the mean latitude), nodes without coordinates near their linked
+// neighbours, and stress majorization when no node has coordinates; then
+// fitted into the panel area, circles and labels sized to the density.
+NetworkMap layoutNetwork(const Topology& topology);

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "network/spanning_forest.h"
+
+// The engine's multicast tree: the minimal subforest of the spanning forest
+// that connects a group, and its source. The same trees, sources, reports
+// and record slots as Graph::buildMulticastTree on the same network and
+// the same draws.
+
+// Kept flag per forest edge (acceptance order): what remains of the forest
+// after the links of non-member leaves are removed again and again. For a
+// group inside one tree that is the smallest subtree holding the group;
+// trees without members keep nothing.
+std::vector<char> connectGroup(const SpanningForest& forest, std::span<const int> group);
+
+// The member that reaches the most fellow members over the kept edges, then
+// the least eccentric over those it reaches (64-bit whole-unit distances:
+// each step adds the integer part of the link weight), then the first drawn.
+int chooseSource(const SpanningForest& forest, std::span<const char> kept, std::span<const int> group);
+
+// Number of trees of the forest that hold members.
+int partsSpanned(const SpanningForest& forest, std::span<const int> group);
+
+// Work-list slot of forest edge e, as the reference numbers its slots: the
+// work list is the nodeCount - 1 tree entries in reverse acceptance order.
+inline int workListSlot(const SpanningForest& forest, int edge) { return forest.nodeCount - 2 - edge; }
+
+// The outcome of one multicast run.
+struct MulticastOutcome {
+    int drawnSize = 0;        // k as drawn, 6 to 11
+    std::vector<int> group;   // members in draw order; empty when no group could be drawn
+    std::vector<char> kept;   // per forest edge
+    int source = -1;
+    int partsSpanned = 0;
+    // nodeCount - 1 work-list slots: the kept edges' ends, every other slot 0 and 0.
+    std::vector<int> slotFrom;
+    std::vector<int> slotTo;
+    std::string failure;      // empty on success, else why: "a group of 8 nodes cannot be drawn from 5"
+};
+
+// One run with the reference's draws from std::rand: the size k = rand() % 6 + 6,
+// then k distinct nodes (rand() % N, a repeat drawn again). Writes
+// reportFile as Graph::buildMulticastTree writes its report; a failed run
+// removes reportFile if an earlier start left one.
+MulticastOutcome runMulticast(const SpanningForest& forest, const std::string& reportFile);
+
+// The whole engine run: rank, span, write <reportBase>_kruskal.txt, then
+// runs 1 .. runs into <reportBase>_broadcast<i>.txt.
+struct NetworkRun {
+    SpanningForest forest;
+    std::vector<MulticastOutcome> multicast;
+};
+NetworkRun runNetwork(const Topology& topology, int runs = 3);

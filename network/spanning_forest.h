@@ -1,0 +1,38 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "topology/topology.h"
+
+// The engine's minimum spanning forest: Kruskal over the ranked links with a
+// union-find. Its edges and their order are exactly those of
+// Graph::spanningTree on the same network.
+
+// The links in ranking order: one stable sort by weight of links given in
+// row-major order (Topology::links), so that equal weights keep that order.
+std::vector<TopologyLink> rankLinks(std::span<const TopologyLink> links);
+
+struct SpanningForest {
+    int nodeCount = 0;
+    std::vector<TopologyLink> edges;  // accepted links in acceptance order; at most nodeCount - 1
+    double totalCost = 0.0;           // summed in acceptance order, as the report prints it
+    // The edges at node v are edges[adjacentEdges[i]] for i in [adjacencyStart[v], adjacencyStart[v + 1]).
+    std::vector<int> adjacencyStart;  // nodeCount + 1 entries
+    std::vector<int> adjacentEdges;
+    std::vector<int> part;  // the tree of the forest that holds each node, 0 .. partCount - 1
+    int partCount = 0;
+
+    int otherEnd(int edge, int node) const
+    {
+        return edges[edge].from == node ? edges[edge].to : edges[edge].from;
+    }
+};
+
+// Kruskal over links already in ranking order.
+SpanningForest spanningForest(int nodeCount, std::span<const TopologyLink> ranked);
+
+// "<from> - <to> : <weight>" per edge in acceptance order, then
+// "Total Cost : <sum>": the bytes Graph::spanningTree writes.
+void writeSpanningTreeReport(const SpanningForest& forest, const std::string& fileName);

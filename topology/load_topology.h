@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "topology/topology.h"
+
+// Reads a topology file, its format chosen by its extension: ".gml" GML,
+// ".edges" a weighted edge list, anything else the N x N matrix.
+//
+// weight chooses the link weights of GML and edge lists: "km", "hops", or
+// the name of a numeric edge attribute (GML) / "weight" for an edge list's
+// third column; empty for the default (km for GML when every linked node has
+// coordinates, hops otherwise; the third column, else hops, for an edge
+// list). It must be empty for a matrix file.
+//
+// Throws std::runtime_error whose what() is the whole message, naming the
+// file and where: "Kdl.gml: line 12, column 3: expected ']' but found 'node'".
+// For a matrix file the message starts with the specified text, e.g.
+// "Graph file can not be opened for reading: network.txt is a directory".
+Topology loadTopology(const std::string& fileName, const std::string& weight = "");
