@@ -17,32 +17,42 @@ double dot(const std::vector<double>& a, const std::vector<double>& b)
     return sum;
 }
 
-// Makes b orthogonal to the unit vector a, then scales b to unit length;
-// a b of no length left becomes a unit vector along the first axis a allows.
-void orthonormalize(const std::vector<double>& a, std::vector<double>& b)
+// Removes a's direction from b, twice, which is enough for orthogonality
+// in floating point; returns the length left.
+double removeDirection(const std::vector<double>& a, std::vector<double>& b)
 {
-    const double along = dot(a, b);
-    for (std::size_t i = 0; i < b.size(); ++i)
-        b[i] -= along * a[i];
-    const double length = std::sqrt(dot(b, b));
-    if (length > 1e-300) {
-        for (double& value : b)
-            value /= length;
-        return;
+    for (int pass = 0; pass < 2; ++pass) {
+        const double along = dot(a, b);
+        for (std::size_t i = 0; i < b.size(); ++i)
+            b[i] -= along * a[i];
     }
-    for (std::size_t axis = 0; axis < b.size(); ++axis) {
+    return std::sqrt(dot(b, b));
+}
+
+// Makes b orthogonal to the unit vector a and of unit length. When nothing
+// of b is left beside a, at the scale of reference, b becomes the fallback
+// made orthogonal to a instead (or, failing that, the axis a has least of):
+// an eigenvalue of 0 leaves only rounding noise, which must not turn into a
+// direction.
+void orthonormalize(const std::vector<double>& a, std::vector<double>& b, double reference,
+                    const std::vector<double>& fallback)
+{
+    double length = removeDirection(a, b);
+    if (!(length > 1e-10 * reference && length > 0.0)) {
+        b = fallback;
+        length = removeDirection(a, b);
+    }
+    if (!(length > 1e-10)) {
+        std::size_t axis = 0;
+        for (std::size_t i = 1; i < a.size(); ++i)
+            if (std::abs(a[i]) < std::abs(a[axis]))
+                axis = i;
         std::fill(b.begin(), b.end(), 0.0);
         b[axis] = 1.0;
-        const double overlap = a[axis];
-        for (std::size_t i = 0; i < b.size(); ++i)
-            b[i] -= overlap * a[i];
-        const double rest = std::sqrt(dot(b, b));
-        if (rest > 1e-6) {
-            for (double& value : b)
-                value /= rest;
-            return;
-        }
+        length = removeDirection(a, b);
     }
+    for (double& value : b)
+        value /= length;
 }
 
 void normalize(std::vector<double>& a)
@@ -78,7 +88,7 @@ TopEigenpairs iterate(int n, const LinearOperator& apply, int maxIterations, dou
     v[0] = startVector(n, 1);
     v[1] = startVector(n, 2);
     normalize(v[0]);
-    orthonormalize(v[0], v[1]);
+    orthonormalize(v[0], v[1], 0.0, v[1]);
     std::array<std::vector<double>, 2> next{std::vector<double>(n), std::vector<double>(n)};
     for (int iteration = 0; iteration < maxIterations; ++iteration) {
         for (int k = 0; k < 2; ++k) {
@@ -86,8 +96,9 @@ TopEigenpairs iterate(int n, const LinearOperator& apply, int maxIterations, dou
             for (int i = 0; i < n; ++i)
                 next[k][i] += shift * v[k][i];
         }
+        const double reference = std::sqrt(dot(next[0], next[0]));
         normalize(next[0]);
-        orthonormalize(next[0], next[1]);
+        orthonormalize(next[0], next[1], reference, v[1]);
         const double change = std::min(1.0 - std::abs(dot(next[0], v[0])), 1.0) +
                               std::min(1.0 - std::abs(dot(next[1], v[1])), 1.0);
         std::swap(v, next);

@@ -1,5 +1,6 @@
 #include "layout/layout_stress.h"
 
+#include <algorithm>
 #include <cmath>
 
 double StressSums::normalized() const
@@ -9,17 +10,32 @@ double StressSums::normalized() const
     return 1.0 - ratioSum * ratioSum / (ratioSquareSum * pairCount);
 }
 
+std::vector<double> inverseHops(const HopDistanceMatrix& hops)
+{
+    std::vector<double> inverse(std::size_t(std::max(hops.nodeCount(), 1)), 0.0);
+    for (std::size_t d = 1; d < inverse.size(); ++d)
+        inverse[d] = 1.0 / double(d);
+    return inverse;
+}
+
 StressSums stressSums(const std::vector<MapPoint>& positions, const HopDistanceMatrix& hops)
 {
     StressSums sums;
     const int n = hops.nodeCount();
+    const std::vector<double> inverse = inverseHops(hops);
     for (int i = 0; i < n; ++i) {
         const std::int32_t* row = hops.row(i);
+        double ratioSum = 0.0;
+        double ratioSquareSum = 0.0;
         for (int j = i + 1; j < n; ++j) {
-            const double ratio = std::hypot(positions[i].x - positions[j].x, positions[i].y - positions[j].y) / row[j];
-            sums.ratioSum += ratio;
-            sums.ratioSquareSum += ratio * ratio;
+            const double dx = positions[i].x - positions[j].x;
+            const double dy = positions[i].y - positions[j].y;
+            const double ratio = std::sqrt(dx * dx + dy * dy) * inverse[row[j]];
+            ratioSum += ratio;
+            ratioSquareSum += ratio * ratio;
         }
+        sums.ratioSum += ratioSum;
+        sums.ratioSquareSum += ratioSquareSum;
     }
     sums.pairCount = 0.5 * double(n) * double(n - 1);
     return sums;

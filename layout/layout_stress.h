@@ -21,6 +21,9 @@ struct StressSums {
     double normalized() const;
 };
 
+// 1 / d for every hop count d a connected part can hold (entry 0 unused).
+std::vector<double> inverseHops(const HopDistanceMatrix& hops);
+
 // Over every pair of a connected part; positions[i] belongs to node i of the matrix.
 StressSums stressSums(const std::vector<MapPoint>& positions, const HopDistanceMatrix& hops);
 

@@ -52,7 +52,8 @@ std::vector<MapPoint> classicalScaling(const HopDistanceMatrix& hops)
 // Moves every node in turn to the minimum of the stress's majorizer with
 // the other nodes held: the weighted mean of where each other node would
 // put it at its ideal distance.
-void majorizationSweep(std::vector<MapPoint>& positions, const HopDistanceMatrix& hops)
+void majorizationSweep(std::vector<MapPoint>& positions, const HopDistanceMatrix& hops,
+                       const std::vector<double>& inverse)
 {
     const int n = hops.nodeCount();
     for (int i = 0; i < n; ++i) {
@@ -65,7 +66,7 @@ void majorizationSweep(std::vector<MapPoint>& positions, const HopDistanceMatrix
             if (j == i)
                 continue;
             const double ideal = row[j];
-            const double weight = 1.0 / (ideal * ideal);
+            const double weight = inverse[row[j]] * inverse[row[j]];
             const double dx = here.x - positions[j].x;
             const double dy = here.y - positions[j].y;
             const double drawn = std::sqrt(dx * dx + dy * dy);
@@ -98,9 +99,10 @@ std::vector<MapPoint> stressMajorizationLayout(const LinkAdjacency& connectedPar
         return std::vector<MapPoint>(n, MapPoint{0.0, 0.0});
     const HopDistanceMatrix hops(connectedPart);
     std::vector<MapPoint> positions = classicalScaling(hops);
+    const std::vector<double> inverse = inverseHops(hops);
     double stress = stressSums(positions, hops).stress();
     for (int sweep = 0; sweep < options.maxSweeps && stress > 0.0; ++sweep) {
-        majorizationSweep(positions, hops);
+        majorizationSweep(positions, hops, inverse);
         const double next = stressSums(positions, hops).stress();
         const double change = (stress - next) / stress;
         stress = next;

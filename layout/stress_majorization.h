@@ -14,7 +14,7 @@
 // Needs a connected part. Returns one position per node, one hop about one
 // unit apart.
 struct StressOptions {
-    double tolerance = 1e-5;
+    double tolerance = 1e-6;
     int maxSweeps = 500;
 };
 
