@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/computation_phase.h"
+#include "app/result_records.h"
 #include "display/main_window.h"
 #include "platform/win32.h"
 
@@ -44,6 +45,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
     //    a result.
     if (const char* failure = runComputationPhase(topologyFileName))
         std::fprintf(stderr, "nodvarel: %s: %s\n", topologyFileName, failure);
+    showInMainWindow(resultRecordsInput());
 
     // 3. Window.
     HWND window = CreateWindowExA(0, mainWindowClassName, mainWindowCaption, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,

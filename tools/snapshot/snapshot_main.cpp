@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/computation_phase.h"
+#include "app/result_records.h"
 #include "display/main_window.h"
 #include "platform/offscreen.h"
 
@@ -131,6 +132,7 @@ int main(int argc, char** argv)
         failure("cannot register the window class");
     if (const char* problem = runComputationPhase(options.file, options.seed))
         failure(options.file + ": " + problem);
+    showInMainWindow(resultRecordsInput());
 
     const bool svg = options.kind == offscreen::SurfaceKind::Svg;
     HWND window = offscreen::createWindow(mainWindowClassName, options.width, options.height, options.kind,
