@@ -59,3 +59,10 @@ const char* runComputationPhase(const std::string& fileName, std::optional<unsig
 {
     return runComputationPhase(fileName, "", seed);
 }
+
+std::string describedTopology(const std::string& name, const PhaseReport& report)
+{
+    if (report.matrixFile || report.weightRule.empty())
+        return name;
+    return name + " (weights: " + report.weightRule + ")";
+}

@@ -38,3 +38,8 @@ PhaseReport computationPhase(const std::string& fileName, const std::string& wei
 const char* runComputationPhase(const std::string& fileName, const std::string& weight = "",
                                 std::optional<unsigned> seed = std::nullopt);
 const char* runComputationPhase(const std::string& fileName, std::optional<unsigned> seed);
+
+// The topology as a window caption or a message names it: "Kdl.gml
+// (weights: km)" for a GML file or an edge list that was read, the name
+// alone otherwise.
+std::string describedTopology(const std::string& name, const PhaseReport& report);
