@@ -5,12 +5,15 @@ BUILD  ?= build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNODVAREL_WERROR=ON
 XVFB   := xvfb-run -a -s "-screen 0 1600x1200x24 -nolisten tcp"
 
-.PHONY: all deps configure build test unit-tests run clean sanitize-tests fuzz-run valgrind-checks windows bench
+.PHONY: all deps run-deps configure build test unit-tests run clean sanitize-tests fuzz-run valgrind-checks windows bench
 
 all: build
 
 deps:
-	@tools/install-deps.sh
+	@tools/install-deps.sh test
+
+run-deps:
+	@tools/install-deps.sh run
 
 configure: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -77,8 +80,15 @@ bench: deps
 	bench/startup.sh $(BENCH_BUILD) 20
 	bench/snapshot.sh $(BENCH_BUILD)
 
-run: build
-	@tools/run-example.sh $(BUILD)
+# The program alone, in a build of its own without tests or benchmarks, so
+# that a first `make run` compiles only what it starts: nodvarel, and
+# nodvarel-snapshot for a machine without a display.
+RUN_BUILD ?= build-run
+
+run: run-deps
+	cmake -S . -B $(RUN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNODVAREL_TESTS=OFF -DNODVAREL_BENCH=OFF
+	cmake --build $(RUN_BUILD) -j $(JOBS) --target nodvarel nodvarel-snapshot
+	@tools/run-example.sh $(RUN_BUILD)
 
 clean:
 	rm -rf build build-*
