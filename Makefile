@@ -5,13 +5,16 @@ BUILD  ?= build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNODVAREL_WERROR=ON
 XVFB   := xvfb-run -a -s "-screen 0 1600x1200x24 -nolisten tcp"
 
-.PHONY: all deps configure build test unit-tests run clean sanitize-tests fuzz-run valgrind-checks windows bench \
+.PHONY: all deps run-deps configure build test unit-tests run clean sanitize-tests fuzz-run valgrind-checks windows bench \
 	package package-tests package-windows
 
 all: build
 
 deps:
-	@tools/install-deps.sh
+	@tools/install-deps.sh test
+
+run-deps:
+	@tools/install-deps.sh run
 
 configure: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -105,8 +108,15 @@ package-windows: windows
 	cd $(WINDOWS_BUILD) && cpack -G ZIP
 	packaging/tests/windows_zip_test.sh $(WINDOWS_BUILD) examples
 
-run: build
-	@tools/run-example.sh $(BUILD)
+# The program alone, in a build of its own without tests or benchmarks, so
+# that a first `make run` compiles only what it starts: nodvarel, and
+# nodvarel-snapshot for a machine without a display.
+RUN_BUILD ?= build-run
+
+run: run-deps
+	cmake -S . -B $(RUN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNODVAREL_TESTS=OFF -DNODVAREL_BENCH=OFF
+	cmake --build $(RUN_BUILD) -j $(JOBS) --target nodvarel nodvarel-snapshot
+	@tools/run-example.sh $(RUN_BUILD)
 
 clean:
 	rm -rf build build-*
