@@ -20,6 +20,10 @@ IFS=, read -r -a programs <<<"$4"
 [ -f "$package" ] || fail "$package is missing: make it with 'make package' (cpack in $build_dir)"
 [ "$(id -u)" -eq 0 ] || fail "installing the package needs root"
 package="$(cd "$(dirname "$package")" && pwd)/$(basename "$package")"
+# One package test at a time on a machine: two would install and remove the
+# same package under each other.
+exec 9>/run/lock/nodvarel-package-test.lock
+flock --wait 600 9 || fail "another package test held the lock for 600 s"
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/nodvarel-deb.XXXXXX")"
 installed=false
 cleanup() {
