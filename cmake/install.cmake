@@ -20,7 +20,10 @@ set(packaging_dir ${PROJECT_SOURCE_DIR}/packaging)
 if(WIN32)
   install(TARGETS nodvarel RUNTIME DESTINATION .)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION examples)
-  install(FILES ${packaging_dir}/windows/README.txt DESTINATION .)
+  # With CR LF line ends, as Windows editors expect them.
+  configure_file(${packaging_dir}/windows/README.txt ${PROJECT_BINARY_DIR}/install-docs/README.txt
+                 @ONLY NEWLINE_STYLE WIN32)
+  install(FILES ${PROJECT_BINARY_DIR}/install-docs/README.txt DESTINATION .)
   include(${packaging_dir}/cpack.cmake)
   return()
 endif()

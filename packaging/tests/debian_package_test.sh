@@ -15,6 +15,7 @@ build_dir="$(cd "$1" && pwd)"
 package="$2"
 version="$3"
 IFS=, read -r -a programs <<<"$4"
+# shellcheck source=packaging/tests/test_helpers.sh
 . "$(dirname "$0")/test_helpers.sh"
 
 [ -f "$package" ] || fail "$package is missing: make it with 'make package' (cpack in $build_dir)"

@@ -22,6 +22,7 @@ source_dir="$(cd "$2" && pwd)"
 version="$3"
 IFS=, read -r -a programs <<<"$4"
 xprobe="$5"
+# shellcheck source=packaging/tests/test_helpers.sh
 . "$(dirname "$0")/test_helpers.sh"
 
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/nodvarel-install.XXXXXX")"
@@ -96,7 +97,8 @@ for program in "${programs[@]}"; do
     help_options="$(PROGRAM_TIMEOUT=10 run_bounded "$bin/$program" --help | long_options)"
     page_options="$(printf '%s\n' "$text" | options_section)"
     [ "$help_options" = "$page_options" ] ||
-        fail "$program: --help lists the options [$(echo $help_options)], its man page [$(echo $page_options)]"
+        fail "$program: --help lists the options [$(tr '\n' ' ' <<<"$help_options")]," \
+            "its man page [$(tr '\n' ' ' <<<"$page_options")]"
     for section in NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" EXAMPLES; do
         printf '%s\n' "$text" | grep -qx "$section" || fail "$page has no $section section"
     done

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the install tests (sourced): checks that stop the test with a
 # message naming what was expected and what was found, and the checks both
 # tests make of an installed tree.

@@ -11,6 +11,7 @@ set -euo pipefail
 [ $# -eq 2 ] || { echo "usage: $0 WINDOWS_BUILD_DIR EXAMPLES_DIR" >&2; exit 2; }
 build_dir="$1"
 examples_dir="$2"
+# shellcheck source=packaging/tests/test_helpers.sh
 . "$(dirname "$0")/test_helpers.sh"
 
 shopt -s nullglob
@@ -34,6 +35,8 @@ fi
 unzip -q "$zip" -d "$scratch"
 diff -r "$examples_dir" "$scratch/$folder/examples" >/dev/null || fail "the examples in $zip differ from $examples_dir"
 grep -q 'network.txt' "$scratch/$folder/README.txt" || fail "README.txt does not say how to run the example"
+[ "$(grep -c $'\r$' "$scratch/$folder/README.txt")" -eq "$(wc -l <"$scratch/$folder/README.txt")" ] ||
+    fail "README.txt does not end every line with CR LF"
 "$(dirname "$0")/../../tools/check-windows-exe.sh" "$scratch/$folder/nodvarel.exe" >/dev/null ||
     fail "nodvarel.exe in $zip fails tools/check-windows-exe.sh"
 pass "$zip: $folder/ with nodvarel.exe (a Windows GUI program), README.txt and $(($(wc -l <"$scratch/expected.txt") - 2)) examples"
