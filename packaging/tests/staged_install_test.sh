@@ -9,7 +9,8 @@
 # window icon; the menu entry validates and names an installed program and
 # icon; every man page renders without a warning and documents exactly the
 # options its program's --help lists; --version and --help; the snapshot
-# tool headless on the installed examples; nodvarel's window from the menu
+# tool (and the study tool) headless on the installed examples; nodvarel's
+# window from the menu
 # entry's command line and from a directory holding network.txt.
 set -euo pipefail
 
@@ -134,6 +135,19 @@ for network in "$examples"/*.gml "$examples"/*.edges; do
     need_file "$dir/${name%.*}_kruskal.txt" "the spanning-tree report of $name"
     pass "nodvarel-snapshot on the installed $name"
 done
+
+if [[ " ${programs[*]} " == *" nodvarel-study "* ]]; then
+    dir="$scratch/study"
+    mkdir -p "$dir" && cp "$examples/network.txt" "$dir/"
+    (cd "$dir" && DISPLAY='' run_bounded "$bin/nodvarel-study" --file network.txt --sizes 6-7 --groups 20 --seed 1 \
+        --threads 2 --out study.csv >/dev/null)
+    [ "$(head -n 1 "$dir/study.csv")" = "size,group,tree,members,source,cost,links,max_delay,mean_delay" ] ||
+        fail "the installed nodvarel-study wrote no CSV header: $(head -n 1 "$dir/study.csv")"
+    for size in 6 7; do
+        grep -q "^$size,1," "$dir/study.csv" || fail "the installed nodvarel-study wrote no row for a group of $size"
+    done
+    pass "nodvarel-study on the installed network.txt"
+fi
 
 # --- nodvarel's window ------------------------------------------------------
 # run_window SHOT DIR COMMAND...: COMMAND (starting with env) runs in DIR; its
