@@ -10,8 +10,8 @@
 # icon; every man page renders without a warning and documents exactly the
 # options its program's --help lists; --version and --help; the snapshot
 # tool (and the study tool) headless on the installed examples; nodvarel's
-# window from the menu
-# entry's command line and from a directory holding network.txt.
+# window from the menu entry's command line and from a directory holding
+# network.txt.
 set -euo pipefail
 
 [ $# -eq 5 ] || { echo "usage: $0 BUILD_DIR SOURCE_DIR VERSION PROGRAMS XPROBE" >&2; exit 2; }
