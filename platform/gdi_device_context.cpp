@@ -28,7 +28,8 @@
 // hatched and pattern brushes, the dotted and dash-dot pen styles, user
 // styles and PS_INSIDEFRAME, font escapement, orientation, underline and
 // strike-out, text alignment other than TA_TOP | TA_LEFT, GetTextExtent and
-// the other query calls. Drawing is antialiased; GDI's own output is aliased.
+// the other query calls. Slanted lines, curves and text are antialiased (GDI's
+// own output is aliased); horizontal and vertical strokes lie on whole pixels.
 
 #include <algorithm>
 #include <cairo-svg.h>

@@ -96,6 +96,8 @@ void strokeWith(HDC__& dc, const GdiObject* pen) {
     setSourceColour(cr, p.colour);
     cairo_set_line_cap(cr, p.cap);
     cairo_set_line_join(cr, p.join);
+    // Dashes keep their pattern along the antialiased stroke.
+    if (!p.dashed) fillGridFigures(cr, gridPen(p, m));
     if (p.cosmetic || p.width <= 0.0) {
         // One device pixel, whatever the mapping (a geometric pen of width 0 too).
         cairo_set_line_width(cr, 1.0);

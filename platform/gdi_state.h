@@ -146,6 +146,17 @@ HDC__* liveDC(HDC dc);
 Mapping mappingOf(const DcState& state);
 void setSourceColour(cairo_t* cr, COLORREF colour);
 
+// Horizontal and vertical strokes on whole device pixels (gdi_grid_strokes.cpp).
+struct GridPen {
+    int across[2] = {1, 1};  // device pixels across a vertical and a horizontal stroke
+    bool flatCaps = false;
+};
+GridPen gridPen(const PenData& pen, const Mapping& m);
+// Fills the figures of the current path that have only horizontal and
+// vertical segments, as whole pixels in the current source, and leaves the
+// other figures as the current path.
+void fillGridFigures(cairo_t* cr, const GridPen& pen);
+
 // Keeps a finished but not yet stroked path aside while a call draws
 // directly, and puts it back afterwards.
 class PendingPath {
