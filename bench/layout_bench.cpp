@@ -18,6 +18,7 @@
 #include "layout/link_adjacency.h"
 #include "layout/network_map.h"
 #include "tests/layout/synthetic_network.h"
+#include "tests/layout/zoo_topology.h"
 #include "topology/load_topology.h"
 
 namespace {
@@ -67,22 +68,13 @@ void registerPair(std::vector<Comparison>& comparisons, const std::string& name,
     comparisons.push_back({measured, baseline, 0.0, cpuMillisecondsTarget});
 }
 
-Topology withoutCoordinates(Topology topology)
-{
-    for (TopologyNode& node : topology.nodes) {
-        node.latitude.reset();
-        node.longitude.reset();
-    }
-    return topology;
-}
-
 }  // namespace
 
 void registerLayoutBenchmarks(std::vector<Comparison>& comparisons)
 {
     registerPair(comparisons, "edges100000",
                  std::make_shared<Topology>(layouttest::randomGeometricNetwork(100000, 6.0, 5)), 1000.0);
-    const Topology kdl = loadTopology(NODVAREL_ZOO_DIR "/Kdl.gml");
+    const Topology kdl = loadTopology(layouttest::zooFile("Kdl.gml"));
     registerPair(comparisons, "Kdl", std::make_shared<Topology>(kdl), 0.0);
-    registerPair(comparisons, "KdlWithoutCoordinates", std::make_shared<Topology>(withoutCoordinates(kdl)), 0.0);
+    registerPair(comparisons, "KdlWithoutCoordinates", std::make_shared<Topology>(layouttest::withoutCoordinates(kdl)), 0.0);
 }

@@ -6,12 +6,12 @@
 #include "layout/eigenpairs.h"
 #include "layout/hop_distances.h"
 #include "layout/layout_stress.h"
+#include "layout/same_spot.h"
 
 namespace {
 
 constexpr int scalingIterations = 100;
 constexpr int minimumSweeps = 30;
-constexpr double goldenAngle = 2.399963229728653;
 
 double mean(const std::vector<double>& values)
 {
@@ -49,33 +49,6 @@ std::vector<MapPoint> classicalScaling(const HopDistanceMatrix& hops)
     for (int i = 0; i < n; ++i)
         positions[i] = {scaleX * pairs.vectors[0][i], scaleY * pairs.vectors[1][i]};
     return positions;
-}
-
-// Nodes that classical scaling put on one spot (it cannot tell apart
-// nodes of equal place, such as the leaves of a star) have no direction
-// between them for majorization to push along: each such node is moved a
-// fixed small step of its own first.
-void partCoincidentNodes(std::vector<MapPoint>& positions)
-{
-    std::vector<int> order(positions.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = int(i);
-    const auto before = [&](int a, int b) {
-        if (positions[a].x != positions[b].x)
-            return positions[a].x < positions[b].x;
-        if (positions[a].y != positions[b].y)
-            return positions[a].y < positions[b].y;
-        return a < b;
-    };
-    std::sort(order.begin(), order.end(), before);
-    for (std::size_t k = 1; k < order.size(); ++k) {
-        const MapPoint a = positions[order[k - 1]];
-        MapPoint& b = positions[order[k]];
-        if (std::abs(a.x - b.x) < 1e-9 && std::abs(a.y - b.y) < 1e-9) {
-            const double angle = goldenAngle * double(order[k]);
-            b = {b.x + 1e-3 * std::cos(angle), b.y + 1e-3 * std::sin(angle)};
-        }
-    }
 }
 
 // Moves every node in turn to the minimum of the stress's majorizer with
@@ -157,7 +130,12 @@ std::vector<MapPoint> stressMajorizationLayout(const LinkAdjacency& connectedPar
         return std::vector<MapPoint>(n, MapPoint{0.0, 0.0});
     const HopDistanceMatrix hops(connectedPart);
     std::vector<MapPoint> positions = classicalScaling(hops);
-    partCoincidentNodes(positions);
+    // Classical scaling cannot tell apart nodes of equal place, such as the
+    // leaves of a star, and majorization has no direction to part them along.
+    std::vector<int> nodes(n);
+    for (int i = 0; i < n; ++i)
+        nodes[i] = i;
+    setApartOnOneSpot(positions, nodes, 1e-3);
     MajorizationSweeps sweeps(hops, positions);
     double stress = stressSums(positions, hops).stress();
     const double affordable = std::max(options.pairBudget / (double(n) * double(n)), double(minimumSweeps));
