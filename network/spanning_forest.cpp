@@ -72,6 +72,37 @@ void numberParts(SpanningForest& forest, DisjointSets& trees)
     }
 }
 
+// Breadth first from each tree's lowest node, trees in the order of their lowest nodes.
+void layOutTrees(SpanningForest& forest)
+{
+    const auto n = static_cast<std::size_t>(forest.nodeCount);
+    forest.treeOrder.clear();
+    forest.treeOrder.reserve(n);
+    forest.upEdge.assign(n, -1);
+    forest.upPosition.assign(n, -1);
+    forest.positionOf.assign(n, -1);
+    for (int root = 0; root < forest.nodeCount; ++root) {
+        if (forest.positionOf[root] >= 0)
+            continue;
+        forest.positionOf[root] = static_cast<int>(forest.treeOrder.size());
+        forest.treeOrder.push_back(root);
+        for (std::size_t p = forest.positionOf[root]; p < forest.treeOrder.size(); ++p) {
+            const int node = forest.treeOrder[p];
+            for (int i = forest.adjacencyStart[node]; i < forest.adjacencyStart[node + 1]; ++i) {
+                const int edge = forest.adjacentEdges[i];
+                const int child = forest.otherEnd(edge, node);
+                if (forest.positionOf[child] >= 0)
+                    continue;
+                const auto at = forest.treeOrder.size();
+                forest.positionOf[child] = static_cast<int>(at);
+                forest.treeOrder.push_back(child);
+                forest.upEdge[at] = edge;
+                forest.upPosition[at] = static_cast<int>(p);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 SpanningForest spanningForest(int nodeCount, std::span<const TopologyLink> ranked)
@@ -90,5 +121,6 @@ SpanningForest spanningForest(int nodeCount, std::span<const TopologyLink> ranke
     }
     buildAdjacency(forest);
     numberParts(forest, trees);
+    layOutTrees(forest);
     return forest;
 }
