@@ -15,12 +15,12 @@ constexpr std::size_t radixFrom = 4096;
 // For positive finite doubles the bit pattern orders as the value does.
 std::uint64_t keyOf(const TopologyLink& link) { return std::bit_cast<std::uint64_t>(link.weight); }
 
-// Least significant digit first, 16 bits a pass: every pass is stable, so
+// Least significant digit first, 11 bits a pass: every pass is stable, so
 // the whole sort is, and a pass whose digit is the same for all links is
 // passed over.
 void radixSortByWeight(std::vector<TopologyLink>& links)
 {
-    constexpr int digitBits = 16;
+    constexpr int digitBits = 11;
     constexpr std::size_t buckets = std::size_t(1) << digitBits;
     std::vector<TopologyLink> buffer(links.size());
     std::vector<std::size_t> start(buckets);

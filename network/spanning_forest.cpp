@@ -51,10 +51,15 @@ void buildAdjacency(SpanningForest& forest)
     }
     std::partial_sum(forest.adjacencyStart.begin(), forest.adjacencyStart.end(), forest.adjacencyStart.begin());
     forest.adjacentEdges.resize(forest.edges.size() * 2);
+    forest.adjacentNodes.resize(forest.edges.size() * 2);
     std::vector<int> next(forest.adjacencyStart.begin(), forest.adjacencyStart.end() - 1);
     for (int e = 0; e < static_cast<int>(forest.edges.size()); ++e) {
-        forest.adjacentEdges[next[forest.edges[e].from]++] = e;
-        forest.adjacentEdges[next[forest.edges[e].to]++] = e;
+        const int from = forest.edges[e].from;
+        const int to = forest.edges[e].to;
+        forest.adjacentEdges[next[from]] = e;
+        forest.adjacentNodes[next[from]++] = to;
+        forest.adjacentEdges[next[to]] = e;
+        forest.adjacentNodes[next[to]++] = from;
     }
 }
 
@@ -89,14 +94,13 @@ void layOutTrees(SpanningForest& forest)
         for (std::size_t p = forest.positionOf[root]; p < forest.treeOrder.size(); ++p) {
             const int node = forest.treeOrder[p];
             for (int i = forest.adjacencyStart[node]; i < forest.adjacencyStart[node + 1]; ++i) {
-                const int edge = forest.adjacentEdges[i];
-                const int child = forest.otherEnd(edge, node);
+                const int child = forest.adjacentNodes[i];
                 if (forest.positionOf[child] >= 0)
                     continue;
                 const auto at = forest.treeOrder.size();
                 forest.positionOf[child] = static_cast<int>(at);
                 forest.treeOrder.push_back(child);
-                forest.upEdge[at] = edge;
+                forest.upEdge[at] = forest.adjacentEdges[i];
                 forest.upPosition[at] = static_cast<int>(p);
             }
         }

@@ -22,6 +22,7 @@ struct SpanningForest {
     // The edges at node v are edges[adjacentEdges[i]] for i in [adjacencyStart[v], adjacencyStart[v + 1]).
     std::vector<int> adjacencyStart;  // nodeCount + 1 entries
     std::vector<int> adjacentEdges;
+    std::vector<int> adjacentNodes;  // the other end of adjacentEdges[i], beside it
     std::vector<int> part;  // the tree of the forest that holds each node, 0 .. partCount - 1
     int partCount = 0;
     // Every tree rooted at its lowest node and laid out breadth first, tree
