@@ -22,6 +22,7 @@ test_packages=(
   xvfb xauth openbox
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
   clang libclang-rt-14-dev valgrind hyperfine
+  python3-matplotlib
 )
 
 case "$mode" in
