@@ -85,6 +85,7 @@ int main(int argc, char** argv)
     std::vector<Comparison> comparisons;
     registerComputationBenchmarks(comparisons);
     registerPaintBenchmarks(comparisons);
+    registerLoadingBenchmarks(comparisons);
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
