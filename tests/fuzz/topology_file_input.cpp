@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "network/multicast_run.h"
+#include "tests/fuzz/input_seed.h"
 #include "topology/load_topology.h"
 
 namespace {
@@ -70,15 +71,6 @@ void checkRun(const Topology& topology)
     }
 }
 
-// FNV-1a over the input: the same bytes always draw the same groups.
-unsigned seedOf(const std::uint8_t* data, std::size_t size)
-{
-    std::uint32_t hash = 2166136261u;
-    for (std::size_t i = 0; i < size; ++i)
-        hash = (hash ^ data[i]) * 16777619u;
-    return hash;
-}
-
 }  // namespace
 
 int runTopologyFileInput(const std::string& topologyPath, const std::uint8_t* data, std::size_t size)
@@ -95,7 +87,7 @@ int runTopologyFileInput(const std::string& topologyPath, const std::uint8_t* da
             checkTopology(topology, topologyPath, weight);
             ++loaded;
             if (!ran) {
-                std::srand(seedOf(data, size));
+                std::srand(inputSeed(data, size));
                 checkRun(topology);
                 ran = true;
             }
