@@ -139,6 +139,7 @@ int main(int argc, char** argv)
     std::vector<Comparison> comparisons;
     registerComputationBenchmarks(comparisons);
     registerPaintBenchmarks(comparisons);
+    registerLoadingBenchmarks(comparisons);
 
     const std::string format = outputFormat(argc, argv);
     benchmark::Initialize(&argc, argv);
