@@ -57,7 +57,7 @@ PanelMap panelMapOf(const NetworkMap& network)
     // under the trees instead of burying them.
     map.lineWidth = std::clamp(logical(network.nodeRadius / 5.0), computedMapUnit / 4, 2 * computedMapUnit);
     map.labelHeight = std::max(1, logical(network.labelHeight));
-    map.labelWidth = std::max(1, logical(network.labelHeight * 5.0 / 12.0));
+    map.labelWidth = std::max(1, logical(network.labelCharWidth));
 
     map.centres.reserve(network.centres.size());
     for (const MapPoint& centre : network.centres)
@@ -79,6 +79,12 @@ PanelMap panelMapOf(const NetworkMap& network)
         if (n >= network.nodeNumberShown.size() || !network.nodeNumberShown[n])
             continue;
         std::string number = decimal(static_cast<int>(n) + 1);
+        if (n < network.nodeNumberAt.size()) {
+            // Where the layout found room for it, beside the circle when it is small.
+            const MapPoint at = network.nodeNumberAt[n];
+            map.nodeNumbers.push_back({{logical(at.x), logical(at.y)}, std::move(number)});
+            continue;
+        }
         const int length = static_cast<int>(number.size());
         const LogicalPoint centre = map.centres[n];
         map.nodeNumbers.push_back({{centre.x - length * map.labelWidth / 2, centre.y - map.labelHeight / 2},
