@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "app/result_records.h"
+#include "layout/network_map.h"
 #include "network/multicast_run.h"
 #include "topology/load_topology.h"
 #include "topology/nodes_report.h"
@@ -72,6 +73,7 @@ void computeAndRecord(const std::string& fileName, const std::string& weight, st
             report.notes.push_back(failure.what());
         }
     }
+    networkMap = layoutNetwork(topology);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@
 
 #include "app_test_support.h"
 #include "child_process.h"
-#include "display/network_map.h"
+#include "layout/bundled_map.h"
 #include "nodvarel_version.h"
 
 namespace fs = std::filesystem;

@@ -30,11 +30,13 @@ protected:
         map.centres = {{100, 100}, {300, 100}, {300, 250}, {100.45, 250.04}};
         map.nodeRadius = 4;
         map.labelHeight = 10;
+        map.labelCharWidth = 4.2;
         map.links = {{0, 1, 1100}, {1, 2, 600}, {2, 3, 2.5}, {0, 3, 1}};
         map.linkLabelShown = {1, 0, 1, 0};
         map.linkLabelAt = {{190, 90}, {310, 170}, {195, 255}, {80, 170}};
         map.linkLabelText = {"1100", "600", "2.5", "1"};
         map.nodeNumberShown = {1, 1, 0, 1};
+        map.nodeNumberAt = {{97.9, 95}, {297.9, 95}, {297.9, 245}, {98.4, 245}};
         for (ResultSet& set : sets) {
             set.treeFrom.assign(3, 0);
             set.treeTo.assign(3, 0);
@@ -118,11 +120,10 @@ TEST_F(ComputedMapPaint, LabelsAndNumbersStandOnlyWhereTheMapShowsThem)
     EXPECT_EQ(texts[3], (TextAt{"3. Coga g\xF6" "nderim agaci", 8100, 7600}));
     EXPECT_EQ(texts[4], (TextAt{"1100", 1900, 900}));
     EXPECT_EQ(texts[5], (TextAt{"2.5", 1950, 2550}));
-    // Centred on the node: half the font's height up, half the text's width
-    // (42 units a character) to the left.
-    EXPECT_EQ(texts[6], (TextAt{"1", 1000 - 21, 1000 - 50}));
-    EXPECT_EQ(texts[7], (TextAt{"2", 3000 - 21, 1000 - 50}));
-    EXPECT_EQ(texts[8], (TextAt{"4", 1005 - 21, 2500 - 50}));
+    // Where the map puts them, rounded to the grid.
+    EXPECT_EQ(texts[6], (TextAt{"1", 979, 950}));
+    EXPECT_EQ(texts[7], (TextAt{"2", 2979, 950}));
+    EXPECT_EQ(texts[8], (TextAt{"4", 984, 2450}));
     EXPECT_EQ(texts[9], (TextAt{"Secilen", 11400, 2450}));
     EXPECT_EQ(texts[14], (TextAt{"d\xFC" "g\xFC" "mler", 11400, 6550}));
 
@@ -145,13 +146,13 @@ TEST_F(ComputedMapPaint, TreesMembersAndSourceMarkScaleWithTheMap)
     EXPECT_EQ(drawn[19], (Args{9000, 1000, 9000, 2500})) << "tree 1 edge 2-3 in panel 2";
     EXPECT_EQ(drawn[20], (Args{9000, 2500, 7005, 2500})) << "tree 1 edge 3-4";
 
-    // Member circles at least 3 canvas units wide, so that a group stays in
-    // sight on a dense map; rings 3 and 6 units beyond them.
+    // Member circles of the node's radius, at least 3.5 canvas units, so
+    // that a group stays in sight on a dense map; rings of 1.5 and 2 times it.
     const std::vector<JournalEntry> arcs = callsNamed(journal, "Arc");
     ASSERT_EQ(arcs.size(), 16u + 3 + 2);
     EXPECT_EQ(arcs[16].args, (Args{6965, 2460, 7045, 2540, 200, 200, 200, 200})) << "member node 4, drawn first";
-    EXPECT_EQ(arcs[19].args, (Args{8930, 2430, 9070, 2570, 200, 200, 200, 200})) << "inner ring on node 3";
-    EXPECT_EQ(arcs[20].args, (Args{8900, 2400, 9100, 2600, 200, 200, 200, 200})) << "outer ring";
+    EXPECT_EQ(arcs[19].args, (Args{8940, 2440, 9060, 2560, 200, 200, 200, 200})) << "inner ring on node 3";
+    EXPECT_EQ(arcs[20].args, (Args{8920, 2420, 9080, 2580, 200, 200, 200, 200})) << "outer ring";
     EXPECT_EQ(callsNamed(journal, "Ellipse").at(0).args, (Args{8960, 2460, 9040, 2540}));
 
     const std::vector<TextAt> listed = memberListTexts(journal);
