@@ -24,8 +24,9 @@ std::vector<int> StudyNetwork::drawGroup(std::uint64_t seed, int size, int group
 }
 
 GroupTrees StudyNetwork::buildTrees(std::span<const int> members, const TreeSelection& trees,
-                                    DijkstraSearch& search) const
+                                    TreeWorkspace& workspace) const
 {
+    DijkstraSearch& search = workspace.search;
     GroupTrees result;
     result.members.assign(members.begin(), members.end());
     SharedTree shared = sharedTree(forest, members);
@@ -37,20 +38,20 @@ GroupTrees StudyNetwork::buildTrees(std::span<const int> members, const TreeSele
     if (trees[treeIndex(TreeKind::Approximate)])
         result.trees[treeIndex(TreeKind::Approximate)] = approximateSteinerTree(search, members);
     if (trees[treeIndex(TreeKind::Steiner)] && static_cast<int>(members.size()) <= exactSteinerMemberLimit)
-        result.trees[treeIndex(TreeKind::Steiner)] = exactSteinerTree(search, members);
+        result.trees[treeIndex(TreeKind::Steiner)] = exactSteinerTree(search, members, workspace.steinerTables);
     return result;
 }
 
 namespace {
 
 GroupOutcome studyGroup(const StudyNetwork& network, const StudyPlan& plan, int size, int group,
-                        DijkstraSearch& search)
+                        TreeWorkspace& workspace)
 {
     GroupOutcome outcome;
     outcome.size = size;
     outcome.group = group;
     outcome.members = network.drawGroup(plan.seed, size, group);
-    const GroupTrees trees = network.buildTrees(outcome.members, plan.trees, search);
+    const GroupTrees trees = network.buildTrees(outcome.members, plan.trees, workspace);
     outcome.source = trees.source;
     for (TreeKind kind : allTreeKinds) {
         const auto& links = trees.trees[treeIndex(kind)];
@@ -84,7 +85,7 @@ public:
 
     void work()
     {
-        DijkstraSearch search(network.graph);
+        TreeWorkspace workspace(network.graph);
         try {
             for (;;) {
                 const std::int64_t first = next.fetch_add(batch);
@@ -95,7 +96,7 @@ public:
                 for (std::int64_t i = first; i < last; ++i) {
                     const int size = plan.sizes[i / plan.groupsPerSize];
                     const int group = static_cast<int>(i % plan.groupsPerSize) + 1;
-                    outcomes[i] = studyGroup(network, plan, size, group, search);
+                    outcomes[i] = studyGroup(network, plan, size, group, workspace);
                 }
                 finish(last - first);
             }

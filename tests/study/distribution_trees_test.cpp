@@ -39,11 +39,11 @@ TEST(DistributionTrees, HoldTheirGuaranteesOnRandomGroups)
 {
     for (const NetworkCase& c : networks()) {
         const StudyNetwork network(c.topology);
-        DijkstraSearch search(network.graph);
+        TreeWorkspace workspace(network.graph);
         for (int size = 2; size <= std::min(exactSteinerMemberLimit, c.topology.nodeCount); ++size) {
             for (int group = 1; group <= 5; ++group) {
                 const std::vector<int> members = network.drawGroup(17, size, group);
-                const GroupTrees trees = network.buildTrees(members, everyTree, search);
+                const GroupTrees trees = network.buildTrees(members, everyTree, workspace);
                 SCOPED_TRACE(std::string(c.name) + ", size " + std::to_string(size) + ", group " +
                              std::to_string(group));
                 ASSERT_NE(std::find(members.begin(), members.end(), trees.source), members.end());
@@ -81,13 +81,13 @@ TEST(DistributionTrees, HoldTheirGuaranteesOnRandomGroups)
 TEST(DistributionTrees, SteinerIsLeftOutBeyondItsLimitAndOnlyTheAskedTreesAreBuilt)
 {
     const StudyNetwork network(randomConnectedTopology(20, 10, 5));
-    DijkstraSearch search(network.graph);
+    TreeWorkspace workspace(network.graph);
     const std::vector<int> members = network.drawGroup(1, exactSteinerMemberLimit + 1, 1);
-    const GroupTrees trees = network.buildTrees(members, everyTree, search);
+    const GroupTrees trees = network.buildTrees(members, everyTree, workspace);
     EXPECT_FALSE(trees.trees[treeIndex(TreeKind::Steiner)].has_value());
     EXPECT_TRUE(trees.trees[treeIndex(TreeKind::Approximate)].has_value());
 
-    const GroupTrees sharedOnly = network.buildTrees(members, {false, true, false, false}, search);
+    const GroupTrees sharedOnly = network.buildTrees(members, {false, true, false, false}, workspace);
     EXPECT_EQ(sharedOnly.source, trees.source);
     EXPECT_FALSE(sharedOnly.trees[treeIndex(TreeKind::Shared)].has_value());
     EXPECT_TRUE(sharedOnly.trees[treeIndex(TreeKind::ShortestPath)].has_value());
