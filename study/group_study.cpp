@@ -136,7 +136,7 @@ private:
         }
     }
 
-    static constexpr std::int64_t batch = 8;
+    static constexpr std::int64_t batch = 1;  // a group takes 10 us to a few ms: enough to share one counter
     const StudyNetwork& network;
     const StudyPlan& plan;
     std::vector<GroupOutcome>& outcomes;
