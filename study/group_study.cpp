@@ -6,6 +6,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "study/approximate_steiner_tree.h"
@@ -162,10 +163,15 @@ std::vector<GroupOutcome> runStudy(const StudyNetwork& network, const StudyPlan&
     const int workers = std::max(1, std::min<int>(plan.threads, static_cast<int>(outcomes.size())));
     std::vector<std::thread> threads;
     threads.reserve(workers);
-    for (int t = 0; t < workers; ++t)
-        threads.emplace_back([&queue] { queue.work(); });
     try {
-        queue.wait(workers, progress);
+        for (int t = 0; t < workers; ++t)
+            threads.emplace_back([&queue] { queue.work(); });
+    } catch (const std::system_error&) {
+        if (threads.empty())
+            throw;  // not one thread: nothing can be done
+    }
+    try {
+        queue.wait(static_cast<int>(threads.size()), progress);
     } catch (...) {
         for (std::thread& thread : threads)
             thread.join();
