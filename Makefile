@@ -73,16 +73,19 @@ windows: deps
 	tools/check-windows-exe.sh $(WINDOWS_BUILD)/nodvarel.exe $$(find $(WINDOWS_BUILD)/tests -name '*.exe' | sort)
 
 # Benchmarks, not part of make test: a Release build of their own, then
-# nodvarel-bench (medians of five repetitions), the start-up time under Xvfb
-# and the snapshot tool as a whole process, each next to its baseline.
+# nodvarel-bench (medians of five repetitions), the start-up time under Xvfb,
+# the snapshot tool as a whole process and the study tool against networkx
+# (bench/study.sh), each next to its baseline.
 BENCH_BUILD ?= build-bench
 
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DNODVAREL_TESTS=OFF
-	cmake --build $(BENCH_BUILD) -j $(JOBS) --target nodvarel-bench nodvarel nodvarel-snapshot first-frame-probe minimal-window
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target nodvarel-bench nodvarel nodvarel-snapshot first-frame-probe minimal-window \
+	  nodvarel-study nodvarel-study-bench
 	$(BENCH_BUILD)/bench/nodvarel-bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 	bench/startup.sh $(BENCH_BUILD) 20
 	bench/snapshot.sh $(BENCH_BUILD)
+	bench/study.sh $(BENCH_BUILD)
 
 # The Debian package, build-package/nodvarel_<version>_<arch>.deb: a Release
 # build of its own with Debian's build flags (-O2, stack protector,

@@ -165,7 +165,8 @@ private:
                 high = std::max(high, spread->upperQuartile);
             }
         }
-        const Scale scale = niceScale(low, high + 0.02 * (high - low));
+        const double margin = 0.03 * std::max(high - low, 0.1);
+        const Scale scale = niceScale(low - margin, high + margin);
 
         // Grid, ticks and their labels.
         cairo_select_font_face(cr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
