@@ -86,6 +86,9 @@ struct ScaledFont {
     bool known[256] = {};
 };
 const FontFace* resolveFontFace(const char* family, bool bold, bool italic);
+// Starts matching and loading the system font's face on a thread of its own
+// (once; later calls do nothing). Every font call waits for it to finish.
+void prepareFonts();
 // The scaled font of a face at an em size in device pixels; null for an
 // empty size or a face cairo cannot use.
 ScaledFont* scaledFont(const FontFace& face, double emX, double emY);
@@ -129,6 +132,10 @@ struct Mapping {
 
 struct HDC__ {
     cairo_surface_t* surface = nullptr;
+    // The surface the image is put on (a window's), which makes images like
+    // it (in shared memory, for an X server on this machine); null for a
+    // plain image or an SVG.
+    cairo_surface_t* shownOn = nullptr;
     cairo_t* cr = nullptr;
     bool svg = false;
     int width = 0;
