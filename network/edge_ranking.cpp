@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <new>
 #include <stdexcept>
 
@@ -13,7 +14,7 @@ CellPosition Graph::findLightestEdge() const
     CellPosition found{-1, -1};
     for (int i = 0; i < nodeCount; ++i) {
         const double* row = workWeights[i];
-        for (int j = i; j < nodeCount; ++j) {
+        for (int j = i + 1; j < nodeCount; ++j) {
             if (row[j] >= 0.5 && row[j] < best) {
                 best = row[j];
                 found = {i, j};
@@ -23,9 +24,24 @@ CellPosition Graph::findLightestEdge() const
     return found;
 }
 
+// Cells findLightestEdge can find: above the diagonal, 0.5 <= w < 999999.
+int Graph::rankableCellCount() const
+{
+    int count = 0;
+    for (int i = 0; i < nodeCount; ++i) {
+        const double* row = workWeights[i];
+        for (int j = i + 1; j < nodeCount; ++j)
+            count += row[j] >= 0.5 && row[j] < rankedMark;
+    }
+    return count;
+}
+
 void Graph::rankEdges()
 {
-    const int length = arcCount / 2;
+    // Every rankable cell gets an entry, also when arcCount / 2 promises
+    // fewer (links of exactly 0.5, which arcCount leaves out; self loops,
+    // which it counts but the ranking never takes).
+    const int length = std::max(arcCount / 2, rankableCellCount());
     try {
         rankedEdges.assign(static_cast<std::size_t>(length), Edge());
     } catch (const std::bad_alloc&) {
@@ -36,8 +52,9 @@ void Graph::rankEdges()
 
     for (int k = 0; k < length; ++k) {
         const CellPosition cell = findLightestEdge();
-        // Fewer eligible cells than arcCount promised (an asymmetric matrix):
-        // the rest of the list keeps its default entries.
+        // Fewer rankable cells than arcCount promised (a link in the lower
+        // triangle alone, a cell of 999999 or more): the rest of the list
+        // keeps its default entries.
         if (cell.row < 0)
             break;
         rankedEdges[k].set(cell.row, cell.column, workWeights[cell.row][cell.column]);

@@ -25,11 +25,15 @@ public:
     //        "Graph can not be read to matrix from file".
     explicit Graph(std::string fileName);
 
-    // Builds rankedEdges from workWeights (lightest first) and marks each
-    // ranked cell with 999999. Throws "Memory can not be allocated for sorted edges matrix".
+    // Builds rankedEdges from workWeights (lightest first, row-major among
+    // equal weights) and marks each ranked cell with 999999. The list holds
+    // max(arcCount / 2, rankableCellCount()) entries: every rankable cell,
+    // then default entries. Throws "Memory can not be allocated for sorted edges matrix".
     void rankEdges();
-    // Lightest eligible upper-triangle cell (0.5 <= w < 999999); (-1, -1) if none.
+    // Lightest rankable cell: above the diagonal (i < j), 0.5 <= w < 999999;
+    // (-1, -1) if none.
     CellPosition findLightestEdge() const;
+    int rankableCellCount() const;
 
     // Kruskal's spanning tree (forest) over rankedEdges: fills treeEdges,
     // treeWeights and components, shortens name by four characters, writes
@@ -38,10 +42,13 @@ public:
     // cannot be written is named on stderr; everything else is filled as usual.
     void spanningTree(std::span<int> fromNodes, std::span<int> toNodes);
 
-    // One multicast run: draws a group, prunes the spanning tree to the part
-    // that connects it, picks the source of least eccentricity, writes
+    // One multicast run: draws a group, prunes the spanning forest to the
+    // links that some two members need (each tree keeps what its own members
+    // need), picks the source (the member reaching the most fellow members,
+    // then the least eccentric over those, then the first drawn), writes
     // <name>_broadcast<run>.txt and fills result and the slots of
-    // treeFrom/treeTo that fit. Lets no failure out.
+    // treeFrom/treeTo that fit. Lets no failure out; a run that cannot draw
+    // its group removes the report of that number an earlier start left.
     void buildMulticastTree(GroupResult& result, std::span<int> treeFrom, std::span<int> treeTo);
     // k distinct node indices in draw order; empty when no such group exists.
     std::vector<int> pickGroup(int k);

@@ -18,8 +18,11 @@
 std::vector<char> connectGroup(const SpanningForest& forest, std::span<const int> group);
 
 // The member that reaches the most fellow members over the kept edges, then
-// the least eccentric over those it reaches (64-bit whole-unit distances:
-// each step adds the integer part of the link weight), then the first drawn.
+// the least eccentric over those it reaches, then the first drawn: one walk
+// over the kept edges per member. Distances are 64-bit whole units, each
+// step storing the truncation of (distance so far + link weight), which for
+// the weights of a topology adds the weight's integer part; no distance is
+// too long to count.
 int chooseSource(const SpanningForest& forest, std::span<const char> kept, std::span<const int> group);
 
 // Number of trees of the forest that hold members.
@@ -40,18 +43,23 @@ struct MulticastOutcome {
     std::vector<int> slotFrom;
     std::vector<int> slotTo;
     std::string failure;      // empty on success, else why: "a group of 8 nodes cannot be drawn from 5"
+    std::string reportFailure;  // empty, or why the report could not be written (or an old one removed)
 };
 
 // One run with the reference's draws from std::rand: the size k = rand() % 6 + 6,
 // then k distinct nodes (rand() % N, a repeat drawn again). Writes
-// reportFile as Graph::buildMulticastTree writes its report; a failed run
-// removes reportFile if an earlier start left one.
+// reportFile as Graph::buildMulticastTree writes its report, in one piece.
+// With fewer nodes than k nothing more is drawn, no report is written and
+// reportFile is removed if an earlier start left one.
 MulticastOutcome runMulticast(const SpanningForest& forest, const std::string& reportFile);
 
 // The whole engine run: rank, span, write <reportBase>_kruskal.txt, then
-// runs 1 .. runs into <reportBase>_broadcast<i>.txt.
+// runs 1 .. runs into <reportBase>_broadcast<i>.txt. Draws from std::rand
+// without seeding it (the caller does) and prints nothing: warnings,
+// failures and report failures are the caller's to show.
 struct NetworkRun {
     SpanningForest forest;
     std::vector<MulticastOutcome> multicast;
+    std::vector<std::string> reportFailures;  // every report that could not be written, in writing order
 };
 NetworkRun runNetwork(const Topology& topology, int runs = 3);

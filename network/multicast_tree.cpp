@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <new>
 #include <stdexcept>
+#include <system_error>
 
 #include "network/graph.h"
 #include "network/path_search.h"
@@ -16,17 +18,20 @@ bool isMember(const std::vector<int>& group, int node)
     return std::find(group.begin(), group.end(), node) != group.end();
 }
 
-// Every member reachable from the first one over the working matrix?
-bool groupConnected(const std::vector<int>& group, int nodeCount, const WeightMatrix& working)
+// Does node reach a member over the working matrix (a member reaches itself)?
+bool reachesMember(int node, const std::vector<int>& group, int nodeCount, const WeightMatrix& working)
 {
-    for (std::size_t m = 1; m < group.size(); ++m) {
-        if (HopSearch(group[0], group[m], nodeCount, working).findTarget() < 0)
-            return false;
+    for (int m : group) {
+        if (HopSearch(node, m, nodeCount, working).findTarget() >= 0)
+            return true;
     }
-    return true;
+    return false;
 }
 
-// Drops every work-list edge that no path between two members needs.
+// Drops every work-list edge that no path between two members needs: with
+// the edge taken out, one of its ends no longer reaches any member. For a
+// group in one tree that leaves the smallest subtree holding the group; a
+// group across several trees keeps in each what that tree's members need.
 void pruneToGroup(std::vector<Edge>& work, const std::vector<int>& group, int nodeCount, WeightMatrix& working)
 {
     for (Edge& edge : work) {
@@ -38,26 +43,33 @@ void pruneToGroup(std::vector<Edge>& work, const std::vector<int>& group, int no
             continue;
         working[a][b] = 0.0;
         working[b][a] = 0.0;
-        if (groupConnected(group, nodeCount, working)) {
-            edge.setWeight(-1.0);
-        } else {
+        if (reachesMember(a, group, nodeCount, working) && reachesMember(b, group, nodeCount, working)) {
             working[a][b] = edge.getWeight();
             working[b][a] = edge.getWeight();
+        } else {
+            edge.setWeight(-1.0);
         }
     }
 }
 
-// The member whose farthest fellow member is nearest; the first drawn wins ties.
-int leastEccentricMember(const std::vector<int>& group, int nodeCount, const WeightMatrix& working)
+// The member that reaches the most fellow members, then the one whose
+// farthest reached fellow member is nearest; the first drawn wins ties.
+int chooseSourceMember(const std::vector<int>& group, int nodeCount, const WeightMatrix& working)
 {
-    double best = 999999.0;
     int source = 0;
+    int bestReached = -1;
+    int bestEccentricity = 0;
     for (int g : group) {
+        int reached = 0;
         int eccentricity = 0;
-        for (int h : group)
+        for (int h : group) {
+            if (h != g && HopSearch(g, h, nodeCount, working).findTarget() >= 0)
+                ++reached;
             eccentricity = std::max(eccentricity, CostSearch(g, h, nodeCount, working).targetDistance());
-        if (eccentricity < best) {
-            best = eccentricity;
+        }
+        if (reached > bestReached || (reached == bestReached && eccentricity < bestEccentricity)) {
+            bestReached = reached;
+            bestEccentricity = eccentricity;
             source = g;
         }
     }
@@ -91,18 +103,23 @@ void Graph::buildMulticastTree(GroupResult& result, std::span<int> treeFrom, std
 {
     ++multicastRunCount;
     try {
+        const std::string reportName = name + "_broadcast" + static_cast<char>('0' + multicastRunCount) + ".txt";
         const int k = std::rand() % 6 + 6;
         const std::vector<int> group = pickGroup(k);
-        if (group.empty())
+        if (group.empty()) {
+            // No report of this number may pass for this start's.
+            std::error_code ignored;
+            std::filesystem::remove(reportName, ignored);
             throw "error\n";
+        }
 
         std::vector<Edge> work(treeEdges.rbegin(), treeEdges.rend());
         WeightMatrix working = copyTreeWeights();
         pruneToGroup(work, group, nodeCount, working);
-        const int source = leastEccentricMember(group, nodeCount, working);
+        const int source = chooseSourceMember(group, nodeCount, working);
         result.source = source;
 
-        ReportFile report(name + "_broadcast" + static_cast<char>('0' + multicastRunCount) + ".txt");
+        ReportFile report(reportName);
         report.writeLine(std::to_string(k) + "  nodes are selected for multicast group:");
         std::string memberLine;
         for (int i = 0; i < k; ++i) {

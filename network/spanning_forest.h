@@ -11,7 +11,8 @@
 // Graph::spanningTree on the same network.
 
 // The links in ranking order: one stable sort by weight of links given in
-// row-major order (Topology::links), so that equal weights keep that order.
+// row-major order (Topology::links), so that equal weights keep that order,
+// as the reference's repeated search for the lightest cell orders them.
 std::vector<TopologyLink> rankLinks(std::span<const TopologyLink> links);
 
 struct SpanningForest {
@@ -30,9 +31,13 @@ struct SpanningForest {
     }
 };
 
-// Kruskal over links already in ranking order.
+// Kruskal over links already in ranking order, with a union-find: a link
+// is accepted when its ends lie in different trees. Needs every end in
+// 0 .. nodeCount - 1. Storage grows with nodeCount + links.
 SpanningForest spanningForest(int nodeCount, std::span<const TopologyLink> ranked);
 
 // "<from> - <to> : <weight>" per edge in acceptance order, then
-// "Total Cost : <sum>": the bytes Graph::spanningTree writes.
-void writeSpanningTreeReport(const SpanningForest& forest, const std::string& fileName);
+// "Total Cost : <sum>": the bytes Graph::spanningTree writes, written in one
+// piece. Returns an empty text, or why the file could not be written
+// ("Report file can not be written: network_kruskal.txt: Permission denied").
+std::string writeSpanningTreeReport(const SpanningForest& forest, const std::string& fileName);

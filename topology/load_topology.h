@@ -15,6 +15,14 @@
 //
 // Throws std::runtime_error whose what() is the whole message, naming the
 // file and where: "Kdl.gml: line 12, column 3: expected ']' but found 'node'".
-// For a matrix file the message starts with the specified text, e.g.
-// "Graph file can not be opened for reading: network.txt is a directory".
+// For a matrix file the message starts with the text the program has always
+// given, e.g. "Graph file can not be opened for reading: network.txt is a
+// directory". A weight for a matrix file:
+// "network.txt: --weight applies to GML files and edge lists".
+//
+// The writers that read back through here: writeGml (topology/gml_file.h)
+// and writeEdgeList (topology/edge_list_file.h).
 Topology loadTopology(const std::string& fileName, const std::string& weight = "");
+
+// The format loadTopology reads fileName in: by its extension, in any case.
+TopologyFormat formatOf(const std::string& fileName);

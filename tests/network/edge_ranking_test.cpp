@@ -62,15 +62,15 @@ TEST(EdgeRanking, OrdersTheRankingOfAlikeMatrices)
         {"equal weights: lower row first, then lower column",
          topologyText(4, {{1, 2, 4}, {0, 3, 4}, {0, 1, 9}}),
          {{0, 3, 4}, {1, 2, 4}, {0, 1, 9}}},
-        {"a link of exactly 0.5 is ranked but not counted, so the heaviest drops out",
+        {"a link of exactly 0.5 is ranked though arcCount leaves it out, and the heaviest stays",
          topologyText(3, {{0, 1, 0.5}, {1, 2, 3}, {0, 2, 8}}),
-         {{0, 1, 0.5}, {1, 2, 3}}},
-        {"diagonal links take entries; L counts each once, so the heaviest are cut",
+         {{0, 1, 0.5}, {1, 2, 3}, {0, 2, 8}}},  // arcCount 4, three rankable cells
+        {"diagonal cells are never ranked; arcCount / 2 entries all the same",
          "3\n1 0 0\n0 2 9\n0 9 3\n",
-         {{0, 0, 1}, {1, 1, 2}}},  // arcCount 5: L = 2
-        {"an odd arcCount is truncated",
+         {{1, 2, 9}, {-1, -1, -1.0}}},  // arcCount 5: L = 2, one rankable cell
+        {"an odd arcCount from a self loop no longer cuts a link",
          "3\n0 5 7\n5 0 2\n7 2 6\n",
-         {{1, 2, 2}, {0, 1, 5}, {2, 2, 6}}},  // arcCount 7: L = 3, (0, 2, 7) is cut
+         {{1, 2, 2}, {0, 1, 5}, {0, 2, 7}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);

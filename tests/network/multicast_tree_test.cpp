@@ -103,7 +103,7 @@ TEST_F(MulticastTree, WholeUnitDistancesChooseTheSource)
     EXPECT_NE(report(1).find("4 - 6 : 1.5\n"), std::string::npos);
 }
 
-TEST_F(MulticastTree, ForestKeepsEveryEdgeAndPassesOverUnfilledEntries)
+TEST_F(MulticastTree, ForestKeepsWhatEachTreesMembersNeedAndPassesOverUnfilledEntries)
 {
     Graph& g = load(8, {{0, 1, 1}, {1, 2, 2}, {2, 3, 3}, {4, 5, 1}, {5, 6, 2}, {6, 7, 3}});
     ASSERT_EQ(g.treeEdges.back().getFrom(), -1);
@@ -113,8 +113,6 @@ TEST_F(MulticastTree, ForestKeepsEveryEdgeAndPassesOverUnfilledEntries)
 
     EXPECT_EQ(run.result.edgeSlotCount, 7);
     EXPECT_EQ(run.from[0], -1);  // the unfilled entry comes first
-    for (int r = 1; r < 7; ++r)
-        EXPECT_NE(run.from[r], -1) << r;
     checkMulticastRun(g, run.result, run.from, run.to, report(1));
 }
 
@@ -202,7 +200,11 @@ TEST_F(MulticastTree, UnwritableReportIsNamedOnceAndTheRecordStillFilled)
     testing::internal::CaptureStderr();
     run.on(g);
     const std::string errors = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(errors, "Report file can not be written: " + dir.file("network_broadcast1.txt") + "\n");
+    // Named once, with the system's reason.
+    const std::string named = "Report file can not be written: " + dir.file("network_broadcast1.txt") + ": ";
+    EXPECT_EQ(errors.rfind(named, 0), 0u) << errors;
+    EXPECT_GT(errors.size(), named.size() + 1);
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
     EXPECT_GE(run.result.memberCount, 6);
     EXPECT_EQ(run.result.edgeSlotCount, 11);
     EXPECT_TRUE(std::any_of(run.from.begin(), run.from.end(), [](int v) { return v != -1; }));

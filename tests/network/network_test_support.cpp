@@ -74,19 +74,18 @@ void checkMulticastRun(const Graph& graph, const GroupResult& result, const std:
     for (std::size_t r = n - 1; r < slotFrom.size(); ++r)
         EXPECT_EQ(slotFrom[r], -1);
 
-    // Smallest connecting subtree: members that share a tree are connected by
-    // the kept edges, and every kept edge has members on both of its sides.
-    const std::vector<long long> inTree = treeDistances(n, tree, members[0]);
-    const std::vector<long long> inKept = treeDistances(n, kept, members[0]);
-    bool oneTree = true;
-    for (int m : members)
-        oneTree = oneTree && inTree[m] >= 0;
-    for (int m : members) {
-        if (inTree[m] >= 0) {
-            EXPECT_GE(inKept[m], 0) << "member " << m << " cut off";
+    // Smallest connecting subforest: members that share a tree are connected
+    // by the kept edges, and every kept edge has members on both of its sides.
+    for (int g : members) {
+        const std::vector<long long> inTree = treeDistances(n, tree, g);
+        const std::vector<long long> inKept = treeDistances(n, kept, g);
+        for (int m : members) {
+            if (inTree[m] >= 0) {
+                EXPECT_GE(inKept[m], 0) << "member " << m << " cut off from " << g;
+            }
         }
     }
-    if (oneTree) {
+    {
         for (std::size_t e = 0; e < kept.size(); ++e) {
             std::vector<Link> without = kept;
             without.erase(without.begin() + static_cast<std::ptrdiff_t>(e));
@@ -100,16 +99,22 @@ void checkMulticastRun(const Graph& graph, const GroupResult& result, const std:
         }
     }
 
-    // Least eccentricity over the kept tree; unreachable members do not count.
+    // Most fellow members reached, then least eccentricity over those; the
+    // first drawn wins ties.
     long long best = -1;
+    int bestReached = -1;
     int expectedSource = -1;
     for (int g : members) {
         const std::vector<long long> distance = treeDistances(n, kept, g);
         long long eccentricity = 0;
-        for (int h : members)
+        int reached = 0;
+        for (int h : members) {
+            reached += h != g && distance[h] >= 0;
             eccentricity = std::max(eccentricity, distance[h]);
-        if (expectedSource < 0 || eccentricity < best) {
+        }
+        if (reached > bestReached || (reached == bestReached && eccentricity < best)) {
             best = eccentricity;
+            bestReached = reached;
             expectedSource = g;
         }
     }

@@ -20,8 +20,9 @@ std::string loadFailure(const std::string& fileName);
 // built and whose tree weights are whole numbers. slotFrom/slotTo are the
 // run's arrays, filled with -1 before the run; report is its report text.
 // Checks: the group (6 to 11 distinct nodes), that the kept edges are tree
-// edges forming the smallest subtree that connects the group (for a group
-// within one tree), that the source has the least eccentricity over it with
-// the first drawn winning ties, and the report's every byte.
+// edges forming the smallest subforest that connects the members of each
+// tree, that the source reaches the most fellow members and then has the
+// least eccentricity over those, the first drawn winning ties, and the
+// report's every byte.
 void checkMulticastRun(const Graph& graph, const GroupResult& result, const std::vector<int>& slotFrom,
                        const std::vector<int>& slotTo, const std::string& report);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <array>
 #include <filesystem>
 #include <vector>
@@ -193,7 +195,11 @@ TEST(SpanningTree, UnwritableReportIsNamedOnceAndTheRunGoesOn)
     graph.spanningTree(from, to);
     const std::string errors = testing::internal::GetCapturedStderr();
 
-    EXPECT_EQ(errors, "Report file can not be written: " + dir.file("network_kruskal.txt") + "\n");
+    // Named once, with the system's reason.
+    const std::string named = "Report file can not be written: " + dir.file("network_kruskal.txt") + ": ";
+    EXPECT_EQ(errors.rfind(named, 0), 0u) << errors;
+    EXPECT_GT(errors.size(), named.size() + 1);
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
     EXPECT_EQ(from[0], 1);
     EXPECT_EQ(to[1], 1);
     EXPECT_EQ(graph.treeWeights[0][1], 5.0);

@@ -1,0 +1,94 @@
+#include <numeric>
+#include <utility>
+
+#include "network/spanning_forest.h"
+
+namespace {
+
+// Trees of the forest so far: each node points towards its tree's root.
+class DisjointSets {
+public:
+    explicit DisjointSets(int nodeCount) : parent(static_cast<std::size_t>(nodeCount)), size(parent.size(), 1)
+    {
+        std::iota(parent.begin(), parent.end(), 0);
+    }
+
+    int find(int node)
+    {
+        while (parent[node] != node) {
+            parent[node] = parent[parent[node]];  // path halving
+            node = parent[node];
+        }
+        return node;
+    }
+
+    // False when a and b already share a tree.
+    bool join(int a, int b)
+    {
+        a = find(a);
+        b = find(b);
+        if (a == b)
+            return false;
+        if (size[a] < size[b])
+            std::swap(a, b);
+        parent[b] = a;
+        size[a] += size[b];
+        return true;
+    }
+
+private:
+    std::vector<int> parent;
+    std::vector<int> size;
+};
+
+// Edges by end node, in compressed rows.
+void buildAdjacency(SpanningForest& forest)
+{
+    forest.adjacencyStart.assign(static_cast<std::size_t>(forest.nodeCount) + 1, 0);
+    for (const TopologyLink& edge : forest.edges) {
+        ++forest.adjacencyStart[edge.from + 1];
+        ++forest.adjacencyStart[edge.to + 1];
+    }
+    std::partial_sum(forest.adjacencyStart.begin(), forest.adjacencyStart.end(), forest.adjacencyStart.begin());
+    forest.adjacentEdges.resize(forest.edges.size() * 2);
+    std::vector<int> next(forest.adjacencyStart.begin(), forest.adjacencyStart.end() - 1);
+    for (int e = 0; e < static_cast<int>(forest.edges.size()); ++e) {
+        forest.adjacentEdges[next[forest.edges[e].from]++] = e;
+        forest.adjacentEdges[next[forest.edges[e].to]++] = e;
+    }
+}
+
+// Trees numbered in the order of their lowest node.
+void numberParts(SpanningForest& forest, DisjointSets& trees)
+{
+    std::vector<int> partOfRoot(static_cast<std::size_t>(forest.nodeCount), -1);
+    forest.part.resize(static_cast<std::size_t>(forest.nodeCount));
+    forest.partCount = 0;
+    for (int node = 0; node < forest.nodeCount; ++node) {
+        int& part = partOfRoot[trees.find(node)];
+        if (part < 0)
+            part = forest.partCount++;
+        forest.part[node] = part;
+    }
+}
+
+}  // namespace
+
+SpanningForest spanningForest(int nodeCount, std::span<const TopologyLink> ranked)
+{
+    SpanningForest forest;
+    forest.nodeCount = nodeCount;
+    DisjointSets trees(nodeCount);
+    const std::size_t treeSize = nodeCount > 0 ? static_cast<std::size_t>(nodeCount) - 1 : 0;
+    for (const TopologyLink& link : ranked) {
+        if (forest.edges.size() == treeSize)
+            break;
+        if (trees.join(link.from, link.to)) {
+            forest.edges.push_back(link);
+            forest.totalCost += link.weight;
+        }
+    }
+    buildAdjacency(forest);
+    numberParts(forest, trees);
+    return forest;
+}

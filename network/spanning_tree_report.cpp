@@ -1,0 +1,12 @@
+#include "network/report_format.h"
+#include "network/spanning_forest.h"
+
+std::string writeSpanningTreeReport(const SpanningForest& forest, const std::string& fileName)
+{
+    std::string text;
+    text.reserve(forest.edges.size() * 20 + 32);
+    for (const TopologyLink& edge : forest.edges)
+        appendEdgeLine(text, edge.from, edge.to, edge.weight);
+    text += "Total Cost : " + formatReportNumber(forest.totalCost) + '\n';
+    return writeReportText(fileName, text);
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "network/spanning_forest.h"
+#include "study/dijkstra_search.h"
+#include "study/group_draw.h"
+#include "study/link_graph.h"
+#include "study/shared_tree.h"
+#include "study/tree_kind.h"
+#include "study/tree_measure.h"
+
+// The trees of one group, their links kept: what the tests look at.
+struct GroupTrees {
+    std::vector<int> members;  // draw order
+    int source = -1;           // the shared tree's source, for every tree
+    std::array<std::optional<std::vector<TopologyLink>>, 4> trees;  // by TreeKind; empty where not asked for
+};
+
+// One group of a study as the CSV records it.
+struct GroupOutcome {
+    int size = 0;
+    int group = 0;  // 1-based within its size
+    std::vector<int> members;
+    int source = -1;
+    std::array<std::optional<TreeMeasure>, 4> trees;  // by TreeKind; empty where not computed
+};
+
+struct StudyPlan {
+    std::vector<int> sizes;
+    int groupsPerSize = 1000;
+    std::uint64_t seed = 1;
+    int threads = 1;
+    TreeSelection trees{true, true, true, true};
+};
+
+// A network prepared for the study: its link graph, minimum spanning forest
+// and connected parts, shared read-only by every thread.
+class StudyNetwork {
+public:
+    explicit StudyNetwork(const Topology& topology);
+
+    int nodeCount() const { return graph.nodeCount; }
+    int largestPart() const { return draws.largestPart(); }
+
+    // The group of this size and number (1-based) for the seed.
+    std::vector<int> drawGroup(std::uint64_t seed, int size, int group) const;
+
+    // The selected trees of a group (members in one part). The exact Steiner
+    // tree is left out for more than exactSteinerMemberLimit members.
+    // search must be over this network's graph.
+    GroupTrees buildTrees(std::span<const int> members, const TreeSelection& trees, DijkstraSearch& search) const;
+
+    const LinkGraph graph;
+    const SpanningForest forest;
+
+private:
+    GroupDraw draws;
+};
+
+// Every group of the plan, ordered by size (as listed), then group number.
+// The results depend on the plan's seed only, never on its thread count.
+// progress(done, total) is called on the calling thread now and then while
+// the workers run, and once at the end. Throws std::invalid_argument when a
+// size is below 1 or no connected part holds it.
+std::vector<GroupOutcome> runStudy(const StudyNetwork& network, const StudyPlan& plan,
+                                   const std::function<void(std::int64_t, std::int64_t)>& progress = {});

@@ -1,0 +1,198 @@
+#include "topology/link_weights.h"
+
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+#include "topology/located_error.h"
+#include "topology/number_text.h"
+
+namespace {
+
+constexpr double earthRadiusKm = 6371.0;
+constexpr double lightestWeight = 0.5;
+constexpr double heaviestWeight = 999999.0;  // excluded
+
+enum class Rule { Km, Hops, Value };
+
+std::string nodeName(const NetworkFile& file, int node)
+{
+    const std::string& label = file.nodes[static_cast<std::size_t>(node)].label;
+    std::string name = std::to_string(node + 1);
+    if (!label.empty())
+        name.append(" ").append(describeString(label));
+    return name;
+}
+
+std::string linkName(const NetworkFile& file, const FileEdge& edge)
+{
+    std::string name = "link " + std::to_string(edge.from + 1) + " - " + std::to_string(edge.to + 1);
+    const std::string& fromLabel = file.nodes[static_cast<std::size_t>(edge.from)].label;
+    const std::string& toLabel = file.nodes[static_cast<std::size_t>(edge.to)].label;
+    if (!fromLabel.empty() || !toLabel.empty())
+        name += " (" + describeString(fromLabel) + " - " + describeString(toLabel) + ")";
+    return name;
+}
+
+bool everyLinkedNodeHasCoordinates(const NetworkFile& file)
+{
+    for (const FileEdge& edge : file.edges) {
+        if (edge.from != edge.to
+            && !(file.nodes[static_cast<std::size_t>(edge.from)].hasCoordinates()
+                 && file.nodes[static_cast<std::size_t>(edge.to)].hasCoordinates()))
+            return false;
+    }
+    return true;
+}
+
+[[noreturn]] void throwMissingCoordinates(const NetworkFile& file)
+{
+    std::vector<char> counted(file.nodes.size(), 0);
+    int first = -1;
+    int count = 0;
+    for (const FileEdge& edge : file.edges) {
+        if (edge.from == edge.to)
+            continue;
+        for (const int node : {edge.from, edge.to}) {
+            if (!file.nodes[static_cast<std::size_t>(node)].hasCoordinates() && !counted[static_cast<std::size_t>(node)]) {
+                counted[static_cast<std::size_t>(node)] = 1;
+                ++count;
+                if (first < 0)
+                    first = node;
+            }
+        }
+    }
+    std::string what = "--weight km: node " + nodeName(file, first) + " has no coordinates (Latitude and Longitude)";
+    if (count > 1)
+        what += ", nor " + std::string(count == 2 ? "has 1 other linked node" : "have " + std::to_string(count - 1) + " other linked nodes");
+    throwAt(file.fileName, file.nodeLines[static_cast<std::size_t>(first)], 0, what);
+}
+
+// The links' indices in (from, to) order: two stable counting sorts, by the
+// second key and then by the first, in time proportional to nodes plus links.
+std::vector<int> orderByEnds(const std::vector<TopologyLink>& links, int nodeCount)
+{
+    std::vector<int> order(links.size());
+    std::vector<int> sorted(links.size());
+    for (std::size_t i = 0; i < links.size(); ++i)
+        order[i] = static_cast<int>(i);
+    std::vector<int> start(static_cast<std::size_t>(nodeCount) + 1);
+    for (const auto key : {&TopologyLink::to, &TopologyLink::from}) {
+        std::fill(start.begin(), start.end(), 0);
+        for (const TopologyLink& link : links)
+            ++start[static_cast<std::size_t>(link.*key) + 1];
+        for (std::size_t v = 1; v < start.size(); ++v)
+            start[v] += start[v - 1];
+        for (const int i : order)
+            sorted[static_cast<std::size_t>(start[static_cast<std::size_t>(links[static_cast<std::size_t>(i)].*key)]++)] = i;
+        order.swap(sorted);
+    }
+    return order;
+}
+
+std::string reportBaseOf(const std::string& fileName)
+{
+    const std::size_t slash = fileName.find_last_of("/\\");
+    const std::size_t dot = fileName.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash) || dot == (slash == std::string::npos ? 0 : slash + 1))
+        return fileName;
+    return fileName.substr(0, dot);
+}
+
+}  // namespace
+
+bool weighsByValue(const std::string& weight, TopologyFormat format)
+{
+    if (weight == "km" || weight == "hops")
+        return false;
+    return !weight.empty() || format == TopologyFormat::EdgeList;
+}
+
+double greatCircleKilometres(const TopologyNode& a, const TopologyNode& b)
+{
+    constexpr double radians = std::numbers::pi / 180.0;
+    const double latitudeA = *a.latitude * radians;
+    const double latitudeB = *b.latitude * radians;
+    const double halfLatitude = std::sin((latitudeB - latitudeA) / 2);
+    const double halfLongitude = std::sin((*b.longitude - *a.longitude) * radians / 2);
+    const double h = halfLatitude * halfLatitude + std::cos(latitudeA) * std::cos(latitudeB) * halfLongitude * halfLongitude;
+    const double km = 2 * earthRadiusKm * std::asin(std::sqrt(std::min(1.0, h)));
+    return std::max(1.0, std::round(km));
+}
+
+Topology weighLinks(NetworkFile file, const std::string& weight)
+{
+    Rule rule = Rule::Value;
+    std::string ruleName = weight;
+    if (weight == "km" || weight == "hops") {
+        rule = weight == "km" ? Rule::Km : Rule::Hops;
+    } else if (weight.empty()) {
+        if (file.format == TopologyFormat::Gml)
+            rule = everyLinkedNodeHasCoordinates(file) ? Rule::Km : Rule::Hops;
+        else
+            rule = file.anyValue ? Rule::Value : Rule::Hops;
+        ruleName = rule == Rule::Km ? "km" : rule == Rule::Hops ? "hops" : "weight";
+    }
+    if (rule == Rule::Km && !everyLinkedNodeHasCoordinates(file))
+        throwMissingCoordinates(file);
+
+    Topology topology;
+    topology.format = file.format;
+    topology.fileName = file.fileName;
+    topology.reportBase = reportBaseOf(file.fileName);
+    topology.weightRule = ruleName;
+    topology.nodeCount = static_cast<int>(file.nodes.size());
+    topology.warnings = std::move(file.warnings);
+
+    std::vector<TopologyLink> links;
+    links.reserve(file.edges.size());
+    const FileEdge* firstLoop = nullptr;
+    int loops = 0;
+    for (const FileEdge& edge : file.edges) {
+        if (edge.from == edge.to) {
+            if (loops++ == 0)
+                firstLoop = &edge;
+            continue;
+        }
+        double w = 1.0;
+        if (rule == Rule::Km) {
+            w = greatCircleKilometres(file.nodes[static_cast<std::size_t>(edge.from)], file.nodes[static_cast<std::size_t>(edge.to)]);
+        } else if (rule == Rule::Value) {
+            if (!edge.hasValue)
+                throwAt(file.fileName, edge.line, 0, linkName(file, edge) + " has no " + file.valueName);
+            w = edge.value;
+            if (!(w >= lightestWeight && w < heaviestWeight))
+                throwAt(file.fileName, edge.line, 0,
+                        "weight " + exactNumberText(w) + " of " + linkName(file, edge) + " is outside [0.5, 999999)");
+        }
+        links.push_back({std::min(edge.from, edge.to), std::max(edge.from, edge.to), w});
+    }
+    if (loops > 0)
+        topology.warnings.push_back(std::to_string(loops) + (loops == 1 ? " self loop" : " self loops")
+                                    + " left out, the first at line " + std::to_string(firstLoop->line) + " (node "
+                                    + nodeName(file, firstLoop->from) + ")");
+
+    // One link per pair, the lightest; the first parallel edge is named in the warning.
+    const std::vector<int> order = orderByEnds(links, topology.nodeCount);
+    topology.links.reserve(links.size());
+    int parallel = 0;
+    std::size_t firstParallel = 0;
+    for (const int i : order) {
+        const TopologyLink& link = links[static_cast<std::size_t>(i)];
+        if (!topology.links.empty() && topology.links.back().from == link.from && topology.links.back().to == link.to) {
+            if (parallel++ == 0)
+                firstParallel = static_cast<std::size_t>(i);
+            topology.links.back().weight = std::min(topology.links.back().weight, link.weight);
+        } else {
+            topology.links.push_back(link);
+        }
+    }
+    if (parallel > 0) {
+        const TopologyLink& link = links[firstParallel];
+        topology.warnings.push_back(std::to_string(parallel) + (parallel == 1 ? " parallel link" : " parallel links")
+                                    + " merged into the lightest of each pair, the first between nodes "
+                                    + std::to_string(link.from + 1) + " and " + std::to_string(link.to + 1));
+    }
+    topology.nodes = std::move(file.nodes);
+    return topology;
+}

@@ -1,0 +1,54 @@
+#include "topology/load_topology.h"
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+
+#include "topology/edge_list_file.h"
+#include "topology/gml_file.h"
+#include "topology/link_weights.h"
+#include "topology/matrix_file.h"
+
+namespace {
+
+// The file's extension in lower case, point included; empty when it has none.
+std::string extensionOf(const std::string& fileName)
+{
+    const std::size_t slash = fileName.find_last_of("/\\");
+    const std::size_t dot = fileName.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    std::string extension = fileName.substr(dot);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension;
+}
+
+}  // namespace
+
+TopologyFormat formatOf(const std::string& fileName)
+{
+    const std::string extension = extensionOf(fileName);
+    if (extension == ".gml")
+        return TopologyFormat::Gml;
+    if (extension == ".edges")
+        return TopologyFormat::EdgeList;
+    return TopologyFormat::Matrix;
+}
+
+Topology loadTopology(const std::string& fileName, const std::string& weight)
+{
+    switch (formatOf(fileName)) {
+    case TopologyFormat::Gml: {
+        const std::string attribute = weighsByValue(weight, TopologyFormat::Gml) ? weight : std::string();
+        return weighLinks(readGmlFile(fileName, attribute), weight);
+    }
+    case TopologyFormat::EdgeList:
+        return weighLinks(readEdgeListFile(fileName, weighsByValue(weight, TopologyFormat::EdgeList)), weight);
+    case TopologyFormat::Matrix:
+        break;
+    }
+    if (!weight.empty())
+        throw std::runtime_error(fileName + ": --weight applies to GML files and edge lists");
+    return readMatrixFile(fileName);
+}

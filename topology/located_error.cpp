@@ -1,0 +1,55 @@
+#include "topology/located_error.h"
+
+#include <stdexcept>
+
+namespace {
+
+constexpr std::size_t longestShownToken = 40;
+
+// text between the quotes, cut after longestShownToken bytes.
+std::string quoted(std::string_view text, char quote)
+{
+    std::string result(1, quote);
+    result.append(text.substr(0, longestShownToken));
+    if (text.size() > longestShownToken)
+        result.append("...");
+    result.push_back(quote);
+    return result;
+}
+
+}  // namespace
+
+std::string describeToken(std::string_view token)
+{
+    if (token.empty())
+        return "end of file";
+    const unsigned char first = static_cast<unsigned char>(token[0]);
+    if (token.size() == 1 && (first < 0x20 || first >= 0x7F)) {
+        const char* digits = "0123456789ABCDEF";
+        return std::string("byte 0x") + digits[first >> 4] + digits[first & 15];
+    }
+    return quoted(token, '\'');
+}
+
+std::string describeString(std::string_view content)
+{
+    return quoted(content, '"');
+}
+
+void throwExpected(const std::string& fileName, int line, int column, const std::string& expected,
+                   const std::string& found)
+{
+    throwAt(fileName, line, column, "expected " + expected + " but found " + found);
+}
+
+void throwAt(const std::string& fileName, int line, int column, const std::string& what)
+{
+    std::string place = fileName + ": ";
+    if (line > 0) {
+        place += "line " + std::to_string(line);
+        if (column > 0)
+            place += ", column " + std::to_string(column);
+        place += ": ";
+    }
+    throw std::runtime_error(place + what);
+}

@@ -1,0 +1,208 @@
+#include "topology/matrix_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <system_error>
+#include <vector>
+
+#include "topology/matrix_number_scanner.h"
+
+namespace {
+
+const char* const openFailure = "Graph file can not be opened for reading";
+const char* const readFailure = "Graph can not be read to matrix from file";
+
+constexpr double lightestLink = 0.5;
+constexpr double noLinkFrom = 999999;
+
+bool isRankable(double weight) { return weight >= lightestLink && weight < noLinkFrom; }
+
+std::string shown(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", value);
+    return text;
+}
+
+// Cells of one kind: how many, and the first in reading order (1-based row and column).
+struct CellTally {
+    long long count = 0;
+    long long row = 0;
+    long long column = 0;
+    std::string first;
+
+    void add(long long i, long long j, std::string what)
+    {
+        if (count++ == 0) {
+            row = i + 1;
+            column = j + 1;
+            first = std::move(what);
+        }
+    }
+    std::string where() const
+    {
+        return "row " + std::to_string(row) + ", column " + std::to_string(column) + " (" + first + ")";
+    }
+};
+
+std::string cells(long long count) { return std::to_string(count) + (count == 1 ? " cell" : " cells"); }
+
+// Upper-triangle links by their second end, in the order they were read, so
+// that each lower-triangle cell finds its mirror as the rows stream past.
+class MirrorIndex {
+public:
+    explicit MirrorIndex(int nodeCount) : head(nodeCount, -1), tail(nodeCount, -1) {}
+
+    void add(int link, int to)
+    {
+        next.push_back(-1);
+        if (tail[to] < 0)
+            head[to] = link;
+        else
+            next[tail[to]] = link;
+        tail[to] = link;
+    }
+    int first(int to) const { return head[to]; }
+    int after(int link) const { return next[link]; }
+
+private:
+    std::vector<int> head;
+    std::vector<int> tail;
+    std::vector<int> next;
+};
+
+// Node counts up to this are read cell by cell, however short the file;
+// beyond it the node tables would cost memory worth checking the file's
+// size for first.
+constexpr long long nodeCountReadOnTrust = 1 << 20;
+
+// The smallest file that can hold N x N numbers: one character each and a separator between.
+bool tooShortForNodeCount(const std::string& fileName, long long nodeCount, std::string& why)
+{
+    std::error_code error;
+    const auto bytes = std::filesystem::file_size(fileName, error);
+    if (error)
+        return false;
+    const auto weights = static_cast<unsigned long long>(nodeCount) * static_cast<unsigned long long>(nodeCount);
+    const unsigned long long least = 2 * weights - 1;
+    if (bytes >= least)
+        return false;
+    why = "the node count " + std::to_string(nodeCount) + " calls for " + std::to_string(weights) +
+          " weights, at least " + std::to_string(least) + " bytes, but the file holds only " +
+          std::to_string(bytes) + " bytes";
+    return true;
+}
+
+}  // namespace
+
+Topology readMatrixFile(const std::string& fileName)
+{
+    const std::string failurePrefix = std::string(readFailure) + ": " + fileName + ": ";
+    auto failAt = [&](const MatrixNumberScanner& scanner, const std::string& what) {
+        throw std::runtime_error(failurePrefix + "line " + std::to_string(scanner.line()) + ", column " +
+                                 std::to_string(scanner.column()) + ": " + what);
+    };
+
+    std::error_code error;
+    if (std::filesystem::is_directory(fileName, error))
+        throw std::runtime_error(std::string(openFailure) + ": " + fileName + " is a directory");
+    std::ifstream file(fileName);
+    if (!file) {
+        const int reason = errno;
+        throw std::runtime_error(std::string(openFailure) + ": " + fileName + ": " +
+                                 std::generic_category().message(reason));
+    }
+
+    Topology topology;
+    topology.format = TopologyFormat::Matrix;
+    topology.fileName = fileName;
+    topology.reportBase = fileName.size() >= 4 ? fileName.substr(0, fileName.size() - 4) : fileName;
+    topology.weightRule = "matrix";
+
+    MatrixNumberScanner scanner(file);
+    if (scanner.skipByteOrderMark())
+        topology.warnings.push_back("a UTF-8 byte-order mark at the start of the file was skipped");
+
+    long long count = 0;
+    const auto countRead = scanner.readInteger(count);
+    if (countRead != MatrixNumberScanner::Result::Read || count < 1 || count > INT_MAX)
+        failAt(scanner, "expected the node count, a whole number from 1 to " + std::to_string(INT_MAX) +
+                            ", but found " + scanner.found());
+    const int nodeCount = static_cast<int>(count);
+    if (std::string why; nodeCount > nodeCountReadOnTrust && tooShortForNodeCount(fileName, nodeCount, why))
+        throw std::runtime_error(failurePrefix + "too short for its node count: " + why);
+
+    CellTally noLink;
+    CellTally asymmetric;
+    CellTally diagonal;
+    MirrorIndex mirrors(nodeCount);
+    const auto weightCount = static_cast<unsigned long long>(nodeCount) * static_cast<unsigned long long>(nodeCount);
+    unsigned long long weightsRead = 0;
+
+    for (int i = 0; i < nodeCount; ++i) {
+        int mirror = mirrors.first(i);  // the upper cells [j][i], j < i, that are links
+        for (int j = 0; j < nodeCount; ++j, ++weightsRead) {
+            double w = 0.0;
+            switch (scanner.readDecimal(w)) {
+            case MatrixNumberScanner::Result::Read:
+                break;
+            case MatrixNumberScanner::Result::EndOfFile:
+                failAt(scanner, "expected the weight of row " + std::to_string(i + 1) + ", column " +
+                                    std::to_string(j + 1) + " but found the end of the file: too short for its "
+                                    "node count " + std::to_string(nodeCount) + ", which calls for " +
+                                    std::to_string(weightCount) + " weights, and the file holds " +
+                                    std::to_string(weightsRead));
+                break;
+            case MatrixNumberScanner::Result::OutOfRange:
+                failAt(scanner, "expected the weight of row " + std::to_string(i + 1) + ", column " +
+                                    std::to_string(j + 1) + " but found " + scanner.found() +
+                                    ", beyond the range of a double");
+                break;
+            case MatrixNumberScanner::Result::NotANumber:
+                failAt(scanner, "expected the weight of row " + std::to_string(i + 1) + ", column " +
+                                    std::to_string(j + 1) + " but found " + scanner.found());
+                break;
+            }
+
+            if (i == j) {
+                if (w != 0.0)
+                    diagonal.add(i, j, shown(w));
+                continue;
+            }
+            if (w < 0.0 || w >= noLinkFrom)
+                noLink.add(i, j, shown(w));
+            if (i < j) {
+                if (isRankable(w)) {
+                    mirrors.add(static_cast<int>(topology.links.size()), j);
+                    topology.links.push_back({i, j, w});
+                }
+                continue;
+            }
+            const bool mirrored = mirror >= 0 && topology.links[mirror].from == j;
+            const double upper = mirrored ? topology.links[mirror].weight : 0.0;
+            if (mirrored)
+                mirror = mirrors.after(mirror);
+            if (mirrored != isRankable(w) || (mirrored && upper != w))
+                asymmetric.add(i, j, shown(w) + " against " + (mirrored ? shown(upper) : "no link") + " above");
+        }
+    }
+
+    if (noLink.count > 0)
+        topology.warnings.push_back(cells(noLink.count) + " taken as no link (negative, or 999999 and more), the first at " +
+                                    noLink.where());
+    if (asymmetric.count > 0)
+        topology.warnings.push_back("the matrix is not symmetric: " + cells(asymmetric.count) +
+                                    " of the lower triangle differ from their mirror, the first at " +
+                                    asymmetric.where() + "; the upper triangle was read");
+    if (diagonal.count > 0)
+        topology.warnings.push_back(cells(diagonal.count) + " of the diagonal nonzero, taken as no link, the first at " +
+                                    diagonal.where());
+
+    topology.nodeCount = nodeCount;
+    topology.nodes.resize(static_cast<std::size_t>(nodeCount));
+    return topology;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "topology/topology.h"
+
+// Reads a matrix topology file: the node count N, then the N x N weights
+// row by row, all white-space separated decimal numbers in any layout.
+// Streams the file, keeping only the links, so memory grows with N + links
+// whatever N is.
+//
+// The result: format Matrix, reportBase = fileName less its last four
+// characters (all of it when shorter), weightRule "matrix", N nodes with
+// empty labels, and links = the upper-triangle cells [i][j], i < j, with
+// 0.5 <= w < 999999, in row-major order. The lower triangle and the diagonal
+// are never taken as links.
+//
+// Warnings, one line per kind, for cells taken as no link (negative, or
+// 999999 and more), for a matrix that is not symmetric, for nonzero
+// diagonal cells and for a UTF-8 byte-order mark that was skipped.
+//
+// Throws std::runtime_error whose message starts with the text the program
+// has always given for the failure, then names the file and says where and
+// what: "Graph can not be read to matrix from file: network.txt: line 3,
+// column 7: expected the weight of row 2, column 3 but found 'abc'".
+Topology readMatrixFile(const std::string& fileName);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "topology/topology.h"
+
+// The nodes report, <name>_nodes.txt, that lets the numbers of the other
+// reports be read as places. Tab-separated, one header line, then one line
+// per node in number order:
+//
+//   node<TAB>label<TAB>latitude<TAB>longitude
+//   1<TAB>New York<TAB>40.71427<TAB>-74.00597
+//   2<TAB>Chicago<TAB>41.85003<TAB>-87.65005
+//   3<TAB>Sat Dish<TAB><TAB>
+//
+// Numbers are 1-based, as in every report; coordinates are in degrees as
+// the file gave them (the shortest text that reads back to the same
+// value), empty where the node has none; tabs and line breaks in a label
+// are written as spaces. Written in text mode.
+//
+// Throws std::runtime_error "Kdl_nodes.txt: cannot be written: REASON".
+void writeNodesReport(const Topology& topology, const std::string& fileName);
