@@ -129,20 +129,13 @@ run=$stage/windows-run
 mkdir "$run"
 cp "$source_dir/examples/network.txt" "$run/"
 started=$(date +%s.%N)
-(cd "$run" && exec timeout --kill-after=5 $((window_limit + exit_limit + 30)) wine "$program") \
-  >"$stage/nodvarel.stdout" 2>"$stage/nodvarel.stderr" &
+# wine execs the Wine loader, which runs the program in the same process:
+# the window's _NET_WM_PID is this pid. The waits below bound its time.
+(cd "$run" && exec wine "$program") >"$stage/nodvarel.stdout" 2>"$stage/nodvarel.stderr" &
 program_pid=$!
 
-# The window belongs to wine's process, the child of timeout.
-window_pid=
-for _ in $(seq 200); do
-  window_pid=$(pgrep -P "$program_pid" || true)
-  [ -n "$window_pid" ] && break
-  sleep 0.05
-done
-
 window=
-if [ -n "$window_pid" ] && window=$("$xprobe" wait --pid "$window_pid" --timeout $window_limit); then
+if window=$("$xprobe" wait --pid "$program_pid" --timeout $window_limit); then
   echo "run-under-wine: nodvarel.exe: window $window painted $(seconds_since "$started")"
   read -r width height < <("$xprobe" size --window "$window")
   "$xprobe" shot --window "$window" --out "$stage/windows.png" || fail "no screenshot of the window"
