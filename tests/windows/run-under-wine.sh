@@ -78,6 +78,9 @@ seconds_since() {
 
 # --- Wine, started with the X server up so that the first window opens ---
 
+# A server of this prefix left by an earlier run that was killed would
+# still hold that run's X display.
+timeout 30 wineserver -k 2>/dev/null || true
 started=$(date +%s.%N)
 fresh=$([ -d "$WINEPREFIX" ] && echo "" || echo " (new prefix)")
 if ! timeout --kill-after=10 $boot_limit wine wineboot --init >"$stage/wineboot.log" 2>&1; then
@@ -137,6 +140,8 @@ program_pid=$!
 window=
 if window=$("$xprobe" wait --pid "$program_pid" --timeout $window_limit); then
   echo "run-under-wine: nodvarel.exe: window $window painted $(seconds_since "$started")"
+  # The window is painted; a moment more for anything the paint left queued.
+  sleep 0.5
   read -r width height < <("$xprobe" size --window "$window")
   "$xprobe" shot --window "$window" --out "$stage/windows.png" || fail "no screenshot of the window"
   "$xprobe" close --window "$window" || fail "the close request could not be sent"
