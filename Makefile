@@ -5,7 +5,8 @@ BUILD  ?= build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNODVAREL_WERROR=ON
 XVFB   := xvfb-run -a -s "-screen 0 1600x1200x24 -nolisten tcp"
 
-.PHONY: all deps run-deps configure build test unit-tests run clean sanitize-tests fuzz-run valgrind-checks windows windows-run bench
+.PHONY: all deps run-deps configure build test unit-tests run clean sanitize-tests fuzz-run valgrind-checks windows windows-run bench \
+	package package-tests package-windows
 
 all: build
 
@@ -50,7 +51,7 @@ fuzz-run: deps
 valgrind-checks: build
 	tools/valgrind-checks.sh $(BUILD)
 
-test: unit-tests sanitize-tests valgrind-checks fuzz-run windows windows-run
+test: unit-tests sanitize-tests valgrind-checks fuzz-run windows windows-run package-tests package-windows
 
 # The Windows program, cross-compiled with MinGW-w64 and checked without
 # running it: build-windows/nodvarel.exe, and the network tests as .exe files.
@@ -87,6 +88,33 @@ bench: deps
 	$(BENCH_BUILD)/bench/nodvarel-bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 	bench/startup.sh $(BENCH_BUILD) 20
 	bench/snapshot.sh $(BENCH_BUILD)
+
+# The Debian package, build-package/nodvarel_<version>_<arch>.deb: a Release
+# build of its own with Debian's build flags (-O2, stack protector,
+# _FORTIFY_SOURCE, RELRO and BIND_NOW), stripped and packed by CPack.
+PACKAGE_BUILD ?= build-package
+DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+PACKAGE_FLAGS = -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE=-DNDEBUG -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG \
+	"-DCMAKE_C_FLAGS=$$($(DEB_FLAGS) CFLAGS) $$($(DEB_FLAGS) CPPFLAGS)" \
+	"-DCMAKE_CXX_FLAGS=$$($(DEB_FLAGS) CXXFLAGS) $$($(DEB_FLAGS) CPPFLAGS)" \
+	"-DCMAKE_EXE_LINKER_FLAGS=$$($(DEB_FLAGS) LDFLAGS)" \
+	-DNODVAREL_WERROR=ON -DNODVAREL_TESTS=OFF -DNODVAREL_BENCH=OFF -DNODVAREL_INSTALL_TESTS=ON
+
+package: deps
+	cmake -S . -B $(PACKAGE_BUILD) $(PACKAGE_FLAGS)
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	cd $(PACKAGE_BUILD) && cpack -G DEB
+
+# The install into a staging directory, run from there (the window under a
+# private X server), and the package installed with apt-get, run and removed.
+package-tests: package
+	$(XVFB) ctest --test-dir $(PACKAGE_BUILD) --output-on-failure
+
+# The Windows zip, build-windows/nodvarel_<version>_win64.zip: nodvarel.exe,
+# the examples and a short README, checked against what it must hold.
+package-windows: windows
+	cd $(WINDOWS_BUILD) && cpack -G ZIP
+	packaging/tests/windows_zip_test.sh $(WINDOWS_BUILD) examples
 
 # The program alone, in a build of its own without tests or benchmarks, so
 # that a first `make run` compiles only what it starts: nodvarel, and
