@@ -22,7 +22,8 @@ test_packages=(
   xvfb xauth openbox
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
   clang libclang-rt-14-dev valgrind hyperfine
-  dpkg-dev file lintian desktop-file-utils man-db groff-base python3 unzip
+  python3 python3-networkx
+  dpkg-dev file lintian desktop-file-utils man-db groff-base unzip
 )
 
 case "$mode" in

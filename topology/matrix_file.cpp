@@ -75,6 +75,11 @@ private:
     std::vector<int> next;
 };
 
+// Node counts up to this are read cell by cell, however short the file;
+// beyond it the node tables would cost memory worth checking the file's
+// size for first.
+constexpr long long nodeCountReadOnTrust = 1 << 20;
+
 // The smallest file that can hold N x N numbers: one character each and a separator between.
 bool tooShortForNodeCount(const std::string& fileName, long long nodeCount, std::string& why)
 {
@@ -128,7 +133,7 @@ Topology readMatrixFile(const std::string& fileName)
         failAt(scanner, "expected the node count, a whole number from 1 to " + std::to_string(INT_MAX) +
                             ", but found " + scanner.found());
     const int nodeCount = static_cast<int>(count);
-    if (std::string why; tooShortForNodeCount(fileName, nodeCount, why))
+    if (std::string why; nodeCount > nodeCountReadOnTrust && tooShortForNodeCount(fileName, nodeCount, why))
         throw std::runtime_error(failurePrefix + "too short for its node count: " + why);
 
     CellTally noLink;

@@ -22,6 +22,7 @@
 #include "app_test_support.h"
 #include "child_process.h"
 #include "display/network_map.h"
+#include "nodvarel_version.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -109,7 +110,14 @@ protected:
 
     void copyExampleNetwork() { fs::copy_file(fs::path(NODVAREL_SOURCE_DIR) / "examples/network.txt", scratch / "network.txt"); }
 
-    void start() { app = std::make_unique<ChildProcess>(std::vector<std::string>{NODVAREL_APP}, scratch.path(), scratch / "stdout.txt", scratch / "stderr.txt"); }
+    void start(const std::vector<std::string>& arguments = {},
+               const std::vector<std::pair<std::string, std::string>>& environment = {})
+    {
+        std::vector<std::string> argv{NODVAREL_APP};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        app = std::make_unique<ChildProcess>(argv, scratch.path(), scratch / "stdout.txt", scratch / "stderr.txt", true,
+                                             environment);
+    }
 
     std::string xprobe(const std::vector<std::string>& arguments)
     {
@@ -218,6 +226,7 @@ TEST_F(EndToEnd, BundledNetworkShowsItsTreesRepaintsOnResizeAndClosesWithZero)
                p.rgb(p.width() * 1196 / 1200, p.height() * 796 / 800) == 0xFFFFFF &&
                p.near(p.width() * 10 / 1200.0, p.height() * 200 / 800.0, darkish);
     };
+    EXPECT_EQ(xprobe({"title", "--window", window}), "nodvarel - multicast distribution trees");
     const std::unique_ptr<Picture> first = shotWhen(window, painted);
     ASSERT_TRUE(first->valid());
     EXPECT_EQ(first->width(), 900);
@@ -257,7 +266,85 @@ TEST_F(EndToEnd, WithoutTopologyFileTheWindowOpensAndStandardErrorSaysWhy)
     EXPECT_NE(errors.find("Graph file can not be opened for reading"), std::string::npos) << errors;
 }
 
-TEST(EndToEndWithoutDisplay, ReportsAreWrittenAndTheExitCodeIsOne)
+TEST_F(EndToEnd, ExampleIsCopiedIntoTheUserDataFolderAndShownFromThere)
+{
+    const fs::path data = scratch / "data home";
+    start({"--example"}, {{"XDG_DATA_HOME", data.string()}});
+    const std::string window = waitForWindow();
+    ASSERT_FALSE(window.empty());
+
+    const fs::path folder = data / "nodvarel";
+    EXPECT_EQ(readFile(folder / "network.txt"), readFile(fs::path(NODVAREL_SOURCE_DIR) / "examples/network.txt"));
+    for (const char* report : reportNames) {
+        EXPECT_TRUE(fs::exists(folder / report)) << report;
+        EXPECT_FALSE(fs::exists(scratch / report)) << report << " in the working directory";
+    }
+    int exitCode = -2;
+    EXPECT_EQ(closeAndWait(window, exitCode), "");
+    EXPECT_EQ(exitCode, 0);
+}
+
+// Started without a display: what the command line asks for that needs no window.
+class EndToEndWithoutDisplay : public ::testing::Test {
+protected:
+    struct Run {
+        int exitCode;
+        std::string out;
+        std::string err;
+    };
+
+    Run run(const std::vector<std::string>& arguments)
+    {
+        std::vector<std::string> argv{NODVAREL_APP};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        ChildProcess app(argv, scratch.path(), scratch / "stdout.txt", scratch / "stderr.txt", false);
+        const int exitCode = app.wait(15s);
+        return {exitCode, readFile(scratch / "stdout.txt"), readFile(scratch / "stderr.txt")};
+    }
+
+    apptest::ScratchDirectory scratch;
+};
+
+TEST_F(EndToEndWithoutDisplay, HelpAndVersionAreShownAndEndWithZero)
+{
+    const Run help = run({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out.rfind("Usage: nodvarel [--weight W] [TOPOLOGY]", 0), 0u) << help.out;
+
+    const Run version = run({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, std::string("nodvarel ") + NODVAREL_VERSION + "\n");
+    EXPECT_EQ(version.err, "");
+}
+
+TEST_F(EndToEndWithoutDisplay, WrongCommandLineIsRefusedWithTwoAndNoReport)
+{
+    fs::copy_file(fs::path(NODVAREL_SOURCE_DIR) / "examples/network.txt", scratch / "network.txt");
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"--colour"}, {"--weight"}, {"a.txt", "b.txt"}, {"--example", "a.gml"}}) {
+        const Run refused = run(arguments);
+        EXPECT_EQ(refused.exitCode, 2) << arguments.front();
+        EXPECT_EQ(refused.err.rfind("nodvarel: ", 0), 0u) << refused.err;
+        EXPECT_NE(refused.err.find("--help"), std::string::npos) << refused.err;
+    }
+    for (const char* report : reportNames)
+        EXPECT_FALSE(fs::exists(scratch / report)) << report;
+}
+
+TEST_F(EndToEndWithoutDisplay, TopologyNamedOnTheCommandLineIsReadWhateverItsName)
+{
+    // Blanks in the names: the layer hands WinMain one Windows command
+    // line, which nodvarel splits again.
+    fs::create_directory(scratch / "my networks");
+    const fs::path file = scratch / "my networks" / "two words.txt";
+    fs::copy_file(fs::path(NODVAREL_SOURCE_DIR) / "examples/network.txt", file);
+
+    const Run shown = run({(fs::path("my networks") / "two words.txt").string()});
+    EXPECT_EQ(shown.exitCode, 1) << "no display: the reports are written, the window cannot open";
+    EXPECT_EQ(readLines(scratch / "my networks" / "two words_kruskal.txt").back(), "Total Cost : 9400");
+}
+
+TEST(EndToEndWithoutDisplayBundled, ReportsAreWrittenAndTheExitCodeIsOne)
 {
     apptest::ScratchDirectory scratch;
     fs::copy_file(fs::path(NODVAREL_SOURCE_DIR) / "examples/network.txt", scratch / "network.txt");

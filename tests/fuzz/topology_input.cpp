@@ -46,7 +46,7 @@ unsigned seedOf(const std::uint8_t* data, std::size_t size)
 // group is 6 to 11 distinct members and its source is one of them.
 void checkRecords(long long nodeCount)
 {
-    for (int r = 0; r < mstSlotCount; ++r) {
+    for (std::size_t r = 0; r < mstFrom.size(); ++r) {
         requireNode("spanning-tree edge start", mstFrom[r], nodeCount);
         requireNode("spanning-tree edge end", mstTo[r], nodeCount);
     }
@@ -64,7 +64,7 @@ void checkRecords(long long nodeCount)
         if (std::find(group.members, group.members + group.memberCount, group.source)
             == group.members + group.memberCount)
             recordFault("source outside the group", group.source);
-        for (int s = 0; s < treeSlotCount; ++s) {
+        for (std::size_t s = 0; s < set.treeFrom.size(); ++s) {
             requireNode("multicast edge start", set.treeFrom[s], nodeCount);
             requireNode("multicast edge end", set.treeTo[s], nodeCount);
         }

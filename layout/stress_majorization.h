@@ -1,0 +1,21 @@
+#pragma once
+
+#include <vector>
+
+#include "layout/link_adjacency.h"
+#include "layout/network_map.h"
+
+// Stress majorization (Gansner, Koren and North, as Graphviz neato's
+// mode=major): hop distances d between all pairs, a classical scaling
+// start, then localized majorization sweeps with weights d^-2 until the
+// stress falls by less than a relative tolerance (or maxSweeps). Time and
+// memory grow with the square of the node count.
+//
+// Needs a connected part. Returns one position per node, one hop about one
+// unit apart.
+struct StressOptions {
+    double tolerance = 1e-6;
+    int maxSweeps = 500;
+};
+
+std::vector<MapPoint> stressMajorizationLayout(const LinkAdjacency& connectedPart, const StressOptions& options = {});

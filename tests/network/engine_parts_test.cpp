@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "network/multicast_run.h"
+#include "network/spanning_forest.h"
+
+// The engine's steps on small forests built by hand.
+
+namespace {
+
+SpanningForest forestOf(int nodeCount, std::vector<TopologyLink> links)
+{
+    return spanningForest(nodeCount, rankLinks(links));
+}
+
+TEST(EngineSpanningForest, RanksStablyAndNumbersItsTreesByTheirLowestNode)
+{
+    // Ties keep the given (row-major) order; 0 - 1 closes no cycle, 1 - 2 does not either; 0 - 2 would.
+    const SpanningForest forest = forestOf(6, {{0, 1, 3}, {0, 2, 3}, {1, 2, 1}, {3, 5, 2.5}, {4, 5, 3}});
+    ASSERT_EQ(forest.edges.size(), 4u);
+    const std::pair<int, int> accepted[] = {{1, 2}, {3, 5}, {0, 1}, {4, 5}};
+    for (std::size_t e = 0; e < 4; ++e) {
+        EXPECT_EQ(forest.edges[e].from, accepted[e].first) << e;
+        EXPECT_EQ(forest.edges[e].to, accepted[e].second) << e;
+    }
+    EXPECT_EQ(forest.totalCost, 9.5);
+    EXPECT_EQ(forest.partCount, 2);
+    EXPECT_EQ(forest.part, (std::vector<int>{0, 0, 0, 1, 1, 1}));
+    // Node 5 holds edges 1 (3 - 5) and 3 (4 - 5).
+    std::vector<int> atFive(forest.adjacentEdges.begin() + forest.adjacencyStart[5],
+                            forest.adjacentEdges.begin() + forest.adjacencyStart[6]);
+    std::sort(atFive.begin(), atFive.end());
+    EXPECT_EQ(atFive, (std::vector<int>{1, 3}));
+    EXPECT_EQ(forest.otherEnd(3, 5), 4);
+}
+
+TEST(EngineSpanningForest, SingleNodeAndLinklessNetworks)
+{
+    const SpanningForest single = forestOf(1, {});
+    EXPECT_TRUE(single.edges.empty());
+    EXPECT_EQ(single.partCount, 1);
+    const SpanningForest apart = forestOf(4, {});
+    EXPECT_EQ(apart.partCount, 4);
+    EXPECT_EQ(apart.adjacencyStart, (std::vector<int>(5, 0)));
+}
+
+TEST(EngineGroupTree, EachTreeKeepsWhatItsOwnMembersNeed)
+{
+    // Tree A: the path 0 - 1 - 2 - 3 - 4; tree B: the star 5 - 6, 5 - 7, 5 - 8; node 9 alone.
+    const SpanningForest forest =
+        forestOf(10, {{0, 1, 1}, {1, 2, 2}, {2, 3, 3}, {3, 4, 4}, {5, 6, 5}, {5, 7, 6}, {5, 8, 7}});
+    struct Case {
+        std::vector<int> group;
+        std::vector<char> kept;  // per forest edge: 0-1, 1-2, 2-3, 3-4, 5-6, 5-7, 5-8
+        int parts;
+    };
+    const Case cases[] = {
+        {{1, 3, 6, 8}, {0, 1, 1, 0, 1, 0, 1}, 2},
+        {{0, 4}, {1, 1, 1, 1, 0, 0, 0}, 1},
+        {{2, 7, 9}, {0, 0, 0, 0, 0, 0, 0}, 3},  // one member per tree: nothing to join
+        {{6, 7, 8}, {0, 0, 0, 0, 1, 1, 1}, 1},  // a non-member centre stays
+        {{5, 9}, {0, 0, 0, 0, 0, 0, 0}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.group));
+        EXPECT_EQ(connectGroup(forest, c.group), c.kept);
+        EXPECT_EQ(partsSpanned(forest, c.group), c.parts);
+    }
+}
+
+TEST(EngineSourceChoice, MostMembersReachedThenLeastEccentricThenFirstDrawn)
+{
+    // Path 0 - 1 - 2 - 3 (weights 4, 4, 4) and the pair 4 - 5.
+    const SpanningForest forest = forestOf(6, {{0, 1, 4}, {1, 2, 4}, {2, 3, 4}, {4, 5, 1}});
+    struct Case {
+        std::vector<int> group;
+        int source;
+    };
+    const Case cases[] = {
+        {{4, 5, 0, 3}, 4},        // each reaches one: 4 and 5 at 1, 0 and 3 at 12; 4 was drawn first
+        {{4, 0, 1, 3}, 1},        // 4 reaches nobody (eccentricity 0); 1 reaches two at 8, 0 and 3 two at 12
+        {{3, 0, 2, 1}, 2},        // 2 and 1 both at 8: 2 was drawn first
+        {{5, 0}, 5},              // nobody reaches anybody: the first drawn
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.group));
+        const std::vector<char> kept = connectGroup(forest, c.group);
+        EXPECT_EQ(chooseSource(forest, kept, c.group), c.source);
+    }
+}
+
+// The reference stops counting at 99999 whole units, so members farther
+// away drop out of the eccentricity; the engine counts every distance.
+TEST(EngineSourceChoice, LongLinksCountInTheEccentricity)
+{
+    // Six members on a path with links of 60000 km: the middle two are 180000 from the far end.
+    const SpanningForest forest =
+        forestOf(6, {{0, 1, 60000}, {1, 2, 60000}, {2, 3, 60000}, {3, 4, 60000}, {4, 5, 60000.75}});
+    const std::vector<int> group{0, 5, 3, 1, 2, 4};
+    const std::vector<char> kept = connectGroup(forest, group);
+    EXPECT_EQ(chooseSource(forest, kept, group), 3);
+    // Distances beyond 32 bits: ten links of 900000 from end to end, the middle node wins.
+    std::vector<TopologyLink> chain;
+    for (int v = 0; v < 10; ++v)
+        chain.push_back({v, v + 1, 900000.5});
+    const SpanningForest longChain = forestOf(11, chain);
+    const std::vector<int> ends{0, 10, 4, 5, 6, 1};
+    EXPECT_EQ(chooseSource(longChain, connectGroup(longChain, ends), ends), 5);
+}
+
+TEST(EngineMulticastRun, SlotsFollowTheWorkListAndTheReportItsOrder)
+{
+    // Path 0 - 1 - ... - 7 (weights 1 .. 7); a 7-node run in a 8-node network.
+    std::vector<TopologyLink> links;
+    for (int v = 0; v < 7; ++v)
+        links.push_back({v, v + 1, static_cast<double>(v + 1)});
+    const SpanningForest forest = forestOf(8, links);
+    for (unsigned seed = 1; seed <= 30; ++seed) {
+        std::srand(seed);
+        const MulticastOutcome run = runMulticast(forest, "/nonexistent-directory/report.txt");
+        if (run.group.empty()) {
+            EXPECT_GT(run.drawnSize, 8);
+            EXPECT_EQ(run.failure, "a group of " + std::to_string(run.drawnSize) + " nodes cannot be drawn from 8");
+            EXPECT_TRUE(run.slotFrom.empty());
+            continue;
+        }
+        ASSERT_EQ(run.slotFrom.size(), 7u);
+        EXPECT_NE(run.reportFailure.find("Report file can not be written: /nonexistent-directory/report.txt: "),
+                  std::string::npos);
+        const int low = *std::min_element(run.group.begin(), run.group.end());
+        const int high = *std::max_element(run.group.begin(), run.group.end());
+        for (int e = 0; e < 7; ++e) {
+            const int slot = workListSlot(forest, e);
+            EXPECT_EQ(slot, 6 - e);
+            const bool kept = low <= e && e + 1 <= high;
+            EXPECT_EQ(run.kept[e], kept) << e;
+            EXPECT_EQ(run.slotFrom[slot], kept ? e : 0) << e;
+            EXPECT_EQ(run.slotTo[slot], kept ? e + 1 : 0) << e;
+        }
+    }
+}
+
+}  // namespace
