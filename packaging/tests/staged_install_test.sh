@@ -193,16 +193,18 @@ run_window() {
     [ "$status" -eq 0 ] || fail "$* ended with exit code $status after the close request: $(cat "$scratch/window.out")"
 }
 
-# The menu entry's command line, with XDG_DATA_HOME set, empty and unset:
-# the example and its reports go to the per-user folder, never into the
-# working directory or the home folder itself.
-for case in set empty unset; do
+# The menu entry's command line, with XDG_DATA_HOME set, empty, relative
+# (which the XDG rules ignore) and unset: the example and its reports go to
+# the per-user folder, never into the working directory or the home folder
+# itself.
+for case in set empty relative unset; do
     home="$scratch/home-$case"
     cwd="$scratch/cwd-$case"
     mkdir -p "$home" "$cwd"
     case "$case" in
         set) data="$scratch/data-$case"; environment=(env HOME="$home" XDG_DATA_HOME="$data") ;;
         empty) data="$home/.local/share"; environment=(env HOME="$home" XDG_DATA_HOME=) ;;
+        relative) data="$home/.local/share"; environment=(env HOME="$home" XDG_DATA_HOME=data) ;;
         unset) data="$home/.local/share"; environment=(env -u XDG_DATA_HOME HOME="$home") ;;
     esac
     run_window "install-test-example.png" "$cwd" "${environment[@]}" "$bin/nodvarel" --example
