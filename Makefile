@@ -38,14 +38,17 @@ sanitize-tests: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	env $(SANITIZER_ENV) $(XVFB) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
-# A bounded libFuzzer run over the topology file, in a clang build of its own.
+# Bounded libFuzzer runs over the matrix file, GML files and edge lists, in a
+# clang build of its own.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
 fuzz-run: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNODVAREL_FUZZ=ON -DNODVAREL_TESTS=OFF -DNODVAREL_BENCH=OFF
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target topology-fuzzer
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target topology-fuzzer gml-fuzzer edges-fuzzer
 	tests/fuzz/run-fuzzer.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	tests/fuzz/run-fuzzer.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) gml
+	tests/fuzz/run-fuzzer.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) edges
 
 # valgrind memcheck over the computation phase and the snapshot tool of the main build.
 valgrind-checks: build

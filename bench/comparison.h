@@ -14,3 +14,4 @@ struct Comparison {
 
 void registerComputationBenchmarks(std::vector<Comparison>& comparisons);
 void registerPaintBenchmarks(std::vector<Comparison>& comparisons);
+void registerLoadingBenchmarks(std::vector<Comparison>& comparisons);
