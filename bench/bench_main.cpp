@@ -140,6 +140,7 @@ int main(int argc, char** argv)
     registerComputationBenchmarks(comparisons);
     registerPaintBenchmarks(comparisons);
     registerLoadingBenchmarks(comparisons);
+    registerLayoutBenchmarks(comparisons);
 
     const std::string format = outputFormat(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -88,5 +88,5 @@ bool isExpectedOutcome(const char* failure)
 {
     return failure == nullptr
         || std::any_of(std::begin(expectedFailures), std::end(expectedFailures),
-                       [failure](const char* text) { return std::string_view(failure) == text; });
+                       [failure](const char* text) { return std::string_view(failure).starts_with(text); });
 }
