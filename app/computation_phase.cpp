@@ -1,30 +1,116 @@
 #include "app/computation_phase.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <new>
-#include <memory>
-#include <span>
+#include <stdexcept>
 
 #include "app/result_records.h"
-#include "network/graph.h"
+#include "layout/network_map.h"
+#include "network/multicast_run.h"
+#include "topology/load_topology.h"
+#include "topology/nodes_report.h"
+
+namespace {
+
+// Copies one multicast run into its result set; a run that drew no group
+// leaves the set holding none.
+void recordMulticastRun(const MulticastOutcome& outcome, int nodeCount, ResultSet& set)
+{
+    if (outcome.group.empty())
+        return;
+    GroupResult& group = set.group;
+    group.memberCount = std::min(static_cast<int>(outcome.group.size()), GroupResult::memberCapacity);
+    std::copy_n(outcome.group.begin(), group.memberCount, group.members);
+    group.source = outcome.source;
+    group.edgeSlotCount = nodeCount - 1;
+    std::copy(outcome.slotFrom.begin(), outcome.slotFrom.end(), set.treeFrom.begin());
+    std::copy(outcome.slotTo.begin(), outcome.slotTo.end(), set.treeTo.begin());
+}
+
+// What standard error should hear of run number `run`.
+void noteMulticastRun(const MulticastOutcome& outcome, int run, std::vector<std::string>& notes)
+{
+    const std::string prefix = "run " + std::to_string(run) + ": ";
+    if (!outcome.failure.empty())
+        notes.push_back(prefix + outcome.failure);
+    else if (outcome.partsSpanned > 1)
+        notes.push_back(prefix + "the group of " + std::to_string(outcome.group.size()) + " nodes spans " +
+                        std::to_string(outcome.partsSpanned) + " parts of the network");
+}
+
+void computeAndRecord(const std::string& fileName, const std::string& weight, std::optional<unsigned> seed,
+                      PhaseReport& report)
+{
+    const Topology topology = loadTopology(fileName, weight);
+    report.loaded = true;
+    report.weightRule = topology.weightRule;
+    report.notes = topology.warnings;
+
+    // The groups follow the clock's seconds, as ever, unless a seed is given.
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    if (seed)
+        std::srand(*seed);
+    const NetworkRun run = runNetwork(topology, resultSetCount);
+
+    sizeResultRecords(topology.nodeCount);
+    for (std::size_t r = 0; r < run.forest.edges.size() && r < mstFrom.size(); ++r) {
+        mstFrom[r] = run.forest.edges[r].from;
+        mstTo[r] = run.forest.edges[r].to;
+    }
+    for (int i = 0; i < resultSetCount && i < static_cast<int>(run.multicast.size()); ++i) {
+        recordMulticastRun(run.multicast[i], topology.nodeCount, resultSets[i]);
+        noteMulticastRun(run.multicast[i], i + 1, report.notes);
+    }
+    report.notes.insert(report.notes.end(), run.reportFailures.begin(), run.reportFailures.end());
+
+    if (topology.format == TopologyFormat::Gml) {
+        try {
+            writeNodesReport(topology, topology.reportBase + "_nodes.txt");
+        } catch (const std::runtime_error& failure) {
+            report.notes.push_back(failure.what());
+        }
+    }
+    networkMap = layoutNetwork(topology);
+}
+
+}  // namespace
+
+PhaseReport computationPhase(const std::string& fileName, const std::string& weight, std::optional<unsigned> seed)
+{
+    PhaseReport report;
+    report.matrixFile = formatOf(fileName) == TopologyFormat::Matrix;
+    try {
+        computeAndRecord(fileName, weight, seed, report);
+    } catch (const std::bad_alloc&) {
+        report.failure = "out of memory";
+    } catch (const std::exception& failure) {
+        report.failure = failure.what();
+    } catch (...) {
+        report.failure = "unexpected failure";
+    }
+    return report;
+}
+
+const char* runComputationPhase(const std::string& fileName, const std::string& weight, std::optional<unsigned> seed)
+{
+    static PhaseReport last;
+    last = computationPhase(fileName, weight, seed);
+    for (const std::string& note : last.notes)
+        std::fprintf(stderr, "nodvarel: %s: %s\n", fileName.c_str(), note.c_str());
+    return last.failure.empty() ? nullptr : last.failure.c_str();
+}
 
 const char* runComputationPhase(const std::string& fileName, std::optional<unsigned> seed)
 {
-    try {
-        auto graph = std::make_unique<Graph>(fileName);
-        if (seed) {
-            std::srand(*seed);
-        }
-        graph->spanningTree(std::span<int>(mstFrom), std::span<int>(mstTo));
-        for (ResultSet& set : resultSets) {
-            graph->buildMulticastTree(set.group, std::span<int>(set.treeFrom), std::span<int>(set.treeTo));
-        }
-        return nullptr;
-    } catch (const char* failure) {
-        return failure;
-    } catch (const std::bad_alloc&) {
-        return "out of memory";
-    } catch (...) {
-        return "unexpected failure";
-    }
+    return runComputationPhase(fileName, "", seed);
+}
+
+std::string describedTopology(const std::string& name, const PhaseReport& report)
+{
+    if (report.matrixFile || report.weightRule.empty())
+        return name;
+    return name + " (weights: " + report.weightRule + ")";
 }

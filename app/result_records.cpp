@@ -1,7 +1,34 @@
 #include "app/result_records.h"
 
-int mstFrom[mstSlotCount];
-int mstTo[mstSlotCount];
+#include <algorithm>
+
+std::vector<int> mstFrom;
+std::vector<int> mstTo;
 ResultSet resultSets[resultSetCount];
-int clientWidth;
-int clientHeight;
+
+namespace {
+
+// Until a network is loaded the window shows the bundled network's map.
+NetworkMap bundledMap()
+{
+    NetworkMap map;
+    map.bundled = true;
+    return map;
+}
+
+}  // namespace
+
+NetworkMap networkMap = bundledMap();
+
+void sizeResultRecords(int nodeCount)
+{
+    const std::size_t slots = static_cast<std::size_t>(std::max(nodeCount - 1, 0));
+    mstFrom.assign(slots, 0);
+    mstTo.assign(slots, 0);
+    for (ResultSet& set : resultSets) {
+        set.treeFrom.assign(slots, 0);
+        set.treeTo.assign(slots, 0);
+    }
+}
+
+WindowInput resultRecordsInput() { return {&mstFrom, &mstTo, resultSets, &networkMap}; }

@@ -1,29 +1,28 @@
 #pragma once
 
-#include "network/group_result.h"
+#include <vector>
+
+#include "display/window_input.h"
+#include "layout/network_map.h"
 
 // The result records: everything the computations hand on to the window.
-// All of them have static storage and hold 0 in every element at start; the
-// computation phase fills them once, the window procedure then only stores
-// the client size and sorts each group's member list in place.
+// All of them have static storage and are empty at process start: no slot,
+// no group, the bundled network's map. The computation phase fills them
+// once; the window then only sorts each group's member list in place.
 
-inline constexpr int mstSlotCount = 14;     // spanning-tree edges of up to 15 nodes
-inline constexpr int treeSlotCount = 21;    // multicast edge slots of up to 22 nodes
-inline constexpr int resultSetCount = 3;    // multicast runs 1, 2 and 3
-
-// Outcome of one multicast run: its group record and the ends of the
-// work-list entries that stayed in its tree (pruned slots keep 0 and 0).
-struct ResultSet {
-    GroupResult group;
-    int treeFrom[treeSlotCount];
-    int treeTo[treeSlotCount];
-};
-
-// Slot r: the ends of the r-th spanning-tree edge in acceptance order.
-extern int mstFrom[mstSlotCount];
-extern int mstTo[mstSlotCount];
+// Slot r: the ends of the r-th spanning-tree edge in acceptance order;
+// nodeCount - 1 slots once a network is loaded, those of a forest's missing
+// edges 0 and 0.
+extern std::vector<int> mstFrom;
+extern std::vector<int> mstTo;
 // Result set i + 1 (the i-th multicast run) at index i.
 extern ResultSet resultSets[resultSetCount];
-// The main window's client area, stored at every size change.
-extern int clientWidth;
-extern int clientHeight;
+// Where the network's nodes and links are drawn.
+extern NetworkMap networkMap;
+
+// Gives every slot list nodeCount - 1 slots of 0 (none for fewer than two
+// nodes), for a network that has just been loaded.
+void sizeResultRecords(int nodeCount);
+
+// The records as the main window reads them.
+WindowInput resultRecordsInput();

@@ -1,10 +1,17 @@
-// nodvarel's entry point: registration, the computation phase, the window.
+// nodvarel's entry point: the command line, then registration, the
+// computation phase and the window.
 
 #include <cstdio>
+#include <filesystem>
+#include <stdexcept>
 #include <string>
 
+#include "app/command_line.h"
 #include "app/computation_phase.h"
+#include "app/example_folder.h"
+#include "app/result_records.h"
 #include "display/main_window.h"
+#include "nodvarel_version.h"
 #include "platform/win32.h"
 
 #ifndef _WIN32
@@ -29,24 +36,65 @@ std::string windowFailureReason()
 #endif
 }
 
+// The caption names the topology and its weight rule; a matrix file, the
+// bundled network's format, keeps the fixed caption.
+std::string windowCaption(const std::string& topology, const PhaseReport& report)
+{
+    if (report.matrixFile)
+        return mainWindowCaption;
+    return "nodvarel - " + describedTopology(std::filesystem::path(topology).filename().string(), report);
+}
+
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCommand)
 {
+    ProgramRequest request = parseProgramArguments(splitCommandLine(commandLine != nullptr ? commandLine : ""));
+    if (!request.error.empty()) {
+        std::fprintf(stderr, "nodvarel: %s\nTry 'nodvarel --help'.\n", request.error.c_str());
+        return 2;
+    }
+    if (request.action == ProgramRequest::Action::ShowHelp) {
+        std::fputs(programUsage, stdout);
+        return 0;
+    }
+    if (request.action == ProgramRequest::Action::ShowVersion) {
+        std::printf("nodvarel %s\n", NODVAREL_VERSION);
+        return 0;
+    }
+    if (request.example) {
+        try {
+            std::filesystem::current_path(prepareExampleFolder());
+        } catch (const std::exception& failure) {
+            std::fprintf(stderr, "nodvarel: --example: %s\n", failure.what());
+            return 1;
+        }
+    }
+    const std::string topology = request.topology.empty() ? topologyFileName : request.topology;
+
     // 1. Registration.
     if (!registerMainWindowClass(instance)) {
         MessageBoxA(nullptr, "This program requires Windows NT!", "nodvarel", MB_ICONERROR);
         return 0;
     }
 
-    // 2. Computation. The window opens whatever happens here; a failure is
-    //    told on standard error, so that an empty picture is not taken for
-    //    a result.
-    if (const char* failure = runComputationPhase(topologyFileName))
-        std::fprintf(stderr, "nodvarel: %s: %s\n", topologyFileName, failure);
+    // 2. Computation. The window opens on a matrix file whatever happens
+    //    here; a failure is told on standard error, so that an empty picture
+    //    is not taken for a result. A GML file or an edge list that cannot be
+    //    read, or a weight rule that does not apply, ends the program.
+    const PhaseReport report = computationPhase(topology, request.weight);
+    for (const std::string& note : report.notes)
+        std::fprintf(stderr, "nodvarel: %s: %s\n", topology.c_str(), note.c_str());
+    if (!report.failure.empty()) {
+        std::fprintf(stderr, "nodvarel: %s: %s\n", topology.c_str(), report.failure.c_str());
+        if (!report.loaded && (!report.matrixFile || !request.weight.empty()))
+            return 1;
+    }
+    showInMainWindow(resultRecordsInput());
 
     // 3. Window.
-    HWND window = CreateWindowExA(0, mainWindowClassName, mainWindowCaption, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+    const std::string caption = windowCaption(topology, report);
+    HWND window = CreateWindowExA(0, mainWindowClassName, caption.c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                                   CW_USEDEFAULT, mainWindowWidth, mainWindowHeight, nullptr, nullptr, instance, nullptr);
     if (window == nullptr) {
         std::fprintf(stderr, "cannot open the main window: %s\n", windowFailureReason().c_str());

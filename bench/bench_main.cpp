@@ -139,6 +139,8 @@ int main(int argc, char** argv)
     std::vector<Comparison> comparisons;
     registerComputationBenchmarks(comparisons);
     registerPaintBenchmarks(comparisons);
+    registerLoadingBenchmarks(comparisons);
+    registerLayoutBenchmarks(comparisons);
 
     const std::string format = outputFormat(argc, argv);
     benchmark::Initialize(&argc, argv);

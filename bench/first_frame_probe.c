@@ -1,11 +1,14 @@
 /*
  * first-frame-probe COMMAND [ARG...]: milliseconds from process start to the
- * first painted frame of the first window that COMMAND maps.
+ * first painted frame of the first window that COMMAND creates.
  *
- * The clock starts just before the fork. The probe then watches the X server
- * from outside: a new top-level window that is viewable and whose pixels are
- * not all one colour (a mapped window shows its background, or what lay
- * beneath it, until its program paints) counts as painted. The command is
+ * The probe paints the root window black, listens for the creation of
+ * top-level windows, starts the clock just before the fork and then polls a
+ * single pixel, (2, 2), of every new window in a loop: one 1 by 1 GetImage
+ * round trip each, with a pause of a tenth of a millisecond between rounds.
+ * Until its program puts a frame on screen a window shows black there (what
+ * lies beneath it, or a black background); the first frame of both programs
+ * that the start-up benchmark compares is white at that pixel. The command is
  * then ended with SIGTERM. Prints the milliseconds on standard output; exits
  * with 1 when no frame appears within ten seconds or the command exits.
  */
@@ -17,10 +20,11 @@
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
-#include <string.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+
+enum { probeX = 2, probeY = 2, maxWindows = 64 };
 
 static double now(void)
 {
@@ -33,37 +37,18 @@ static int ignoreErrors(Display* display, XErrorEvent* error)
 {
     (void)display;
     (void)error;
-    return 0; /* a window may vanish between listing and reading it */
+    return 0; /* a window that is not viewable yet, or has gone again */
 }
 
-static int contains(const Window* list, unsigned count, Window window)
-{
-    for (unsigned i = 0; i < count; ++i)
-        if (list[i] == window)
-            return 1;
-    return 0;
-}
-
-/* True when the window is viewable and holds more than one colour. */
+/* True when the probe pixel of the window is on screen and white. */
 static int painted(Display* display, Window window)
 {
-    XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
-        return 0;
-    XImage* image = XGetImage(display, window, 0, 0, (unsigned)attributes.width, (unsigned)attributes.height,
-                              AllPlanes, ZPixmap);
+    XImage* image = XGetImage(display, window, probeX, probeY, 1, 1, AllPlanes, ZPixmap);
     if (image == NULL)
         return 0;
-    const unsigned long first = XGetPixel(image, 0, 0);
-    int varied = 0;
-    for (int y = 0; y < image->height && !varied; ++y)
-        for (int x = 0; x < image->width; ++x)
-            if (XGetPixel(image, x, y) != first) {
-                varied = 1;
-                break;
-            }
+    const unsigned long pixel = XGetPixel(image, 0, 0);
     XDestroyImage(image);
-    return varied;
+    return pixel == WhitePixel(display, DefaultScreen(display));
 }
 
 int main(int argc, char** argv)
@@ -78,9 +63,11 @@ int main(int argc, char** argv)
         return 2;
     }
     XSetErrorHandler(ignoreErrors);
-    Window root = DefaultRootWindow(display), parent, *before = NULL;
-    unsigned beforeCount = 0;
-    XQueryTree(display, root, &root, &parent, &before, &beforeCount);
+    const Window root = DefaultRootWindow(display);
+    XSetWindowBackground(display, root, BlackPixel(display, DefaultScreen(display)));
+    XClearWindow(display, root);
+    XSelectInput(display, root, SubstructureNotifyMask);
+    XSync(display, False);
 
     const double start = now();
     const pid_t child = fork();
@@ -89,35 +76,34 @@ int main(int argc, char** argv)
         _exit(127);
     }
 
+    Window windows[maxWindows];
+    int count = 0;
     int status = 1;
-    while (now() - start < 10.0) {
+    while (status != 0 && now() - start < 10.0) {
         if (waitpid(child, NULL, WNOHANG) == child) {
             fprintf(stderr, "first-frame-probe: %s ended before it painted\n", argv[1]);
             return 1;
         }
-        Window* windows = NULL;
-        unsigned count = 0;
-        XQueryTree(display, root, &root, &parent, &windows, &count);
-        int found = 0;
-        for (unsigned i = 0; i < count && !found; ++i)
-            if (!contains(before, beforeCount, windows[i]) && painted(display, windows[i]))
-                found = 1;
-        if (windows != NULL)
-            XFree(windows);
-        if (found) {
-            printf("%.2f\n", (now() - start) * 1e3);
-            status = 0;
-            break;
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == CreateNotify && count < maxWindows)
+                windows[count++] = event.xcreatewindow.window;
         }
-        const struct timespec pause = {0, 200 * 1000};
-        nanosleep(&pause, NULL);
+        for (int i = 0; i < count && status != 0; ++i)
+            if (painted(display, windows[i])) {
+                printf("%.2f\n", (now() - start) * 1e3);
+                status = 0;
+            }
+        if (status != 0) {
+            const struct timespec pause = {0, 100 * 1000};
+            nanosleep(&pause, NULL);
+        }
     }
     if (status != 0)
         fprintf(stderr, "first-frame-probe: no painted frame from %s within ten seconds\n", argv[1]);
     kill(child, SIGTERM);
     waitpid(child, NULL, 0);
-    if (before != NULL)
-        XFree(before);
     XCloseDisplay(display);
     return status;
 }

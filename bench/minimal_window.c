@@ -1,8 +1,12 @@
 /*
  * The least a program with an Xlib window and Cairo text does before its
- * first frame: open the display, create and map a 900 by 600 window with a
- * white background, and on its first expose draw one line of text with
- * Cairo. It then waits until it is ended. The start-up benchmark's baseline.
+ * first frame: open the display, create and map a 900 by 600 window, and on
+ * its first expose paint it white and draw one line of text with Cairo. It
+ * then waits until it is ended. The start-up benchmark's baseline.
+ *
+ * Like nodvarel's window it has no background of its own, so the server
+ * shows nothing of it until the program paints (first-frame-probe waits for
+ * the white of that paint).
  */
 #include <X11/Xlib.h>
 #include <cairo-xlib.h>
@@ -18,9 +22,11 @@ int main(void)
         return 1;
     }
     const int screen = DefaultScreen(display);
-    Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, 900, 600, 0,
-                                        BlackPixel(display, screen), WhitePixel(display, screen));
-    XSelectInput(display, window, ExposureMask);
+    XSetWindowAttributes attributes;
+    attributes.background_pixmap = None;
+    attributes.event_mask = ExposureMask;
+    Window window = XCreateWindow(display, RootWindow(display, screen), 0, 0, 900, 600, 0, CopyFromParent,
+                                  InputOutput, CopyFromParent, CWBackPixmap | CWEventMask, &attributes);
     XMapWindow(display, window);
 
     cairo_surface_t* surface = NULL;
@@ -31,6 +37,8 @@ int main(void)
             continue;
         surface = cairo_xlib_surface_create(display, window, DefaultVisual(display, screen), 900, 600);
         cairo_t* cr = cairo_create(surface);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
         cairo_set_source_rgb(cr, 0, 0, 0);
         cairo_select_font_face(cr, "Arial", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
         cairo_set_font_size(cr, 12);

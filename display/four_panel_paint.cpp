@@ -2,17 +2,20 @@
 //
 // Everything is drawn on a 1200 by 800 canvas of four 600 by 400 panels:
 // panel 1 (top left) the spanning tree with the link labels and node numbers,
-// panels 2 to 4 the multicast trees 1 to 3, each with its legend. Node
-// indices, member counts and edge slot counts that lie outside the map or
-// the records are skipped, so no table is read outside its range whatever
-// the records hold.
+// panels 2 to 4 the multicast trees 1 to 3, each with its legend. The map
+// is the bundled network's constant tables, one logical unit per canvas
+// unit, or a computed map on a finer grid (PanelMap::unit); the drawing
+// order and the drawing objects are the same for both. Node indices, member
+// counts and edge slots that lie outside the map or the records are
+// skipped, so no table is read outside its range whatever the records hold.
 
 #include <algorithm>
 #include <cstdio>
 
-#include "app/result_records.h"
 #include "display/main_window.h"
-#include "display/network_map.h"
+#include "display/line_style.h"
+#include "display/panel_map.h"
+#include "display/window_input.h"
 
 namespace {
 
@@ -75,116 +78,130 @@ void release(HDC dc, Selection selection)
     DeleteObject(selection.object);
 }
 
-HPEN createPen(COLORREF colour, DWORD line, DWORD width)
+HPEN createPen(COLORREF colour, DWORD line, int width)
 {
     const LOGBRUSH brush{BS_SOLID, colour, 0};
-    return ExtCreatePen(PS_GEOMETRIC | line | lineEndCap | lineJoin, width, &brush, 0, nullptr);
+    return ExtCreatePen(PS_GEOMETRIC | line | lineEndCap | lineJoin, static_cast<DWORD>(width), &brush, 0, nullptr);
 }
 
-HFONT createArialFont(int weight)
+HFONT createArialFont(int height, int width, int weight)
 {
-    return CreateFontA(12, 5, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+    return CreateFontA(height, width, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                        CLIP_DEFAULT_PRECIS, PROOF_QUALITY, 0, "Arial");
 }
 
-// A full ellipse: Arc with both radial points at the same canvas point.
-void fullCircle(HDC dc, int left, int top, int right, int bottom)
+void textOut(HDC dc, int x, int y, const std::string& text)
 {
-    Arc(dc, left, top, right, bottom, 20, 20, 20, 20);
+    TextOutA(dc, x, y, text.data(), static_cast<int>(text.size()));
 }
 
-// The circle inscribed in a node's box.
-void nodeCircle(HDC dc, int node, PanelOrigin panel)
-{
-    const int x = nodeX[node] + panel.x;
-    const int y = nodeY[node] + panel.y;
-    fullCircle(dc, x, y, x + nodeBoxSize, y + nodeBoxSize);
-}
+// The paint's view of one panel: the map and where the panel lies, in
+// logical units.
+struct Panel {
+    const PanelMap& map;
+    int x;
+    int y;
 
-// A straight segment between two node centres; skipped when either end has
-// no place on the map.
-void nodeSegment(HDC dc, int from, int to, PanelOrigin panel)
-{
-    if (!isMapNode(from) || !isMapNode(to))
-        return;
-    const int half = nodeBoxSize / 2;
-    MoveToEx(dc, nodeX[from] + panel.x + half, nodeY[from] + panel.y + half, nullptr);
-    LineTo(dc, nodeX[to] + panel.x + half, nodeY[to] + panel.y + half);
-}
+    Panel(const PanelMap& panelMap, PanelOrigin origin)
+        : map(panelMap), x(panelMap.units(origin.x)), y(panelMap.units(origin.y))
+    {
+    }
 
-// A number as "%d" formats it, with its length in bytes.
-struct NumberText {
-    char bytes[16];
-    int length;
+    // A full ellipse around a node's centre: Arc with both radial points at
+    // the same point, the canvas point (20, 20).
+    void circle(HDC dc, int node, int radius) const
+    {
+        const LogicalPoint c = map.centres[node];
+        const int radial = map.units(20);
+        Arc(dc, x + c.x - radius, y + c.y - radius, x + c.x + radius, y + c.y + radius, radial, radial, radial, radial);
+    }
+
+    // A straight segment between two node centres; skipped when either end
+    // has no place on the map or both ends are one node (a slot that holds
+    // no edge).
+    void segment(HDC dc, int from, int to) const
+    {
+        if (!map.hasNode(from) || !map.hasNode(to) || from == to)
+            return;
+        MoveToEx(dc, x + map.centres[from].x, y + map.centres[from].y, nullptr);
+        LineTo(dc, x + map.centres[to].x, y + map.centres[to].y);
+    }
+
+    // Canvas point (px + cx, py + cy) of this panel.
+    int atX(int canvasX) const { return x + map.units(canvasX); }
+    int atY(int canvasY) const { return y + map.units(canvasY); }
 };
 
-NumberText formatNumber(int number)
+// A number as "%d" formats it.
+std::string decimal(int number)
 {
-    NumberText text;
-    text.length = std::snprintf(text.bytes, sizeof text.bytes, "%d", number);
-    return text;
+    char text[16];
+    const int length = std::snprintf(text, sizeof text, "%d", number);
+    return std::string(text, static_cast<std::size_t>(length));
 }
 
-bool membersReadable(const GroupResult& group)
+// The members a record holds: none when the count lies outside the list.
+int readableMembers(const GroupResult& group)
 {
-    return group.memberCount >= 0 && group.memberCount <= GroupResult::memberCapacity;
+    return group.memberCount >= 0 && group.memberCount <= GroupResult::memberCapacity ? group.memberCount : 0;
 }
 
-bool edgeSlotsReadable(const GroupResult& group)
+// The edge slots a record covers and its lists hold.
+int readableSlots(const ResultSet& set)
 {
-    return group.edgeSlotCount >= 0 && group.edgeSlotCount <= treeSlotCount;
+    const std::size_t held = std::min(set.treeFrom.size(), set.treeTo.size());
+    return set.group.edgeSlotCount >= 0 ? static_cast<int>(std::min<std::size_t>(set.group.edgeSlotCount, held)) : 0;
 }
 
 // Step 7.5: two dashed rings around the source node and a disc on it.
-void sourceMark(HDC dc, int source, PanelOrigin panel, COLORREF colour)
+void sourceMark(HDC dc, const Panel& panel, int source, COLORREF colour)
 {
-    const Selection dashed = select(dc, createPen(colour, PS_DASH, 2));
-    const int bx = nodeX[source] + panel.x;
-    const int by = nodeY[source] + panel.y;
-    fullCircle(dc, bx - 5, by - 5, bx + 25, by + 25);
-    fullCircle(dc, bx - 10, by - 10, bx + 30, by + 30);
-    const Selection disc = select(dc, CreateSolidBrush(colour));
-    Ellipse(dc, bx, by, bx + nodeBoxSize, by + nodeBoxSize);
-    release(dc, disc);
+    const PanelMap& map = panel.map;
+    const Selection dashed = select(dc, createPen(colour, PS_DASH, map.units(2)));
+    const int disc = map.memberRadius;
+    panel.circle(dc, source, disc + disc / 2);
+    panel.circle(dc, source, 2 * disc);
+    const Selection fill = select(dc, CreateSolidBrush(colour));
+    const LogicalPoint c = map.centres[source];
+    Ellipse(dc, panel.x + c.x - disc, panel.y + c.y - disc, panel.x + c.x + disc, panel.y + c.y + disc);
+    release(dc, fill);
     release(dc, dashed);
 }
 
-// Step 7: one multicast tree in its panel.
-void multicastTree(HDC dc, ResultSet& set, PanelOrigin panel, COLORREF colour)
+// Step 7: one multicast tree in its panel. A record that holds no group
+// draws no source mark.
+void multicastTree(HDC dc, const Panel& panel, const ResultSet& set, COLORREF colour)
 {
     const GroupResult& group = set.group;
-    const Selection solid = select(dc, createPen(colour, PS_SOLID, 2));
+    const int members = readableMembers(group);
+    const Selection solid = select(dc, createPen(colour, PS_SOLID, panel.map.units(2)));
     BeginPath(dc);
-    if (membersReadable(group)) {
-        for (int i = 0; i < group.memberCount; ++i) {
-            if (isMapNode(group.members[i]))
-                nodeCircle(dc, group.members[i], panel);
-        }
+    for (int i = 0; i < members; ++i) {
+        if (panel.map.hasNode(group.members[i]))
+            panel.circle(dc, group.members[i], panel.map.memberRadius);
     }
-    if (edgeSlotsReadable(group)) {
-        for (int s = 0; s < group.edgeSlotCount; ++s)
-            nodeSegment(dc, set.treeFrom[s], set.treeTo[s], panel);
-    }
+    const int slots = readableSlots(set);
+    for (int s = 0; s < slots; ++s)
+        panel.segment(dc, set.treeFrom[s], set.treeTo[s]);
     EndPath(dc);
     StrokePath(dc);
     release(dc, solid);
 
-    if (isMapNode(group.source))
-        sourceMark(dc, group.source, panel, colour);
+    if (members > 0 && panel.map.hasNode(group.source))
+        sourceMark(dc, panel, group.source, colour);
 }
 
 // Step 12: the group's members, sorted in place, listed in the legend box.
-void memberList(HDC dc, GroupResult& group, PanelOrigin panel)
+void memberList(HDC dc, const Panel& panel, GroupResult& group)
 {
-    if (!membersReadable(group))
-        return;
-    std::sort(group.members, group.members + group.memberCount);
-    for (int i = 0; i < group.memberCount; ++i) {
-        const int node = group.members[i];
-        if (!isMapNode(node))
+    const int members = readableMembers(group);
+    std::sort(group.members, group.members + members);
+    const int characterWidth = panel.map.units(5);
+    for (int i = 0; i < members; ++i) {
+        if (!panel.map.hasNode(group.members[i]))
             continue;
-        const NumberText text = formatNumber(node + 1);
-        TextOutA(dc, panel.x + 560 - 5 * text.length, panel.y + 270 + 10 * i, text.bytes, text.length);
+        const std::string text = decimal(group.members[i] + 1);
+        textOut(dc, panel.atX(560) - characterWidth * static_cast<int>(text.size()), panel.atY(270 + 10 * i), text);
     }
 }
 
@@ -192,17 +209,22 @@ void memberList(HDC dc, GroupResult& group, PanelOrigin panel)
 
 void paintFourPanels(HDC dc)
 {
+    const WindowInput& input = mainWindowInput();
+    const PanelMap map = input.map != nullptr ? panelMapOf(*input.map) : bundledPanelMap();
+    const Panel panels[panelCount] = {{map, panelOrigin[0]}, {map, panelOrigin[1]}, {map, panelOrigin[2]},
+                                      {map, panelOrigin[3]}};
+
     // 1. Mapping: the canvas stretched over the whole client area.
     SetMapMode(dc, MM_ANISOTROPIC);
-    SetWindowExtEx(dc, canvasWidth, canvasHeight, nullptr);
+    SetWindowExtEx(dc, map.units(canvasWidth), map.units(canvasHeight), nullptr);
     SetViewportExtEx(dc, clientWidth, clientHeight, nullptr);
 
     // 2. Links of the map in all four panels.
-    const Selection linkPen = select(dc, createPen(RGB(220, 220, 220), PS_SOLID, 2));
+    const Selection linkPen = select(dc, createPen(RGB(220, 220, 220), PS_SOLID, map.lineWidth));
     BeginPath(dc);
-    for (int i = 0; i < mapLinkCount; ++i) {
-        for (const PanelOrigin& panel : panelOrigin)
-            nodeSegment(dc, linkFrom[i] - 1, linkTo[i] - 1, panel);
+    for (const PanelMap::Link& link : map.links) {
+        for (const Panel& panel : panels)
+            panel.segment(dc, link.from, link.to);
     }
     EndPath(dc);
     StrokePath(dc);
@@ -211,14 +233,14 @@ void paintFourPanels(HDC dc)
     // 3. Titles, in the DC's default font on its default opaque background.
     SetTextColor(dc, RGB(0, 0, 0));
     for (int p = 0; p < panelCount; ++p)
-        TextOutA(dc, panelOrigin[p].x + 210, panelOrigin[p].y + 360, panelTitle[p].bytes, panelTitle[p].length);
+        TextOutA(dc, panels[p].atX(210), panels[p].atY(360), panelTitle[p].bytes, panelTitle[p].length);
 
     // 4. Node circles in all four panels.
-    const Selection nodePen = select(dc, createPen(RGB(200, 200, 200), PS_SOLID, 2));
+    const Selection nodePen = select(dc, createPen(RGB(200, 200, 200), PS_SOLID, map.lineWidth));
     BeginPath(dc);
-    for (int n = 0; n < mapNodeCount; ++n) {
-        for (const PanelOrigin& panel : panelOrigin)
-            nodeCircle(dc, n, panel);
+    for (int n = 0; n < static_cast<int>(map.centres.size()); ++n) {
+        for (const Panel& panel : panels)
+            panel.circle(dc, n, map.nodeRadius);
     }
     EndPath(dc);
     StrokePath(dc);
@@ -226,68 +248,60 @@ void paintFourPanels(HDC dc)
 
     // 5. Panel frames, stroked as a path: outlines only.
     BeginPath(dc);
-    const Selection framePen = select(dc, createPen(RGB(0, 0, 0), PS_SOLID, 2));
-    for (const PanelOrigin& panel : panelOrigin)
-        Rectangle(dc, panel.x + 10, panel.y + 10, panel.x + 590, panel.y + 390);
+    const Selection framePen = select(dc, createPen(RGB(0, 0, 0), PS_SOLID, map.units(2)));
+    for (const Panel& panel : panels)
+        Rectangle(dc, panel.atX(10), panel.atY(10), panel.atX(590), panel.atY(390));
     EndPath(dc);
     StrokePath(dc);
     release(dc, framePen);
 
-    // 6. The spanning tree in panel 1: always 13 segments.
+    // 6. The spanning tree in panel 1.
     BeginPath(dc);
-    const Selection spanningPen = select(dc, createPen(RGB(0, 255, 255), PS_SOLID, 2));
-    for (int i = 0; i < mapNodeCount - 1; ++i)
-        nodeSegment(dc, mstFrom[i], mstTo[i], panelOrigin[0]);
+    const Selection spanningPen = select(dc, createPen(RGB(0, 255, 255), PS_SOLID, map.units(2)));
+    if (input.mstFrom != nullptr && input.mstTo != nullptr) {
+        const std::size_t slots = std::min(input.mstFrom->size(), input.mstTo->size());
+        for (std::size_t i = 0; i < slots; ++i)
+            panels[0].segment(dc, (*input.mstFrom)[i], (*input.mstTo)[i]);
+    }
     EndPath(dc);
     StrokePath(dc);
     release(dc, spanningPen);
 
     // 7. Multicast trees 1, 2 and 3 in panels 2, 3 and 4.
-    for (int k = 0; k < resultSetCount; ++k)
-        multicastTree(dc, resultSets[k], panelOrigin[k + 1], treeColour[k]);
+    for (int k = 0; k < resultSetCount && input.resultSets != nullptr; ++k)
+        multicastTree(dc, panels[k + 1], input.resultSets[k], treeColour[k]);
 
     // 8. Link weight labels near the middle of each link, panel 1 only.
-    //    Integer division truncates toward zero: -116 / 6 is -19.
     SetTextColor(dc, RGB(102, 102, 102));
-    const Selection labelFont = select(dc, createArialFont(FW_HEAVY));
+    const Selection labelFont = select(dc, createArialFont(map.labelHeight, map.labelWidth, FW_HEAVY));
     SetBkMode(dc, TRANSPARENT);
-    for (int i = 0; i < mapLinkCount; ++i) {
-        const int xa = nodeX[linkFrom[i] - 1];
-        const int ya = nodeY[linkFrom[i] - 1];
-        const int xb = nodeX[linkTo[i] - 1];
-        const int yb = nodeY[linkTo[i] - 1];
-        const int x = (xa + xb) / 2 - (xa - xb) / 10;
-        const int y = (ya + yb) / 2 - (ya - yb) / 6;
-        TextOutA(dc, x, y, linkLabel[i], linkLabelLength);
-    }
+    for (const PlacedText& label : map.linkLabels)
+        textOut(dc, label.at.x, label.at.y, label.text);
 
     // 9. Node numbers, centred in panel 1's node circles.
-    for (int n = 0; n < mapNodeCount; ++n) {
-        const NumberText text = formatNumber(n + 1);
-        TextOutA(dc, nodeX[n] + 8 - 3 * (text.length - 1), nodeY[n] + 5, text.bytes, text.length);
-    }
+    for (const PlacedText& number : map.nodeNumbers)
+        textOut(dc, number.at.x, number.at.y, number.text);
     release(dc, labelFont);
 
     // 10. Legend boxes in panels 2 to 4, sharing the frame's right and bottom sides.
     BeginPath(dc);
-    const Selection legendPen = select(dc, createPen(RGB(0, 0, 0), PS_SOLID, 1));
+    const Selection legendPen = select(dc, createPen(RGB(0, 0, 0), PS_SOLID, map.units(1)));
     for (int p = 1; p < panelCount; ++p)
-        Rectangle(dc, panelOrigin[p].x + 530, panelOrigin[p].y + 270, panelOrigin[p].x + 590, panelOrigin[p].y + 390);
+        Rectangle(dc, panels[p].atX(530), panels[p].atY(270), panels[p].atX(590), panels[p].atY(390));
     EndPath(dc);
     StrokePath(dc);
     release(dc, legendPen);
 
     // 11. Legend words just above each box.
     SetTextColor(dc, RGB(0, 0, 0));
-    const Selection legendFont = select(dc, createArialFont(FW_BOLD));
+    const Selection legendFont = select(dc, createArialFont(map.units(12), map.units(5), FW_BOLD));
     for (int p = 1; p < panelCount; ++p) {
-        const PanelOrigin& panel = panelOrigin[p];
-        TextOutA(dc, panel.x + 540, panel.y + 245, legendFirstWord, sizeof legendFirstWord - 1);
-        TextOutA(dc, panel.x + 540, panel.y + 255, legendSecondWord, sizeof legendSecondWord - 1);
+        TextOutA(dc, panels[p].atX(540), panels[p].atY(245), legendFirstWord, sizeof legendFirstWord - 1);
+        TextOutA(dc, panels[p].atX(540), panels[p].atY(255), legendSecondWord, sizeof legendSecondWord - 1);
     }
 
     // 12. Member lists, sorted ascending in place.
-    for (int k = 0; k < resultSetCount; ++k)
-        memberList(dc, resultSets[k].group, panelOrigin[k + 1]);
+    for (int k = 0; k < resultSetCount && input.resultSets != nullptr; ++k)
+        memberList(dc, panels[k + 1], input.resultSets[k].group);
     release(dc, legendFont);
 }

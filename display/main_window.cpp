@@ -1,7 +1,9 @@
 #include "display/main_window.h"
 
-#include "app/result_records.h"
 #include "resources/resource_ids.h"
+
+int clientWidth;
+int clientHeight;
 
 namespace {
 

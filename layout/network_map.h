@@ -16,17 +16,21 @@ struct MapPoint {
 // Panel space: 600 by 400 units, origin top left, y downward, as the
 // bundled map's tables. The area a map is fitted into lies inside the
 // panel's frame (10 .. 590, 10 .. 390), above the title (y < 355) and clear
-// of the legend box (x 530 .. 590, y 245 .. 390).
+// of the legend box (x 530 .. 590, y 245 .. 390); see layout/panel_area.h.
 struct NetworkMap {
     // The bundled 14-node network (its links are exactly the fixed map's 21):
-    // the display draws it from the constant tables, and nothing below is set.
+    // the display draws it from the constant tables of layout/bundled_map.h.
+    // The fields below then hold the same map (bundledNetworkMap()), so a
+    // reader that ignores this flag still draws it in the right places.
     bool bundled = false;
 
     std::vector<MapPoint> centres;  // node i's centre in panel units
     double nodeRadius = 10.0;       // node circles, in panel units
     double labelHeight = 12.0;      // font height of node numbers and link labels, panel units
+    double labelCharWidth = 5.0;    // font character width of the same texts, panel units
     std::vector<TopologyLink> links;          // the links drawn grey under every panel
     std::vector<char> nodeNumberShown;        // per node: its number fits legibly
+    std::vector<MapPoint> nodeNumberAt;       // per node: top-left of its number ("%d" of i + 1)
     std::vector<char> linkLabelShown;         // per link: its weight label fits legibly
     std::vector<MapPoint> linkLabelAt;        // per link: top-left of its weight label
     std::vector<std::string> linkLabelText;   // per link: the weight as the reports print it
@@ -35,6 +39,8 @@ struct NetworkMap {
 // The map of a topology: the bundled map when it is the bundled network;
 // otherwise projected coordinates (equirectangular, scaled by the cosine of
 // the mean latitude), nodes without coordinates near their linked
-// neighbours, and stress majorization when no node has coordinates; then
-// fitted into the panel area, circles and labels sized to the density.
+// neighbours, and stress majorization over hop distances when no node has
+// coordinates (PivotMDS for parts of more than stressMajorizationLimit
+// nodes); then fitted into the panel area, circles and labels sized to the
+// density. The same topology always gives the same map.
 NetworkMap layoutNetwork(const Topology& topology);

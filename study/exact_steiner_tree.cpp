@@ -15,63 +15,61 @@ constexpr int fromMember = -1;
 int mergeOf(unsigned subset) { return -2 - static_cast<int>(subset); }
 unsigned mergedSubset(int entry) { return static_cast<unsigned>(-2 - entry); }
 
-class SteinerTable {
-public:
-    SteinerTable(int nodeCount, int others)
-        : nodeCount(nodeCount),
-          cost(static_cast<std::size_t>(nodeCount) << others, unreached),
-          madeBy(static_cast<std::size_t>(nodeCount) << others, fromMember)
-    {
-    }
-
-    double* costRow(unsigned subset) { return &cost[static_cast<std::size_t>(subset) * nodeCount]; }
-    int* madeByRow(unsigned subset) { return &madeBy[static_cast<std::size_t>(subset) * nodeCount]; }
-
-    // After the merges of this subset: extend every entry along the links.
-    void extend(unsigned subset, DijkstraSearch& search)
-    {
-        double* row = costRow(subset);
-        int* made = madeByRow(subset);
-        search.fromLabels(std::span<const double>(row, nodeCount));
-        for (int v = 0; v < nodeCount; ++v) {
-            row[v] = search.distance[v];
-            if (search.viaArc[v] >= 0)
-                made[v] = search.viaArc[v];
-        }
-    }
-
-    // Cheapest way to hold the subset at v as two smaller trees meeting at v;
-    // each split counted once, by keeping the subset's lowest member on one side.
-    void merge(unsigned subset)
-    {
-        double* row = costRow(subset);
-        int* made = madeByRow(subset);
-        const unsigned lowest = subset & (~subset + 1);
-        const unsigned rest = subset ^ lowest;
-        unsigned part = rest;
-        do {
-            part = (part - 1) & rest;
-            const unsigned side = lowest | part;
-            const double* a = costRow(side);
-            const double* b = costRow(subset ^ side);
-            for (int v = 0; v < nodeCount; ++v) {
-                const double joined = a[v] + b[v];
-                if (joined < row[v]) {
-                    row[v] = joined;
-                    made[v] = mergeOf(side);
-                }
-            }
-        } while (part != 0);
-    }
-
-    int nodeCount;
-    std::vector<double> cost;
-    std::vector<int> madeBy;
-};
-
 }  // namespace
 
+void ExactSteinerTables::reset(int nodes, int others)
+{
+    nodeCount = nodes;
+    const std::size_t entries = static_cast<std::size_t>(nodes) << others;
+    cost.assign(entries, unreached);
+    madeBy.assign(entries, fromMember);
+}
+
+// After the merges of this subset: extend every entry along the links.
+void ExactSteinerTables::extend(unsigned subset, DijkstraSearch& search)
+{
+    double* row = costRow(subset);
+    int* made = madeByRow(subset);
+    search.fromLabels(std::span<const double>(row, nodeCount));
+    for (int v = 0; v < nodeCount; ++v) {
+        row[v] = search.distance[v];
+        if (search.viaArc[v] >= 0)
+            made[v] = search.viaArc[v];
+    }
+}
+
+// Cheapest way to hold the subset at v as two smaller trees meeting at v;
+// each split counted once, by keeping the subset's lowest member on one side.
+void ExactSteinerTables::merge(unsigned subset)
+{
+    double* row = costRow(subset);
+    int* made = madeByRow(subset);
+    const unsigned lowest = subset & (~subset + 1);
+    const unsigned rest = subset ^ lowest;
+    unsigned part = rest;
+    do {
+        part = (part - 1) & rest;
+        const unsigned side = lowest | part;
+        const double* a = costRow(side);
+        const double* b = costRow(subset ^ side);
+        for (int v = 0; v < nodeCount; ++v) {
+            const double joined = a[v] + b[v];
+            if (joined < row[v]) {
+                row[v] = joined;
+                made[v] = mergeOf(side);
+            }
+        }
+    } while (part != 0);
+}
+
 std::vector<TopologyLink> exactSteinerTree(DijkstraSearch& search, std::span<const int> group)
+{
+    ExactSteinerTables tables;
+    return exactSteinerTree(search, group, tables);
+}
+
+std::vector<TopologyLink> exactSteinerTree(DijkstraSearch& search, std::span<const int> group,
+                                           ExactSteinerTables& table)
 {
     const int memberCount = static_cast<int>(group.size());
     if (memberCount < 1 || memberCount > exactSteinerMemberLimit)
@@ -83,7 +81,7 @@ std::vector<TopologyLink> exactSteinerTree(DijkstraSearch& search, std::span<con
     if (others == 0)
         return {};
 
-    SteinerTable table(graph.nodeCount, others);
+    table.reset(graph.nodeCount, others);
     for (int i = 0; i < others; ++i) {
         const unsigned subset = 1u << i;
         table.costRow(subset)[group[i]] = 0.0;

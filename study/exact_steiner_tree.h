@@ -19,3 +19,23 @@ constexpr int exactSteinerMemberLimit = 11;
 // exactSteinerMemberLimit distinct members in one connected part (throws
 // std::invalid_argument for more); search must be over the same graph.
 std::vector<TopologyLink> exactSteinerTree(DijkstraSearch& search, std::span<const int> group);
+
+// The cost table and what each entry was made of, kept between calls so
+// that a worker allocates them once.
+class ExactSteinerTables {
+    friend std::vector<TopologyLink> exactSteinerTree(DijkstraSearch&, std::span<const int>, ExactSteinerTables&);
+
+    void reset(int nodeCount, int others);
+    double* costRow(unsigned subset) { return &cost[static_cast<std::size_t>(subset) * nodeCount]; }
+    int* madeByRow(unsigned subset) { return &madeBy[static_cast<std::size_t>(subset) * nodeCount]; }
+    void extend(unsigned subset, DijkstraSearch& search);
+    void merge(unsigned subset);
+
+    int nodeCount = 0;
+    std::vector<double> cost;
+    std::vector<int> madeBy;
+};
+
+// The same, on tables of the caller's.
+std::vector<TopologyLink> exactSteinerTree(DijkstraSearch& search, std::span<const int> group,
+                                           ExactSteinerTables& tables);

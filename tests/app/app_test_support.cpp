@@ -1,7 +1,5 @@
 #include "app_test_support.h"
 
-#include <cstring>
-
 #include "app/result_records.h"
 
 namespace apptest {
@@ -18,12 +16,14 @@ const std::vector<Link>& mapNetworkLinks()
 
 void resetResultRecords()
 {
-    std::memset(mstFrom, 0, sizeof mstFrom);
-    std::memset(mstTo, 0, sizeof mstTo);
-    std::memset(resultSets, 0, sizeof resultSets);
-    clientWidth = 0;
-    clientHeight = 0;
+    mstFrom.clear();
+    mstTo.clear();
+    for (ResultSet& set : resultSets)
+        set = ResultSet{};
+    networkMap = NetworkMap();
+    networkMap.bundled = true;
     multicastRunCount = 0;
+    showInMainWindow(resultRecordsInput());
 }
 
 }  // namespace apptest

@@ -19,9 +19,10 @@ using testsupport::writeTopology;
 // weights its labels name (the bundled example holds the same network).
 const std::vector<Link>& mapNetworkLinks();
 
-// Puts every result record and the multicast run counter back to 0, as at
-// process start, so that one test process can run the computation phase
-// more than once. The product itself never resets them.
+// Puts every result record and the multicast run counter back as at
+// process start (empty, the bundled map), so that one test process can run
+// the computation phase more than once, and hands the records to the main
+// window. The product itself never resets them.
 void resetResultRecords();
 
 }  // namespace apptest

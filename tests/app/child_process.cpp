@@ -14,7 +14,7 @@ namespace apptest {
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::filesystem::path& workingDirectory,
                            const std::filesystem::path& stdoutFile, const std::filesystem::path& stderrFile,
-                           bool display)
+                           bool display, const std::vector<std::pair<std::string, std::string>>& environment)
 {
     std::vector<char*> arguments;
     for (const std::string& argument : argv)
@@ -34,6 +34,8 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::file
             _exit(126);
         if (!display)
             unsetenv("DISPLAY");
+        for (const auto& [name, value] : environment)
+            setenv(name.c_str(), value.c_str(), 1);
         execv(arguments[0], arguments.data());
         _exit(127);
     }

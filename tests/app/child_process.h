@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/types.h>
@@ -14,10 +15,11 @@ class ChildProcess {
 public:
     // Starts argv[0] with the given arguments in workingDirectory; its
     // standard output and error go to the files stdoutFile and stderrFile.
-    // Without display, DISPLAY is removed from its environment.
+    // Without display, DISPLAY is removed from its environment; environment
+    // sets further variables there.
     ChildProcess(const std::vector<std::string>& argv, const std::filesystem::path& workingDirectory,
                  const std::filesystem::path& stdoutFile, const std::filesystem::path& stderrFile,
-                 bool display = true);
+                 bool display = true, const std::vector<std::pair<std::string, std::string>>& environment = {});
     // Kills the process if it still runs.
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;

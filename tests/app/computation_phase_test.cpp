@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "app/result_records.h"
 #include "app_test_support.h"
 #include "network/graph.h"
+#include "topology/load_topology.h"
 
 namespace fs = std::filesystem;
 using apptest::Link;
@@ -34,17 +36,22 @@ protected:
 
     std::string topology() const { return (scratch / "network.txt").string(); }
 
-    static bool allZero(const int* values, std::size_t count)
+    static bool allZero(const std::vector<int>& values)
     {
-        return std::all_of(values, values + count, [](int v) { return v == 0; });
+        return std::all_of(values.begin(), values.end(), [](int v) { return v == 0; });
     }
 
-    static bool resultSetsAllZero()
+    static bool holdsNoGroup(const ResultSet& set)
     {
-        const ResultSet zero{};
-        return std::memcmp(resultSets, &zero, sizeof zero) == 0 &&
-               std::memcmp(resultSets + 1, &zero, sizeof zero) == 0 &&
-               std::memcmp(resultSets + 2, &zero, sizeof zero) == 0;
+        const GroupResult zero{};
+        return std::memcmp(&set.group, &zero, sizeof zero) == 0;
+    }
+
+    static bool resultSetsEmpty()
+    {
+        return std::all_of(std::begin(resultSets), std::end(resultSets), [](const ResultSet& set) {
+            return holdsNoGroup(set) && set.treeFrom.empty() && set.treeTo.empty();
+        });
     }
 
     // Checks result set i against its report, network_broadcast<i+1>.txt,
@@ -52,17 +59,21 @@ protected:
     void expectResultSetMatchesReport(int i, int nodeCount) const
     {
         SCOPED_TRACE("result set " + std::to_string(i + 1));
-        const GroupResult& group = resultSets[i].group;
+        const ResultSet& set = resultSets[i];
+        const GroupResult& group = set.group;
         ASSERT_GE(group.memberCount, 6);
         ASSERT_LE(group.memberCount, 11);
         EXPECT_EQ(group.edgeSlotCount, nodeCount - 1);
+        ASSERT_EQ(set.treeFrom.size(), static_cast<std::size_t>(nodeCount - 1)) << "one slot per tree edge";
+        ASSERT_EQ(set.treeTo.size(), set.treeFrom.size());
 
         const std::set<int> distinct(group.members, group.members + group.memberCount);
         EXPECT_EQ(distinct.size(), static_cast<std::size_t>(group.memberCount));
         EXPECT_GE(*distinct.begin(), 0);
         EXPECT_LT(*distinct.rbegin(), nodeCount);
         EXPECT_TRUE(distinct.count(group.source)) << "the source is one of the members";
-        EXPECT_TRUE(allZero(group.members + group.memberCount, GroupResult::memberCapacity - group.memberCount));
+        EXPECT_TRUE(std::all_of(group.members + group.memberCount, group.members + GroupResult::memberCapacity,
+                                [](int v) { return v == 0; }));
 
         const std::vector<std::string> lines = readLines(scratch / reportNames[i + 1]);
         ASSERT_GE(lines.size(), 3u);
@@ -76,9 +87,9 @@ protected:
         // The edge lines are exactly the slots that were written; a pruned
         // slot keeps 0 and 0, which is no tree edge.
         std::vector<std::string> slotLines;
-        for (int s = 0; s < treeSlotCount; ++s) {
-            const int from = resultSets[i].treeFrom[s];
-            const int to = resultSets[i].treeTo[s];
+        for (std::size_t s = 0; s < set.treeFrom.size(); ++s) {
+            const int from = set.treeFrom[s];
+            const int to = set.treeTo[s];
             if (from != to)
                 slotLines.push_back(std::to_string(from + 1) + " - " + std::to_string(to + 1) + " : ");
         }
@@ -86,7 +97,6 @@ protected:
         for (std::size_t e = 0; e < slotLines.size(); ++e)
             EXPECT_EQ(lines[3 + e].rfind(slotLines[e], 0), 0u) << lines[3 + e];
         EXPECT_GE(slotLines.size(), static_cast<std::size_t>(group.memberCount) - 1) << "the tree connects the group";
-        EXPECT_TRUE(allZero(resultSets[i].treeFrom + nodeCount - 1, treeSlotCount - (nodeCount - 1)));
     }
 
     apptest::ScratchDirectory scratch;
@@ -99,10 +109,8 @@ TEST_F(ComputationPhase, MapNetworkFillsEveryRecordAndWritesTheFourReports)
     EXPECT_EQ(runComputationPhase(topology()), nullptr);
 
     // Kruskal's acceptance order over the map's weights (ties: lower row, then lower column).
-    const int expectedFrom[mstSlotCount] = {11, 12, 8, 1, 3, 6, 7, 4, 10, 8, 1, 0, 4, 0};
-    const int expectedTo[mstSlotCount] = {12, 13, 11, 2, 4, 7, 8, 6, 11, 9, 3, 1, 5, 0};
-    EXPECT_TRUE(std::equal(mstFrom, mstFrom + mstSlotCount, expectedFrom));
-    EXPECT_TRUE(std::equal(mstTo, mstTo + mstSlotCount, expectedTo));
+    EXPECT_EQ(mstFrom, (std::vector<int>{11, 12, 8, 1, 3, 6, 7, 4, 10, 8, 1, 0, 4}));
+    EXPECT_EQ(mstTo, (std::vector<int>{12, 13, 11, 2, 4, 7, 8, 6, 11, 9, 3, 1, 5}));
 
     const std::vector<std::string> kruskal = readLines(scratch / "network_kruskal.txt");
     ASSERT_EQ(kruskal.size(), 14u);
@@ -111,12 +119,9 @@ TEST_F(ComputationPhase, MapNetworkFillsEveryRecordAndWritesTheFourReports)
 
     for (int i = 0; i < resultSetCount; ++i)
         expectResultSetMatchesReport(i, 14);
-    EXPECT_EQ(multicastRunCount, 3);
-    EXPECT_EQ(clientWidth, 0);
-    EXPECT_EQ(clientHeight, 0);
 }
 
-TEST_F(ComputationPhase, TopologyOfFewerNodesLeavesTheSlotsBeyondItAtZero)
+TEST_F(ComputationPhase, RecordsHoldOneSlotPerTreeEdgeOfASmallerNetwork)
 {
     // Twelve nodes in a ring with one chord: enough for any group of 6 to 11.
     std::vector<Link> links;
@@ -127,12 +132,74 @@ TEST_F(ComputationPhase, TopologyOfFewerNodesLeavesTheSlotsBeyondItAtZero)
 
     EXPECT_EQ(runComputationPhase(topology()), nullptr);
 
-    EXPECT_TRUE(allZero(mstFrom + 11, mstSlotCount - 11));
-    EXPECT_TRUE(allZero(mstTo + 11, mstSlotCount - 11));
+    ASSERT_EQ(mstFrom.size(), 11u);
+    ASSERT_EQ(mstTo.size(), 11u);
     EXPECT_EQ(mstFrom[0], 0);
     EXPECT_EQ(mstTo[0], 6);
     for (int i = 0; i < resultSetCount; ++i)
         expectResultSetMatchesReport(i, 12);
+}
+
+TEST_F(ComputationPhase, RecordsOfALargerNetworkHoldEveryTreeEdge)
+{
+    // 40 nodes: more tree edges than the 14 and 21 slots the records once
+    // had, so a cut would show as missing slots and report lines.
+    constexpr int nodeCount = 40;
+    std::vector<Link> links;
+    for (int n = 0; n < nodeCount; ++n)
+        links.push_back({n, (n + 1) % nodeCount, 5.0 + n % 7});
+    for (int n = 0; n < nodeCount; n += 5)
+        links.push_back({n, (n + 17) % nodeCount, 2.5});
+    apptest::writeTopology(topology(), nodeCount, links);
+
+    ASSERT_EQ(runComputationPhase(topology(), 7u), nullptr);
+
+    const std::vector<std::string> kruskal = readLines(scratch / "network_kruskal.txt");
+    ASSERT_EQ(kruskal.size(), static_cast<std::size_t>(nodeCount));
+    ASSERT_EQ(mstFrom.size(), static_cast<std::size_t>(nodeCount - 1));
+    ASSERT_EQ(mstTo.size(), mstFrom.size());
+    for (int r = 0; r < nodeCount - 1; ++r) {
+        const std::string edge = std::to_string(mstFrom[r] + 1) + " - " + std::to_string(mstTo[r] + 1) + " : ";
+        EXPECT_EQ(kruskal[r].rfind(edge, 0), 0u) << "slot " << r << ": " << kruskal[r];
+    }
+    for (int i = 0; i < resultSetCount; ++i)
+        expectResultSetMatchesReport(i, nodeCount);
+}
+
+// The groups that a generator seeded with seed draws for three runs on a
+// network of nodeCount nodes: a size of 6 to 11, then distinct nodes.
+std::vector<std::vector<int>> groupsDrawnFrom(unsigned seed, int nodeCount)
+{
+    std::srand(seed);
+    std::vector<std::vector<int>> groups(resultSetCount);
+    for (std::vector<int>& group : groups) {
+        const int size = std::rand() % 6 + 6;
+        while (static_cast<int>(group.size()) < size) {
+            const int node = std::rand() % nodeCount;
+            if (std::find(group.begin(), group.end(), node) == group.end())
+                group.push_back(node);
+        }
+    }
+    return groups;
+}
+
+TEST_F(ComputationPhase, GivenSeedDrawsTheGroupsAfterTheLoadHasSeededFromTheClock)
+{
+    // Were the seed applied before the load seeds from the clock, the groups
+    // would follow the clock: they would match draws from the seed only by
+    // chance, for the three groups of all seeds below not at all.
+    apptest::writeTopology(topology(), 14, apptest::mapNetworkLinks());
+    for (unsigned seed : {1u, 2u, 1234u, 4000000000u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        apptest::resetResultRecords();
+        ASSERT_EQ(runComputationPhase(topology(), seed), nullptr);
+        const std::vector<std::vector<int>> expected = groupsDrawnFrom(seed, 14);
+        for (int i = 0; i < resultSetCount; ++i) {
+            const GroupResult& group = resultSets[i].group;
+            EXPECT_EQ(std::vector<int>(group.members, group.members + group.memberCount), expected[i])
+                << "result set " << i + 1;
+        }
+    }
 }
 
 TEST_F(ComputationPhase, SameSeedDrawsTheSameGroups)
@@ -142,11 +209,13 @@ TEST_F(ComputationPhase, SameSeedDrawsTheSameGroups)
     for (auto& run : runs) {
         apptest::resetResultRecords();
         ASSERT_EQ(runComputationPhase(topology(), 1234u), nullptr);
-        run.assign(resultSets, resultSets + resultSetCount);
+        run.assign(std::begin(resultSets), std::end(resultSets));
     }
     for (int i = 0; i < resultSetCount; ++i) {
-        EXPECT_EQ(std::memcmp(&runs[0][i], &runs[1][i], sizeof(ResultSet)), 0) << "result set " << i + 1;
-        EXPECT_EQ(runs[1][i].group.memberCount, resultSets[i].group.memberCount);
+        SCOPED_TRACE("result set " + std::to_string(i + 1));
+        EXPECT_EQ(std::memcmp(&runs[0][i].group, &runs[1][i].group, sizeof(GroupResult)), 0);
+        EXPECT_EQ(runs[0][i].treeFrom, runs[1][i].treeFrom);
+        EXPECT_EQ(runs[0][i].treeTo, runs[1][i].treeTo);
     }
 }
 
@@ -170,10 +239,10 @@ TEST_P(ComputationPhaseLoadFailure, ReturnsTheFailureAndLeavesEverythingAtZero)
     const char* failure = runComputationPhase(topology());
 
     ASSERT_NE(failure, nullptr);
-    EXPECT_STREQ(failure, GetParam().failure);
-    EXPECT_TRUE(allZero(mstFrom, mstSlotCount));
-    EXPECT_TRUE(allZero(mstTo, mstSlotCount));
-    EXPECT_TRUE(resultSetsAllZero());
+    EXPECT_EQ(std::string(failure).rfind(GetParam().failure, 0), 0u) << failure;
+    EXPECT_TRUE(mstFrom.empty());
+    EXPECT_TRUE(mstTo.empty());
+    EXPECT_TRUE(resultSetsEmpty());
     for (const char* report : reportNames)
         EXPECT_FALSE(fs::exists(scratch / report)) << report;
 }
@@ -185,29 +254,163 @@ INSTANTIATE_TEST_SUITE_P(
                       LoadFailureCase{"text", "three\n", "Graph can not be read to matrix from file"}),
     [](const auto& info) { return std::string(info.param.what); });
 
-TEST_F(ComputationPhase, FailedSpanningTreeRunLeavesAllResultSetsAtZero)
+// The records and reports of the reference model (Graph, as the window was
+// first fed) for the same network and the same draws.
+struct ReferenceRun {
+    std::vector<int> mstFrom, mstTo;
+    ResultSet resultSets[resultSetCount];
+    std::vector<std::string> reports[4];
+};
+
+ReferenceRun referenceRun(const fs::path& topology, unsigned seed)
+{
+    ReferenceRun run;
+    multicastRunCount = 0;
+    Graph graph(topology.string());
+    std::srand(seed);
+    const std::size_t slots = static_cast<std::size_t>(graph.nodeCount - 1);
+    run.mstFrom.assign(slots, 0);
+    run.mstTo.assign(slots, 0);
+    graph.spanningTree(run.mstFrom, run.mstTo);
+    for (ResultSet& set : run.resultSets) {
+        set.treeFrom.assign(slots, 0);
+        set.treeTo.assign(slots, 0);
+        graph.buildMulticastTree(set.group, set.treeFrom, set.treeTo);
+    }
+    for (int i = 0; i < 4; ++i)
+        run.reports[i] = readLines(topology.parent_path() / reportNames[i]);
+    return run;
+}
+
+TEST_F(ComputationPhase, RecordsAndReportsAreThoseOfTheReferenceModel)
+{
+    struct Network {
+        const char* what;
+        int nodeCount;
+        std::vector<Link> links;
+    };
+    std::vector<Link> ring;
+    for (int n = 0; n < 30; ++n)
+        ring.push_back({n, (n + 1) % 30, 1.0 + n % 4});
+    ring.push_back({3, 20, 2.0});
+    const Network networks[] = {
+        {"the bundled network", 14, apptest::mapNetworkLinks()},
+        {"a 30-node ring with one chord and ties", 30, ring},
+        {"a forest: two parts", 12, {{0, 1, 3}, {1, 2, 4}, {2, 3, 5}, {3, 4, 1}, {4, 5, 2}, {6, 7, 3}, {7, 8, 3},
+                                     {8, 9, 1}, {9, 10, 2}, {10, 11, 6}}},
+    };
+    for (const Network& network : networks) {
+        for (unsigned seed : {1u, 2u, 42u, 1234u}) {
+            SCOPED_TRACE(std::string(network.what) + ", seed " + std::to_string(seed));
+            apptest::writeTopology(topology(), network.nodeCount, network.links);
+            apptest::resetResultRecords();
+            const ReferenceRun expected = referenceRun(topology(), seed);
+
+            apptest::resetResultRecords();
+            ASSERT_EQ(runComputationPhase(topology(), seed), nullptr);
+            EXPECT_EQ(mstFrom, expected.mstFrom);
+            EXPECT_EQ(mstTo, expected.mstTo);
+            for (int i = 0; i < resultSetCount; ++i) {
+                EXPECT_EQ(std::memcmp(&resultSets[i].group, &expected.resultSets[i].group, sizeof(GroupResult)), 0)
+                    << "result set " << i + 1;
+                EXPECT_EQ(resultSets[i].treeFrom, expected.resultSets[i].treeFrom) << "result set " << i + 1;
+                EXPECT_EQ(resultSets[i].treeTo, expected.resultSets[i].treeTo) << "result set " << i + 1;
+            }
+            for (int i = 0; i < 4; ++i)
+                EXPECT_EQ(readLines(scratch / reportNames[i]), expected.reports[i]) << reportNames[i];
+        }
+    }
+}
+
+TEST_F(ComputationPhase, RunsThatCannotDrawAGroupAreNotedAndLeaveTheirSetsEmpty)
+{
+    apptest::writeTopology(topology(), 5, {{0, 1, 2}, {1, 2, 2}, {2, 3, 2}, {3, 4, 2}});
+    // An earlier start's report must not stay as if this start wrote it.
+    std::ofstream(scratch / "network_broadcast2.txt") << "stale\n";
+
+    const PhaseReport report = computationPhase(topology(), "", 3u);
+
+    EXPECT_EQ(report.failure, "");
+    ASSERT_EQ(report.notes.size(), 3u);
+    std::srand(3u);  // each run draws its size and nothing more
+    for (int i = 0; i < resultSetCount; ++i) {
+        const int size = std::rand() % 6 + 6;
+        EXPECT_EQ(report.notes[i], "run " + std::to_string(i + 1) + ": a group of " + std::to_string(size) +
+                                       " nodes cannot be drawn from 5");
+        EXPECT_TRUE(holdsNoGroup(resultSets[i])) << "result set " << i + 1;
+        EXPECT_TRUE(allZero(resultSets[i].treeFrom));
+        EXPECT_FALSE(fs::exists(scratch / reportNames[i + 1])) << reportNames[i + 1];
+    }
+    EXPECT_EQ(mstFrom, (std::vector<int>{0, 1, 2, 3}));
+}
+
+TEST_F(ComputationPhase, GroupAcrossPartsIsNotedWithTheNumberOfParts)
+{
+    // Two parts of six nodes each: a group of seven or more spans both.
+    std::vector<Link> links;
+    for (int n = 0; n < 5; ++n) {
+        links.push_back({n, n + 1, 1.0 + n});
+        links.push_back({n + 6, n + 7, 2.0 + n});
+    }
+    apptest::writeTopology(topology(), 12, links);
+
+    int runsAcross = 0;
+    for (unsigned seed = 1; seed <= 5; ++seed) {
+        apptest::resetResultRecords();
+        const PhaseReport report = computationPhase(topology(), "", seed);
+        std::vector<std::string> expected;
+        for (int i = 0; i < resultSetCount; ++i) {
+            const GroupResult& group = resultSets[i].group;
+            const bool first = std::any_of(group.members, group.members + group.memberCount, [](int m) { return m < 6; });
+            const bool second = std::any_of(group.members, group.members + group.memberCount, [](int m) { return m >= 6; });
+            if (first && second)
+                expected.push_back("run " + std::to_string(i + 1) + ": the group of " +
+                                   std::to_string(group.memberCount) + " nodes spans 2 parts of the network");
+        }
+        EXPECT_EQ(report.notes, expected) << "seed " << seed;
+        runsAcross += static_cast<int>(expected.size());
+    }
+    EXPECT_GT(runsAcross, 0) << "the seeds draw groups across the parts";
+}
+
+TEST_F(ComputationPhase, ReaderWarningsComeFirstAndTheWeightRuleIsTold)
+{
+    std::ofstream(topology()) << "3\n0 -4 1\n-4 0 2\n1 2 0\n";
+
+    const PhaseReport report = computationPhase(topology(), "", 1u);
+
+    EXPECT_EQ(report.failure, "");
+    EXPECT_TRUE(report.loaded);
+    EXPECT_TRUE(report.matrixFile);
+    EXPECT_EQ(report.weightRule, "matrix");
+    ASSERT_FALSE(report.notes.empty());
+    EXPECT_NE(report.notes[0].find("negative"), std::string::npos) << report.notes[0];
+    EXPECT_EQ(report.notes.size(), 4u) << "the warning, then the three runs of a 3-node network";
+}
+
+TEST_F(ComputationPhase, FailureInTheSpanningTreeRunLeavesEveryRecordEmptyAndWritesNoMulticastReport)
 {
     if (!apptest::allocationFailuresAvailable())
         GTEST_SKIP() << "needs the test's own operator new, which sanitizer builds do not have";
     apptest::writeTopology(topology(), 14, apptest::mapNetworkLinks());
     const std::string file = topology();
 
-    // The phase first builds the graph exactly like this; the allocation
-    // after those is the spanning-tree run's first, and it fails.
+    // The phase first loads the topology exactly like this; the allocation
+    // after those is the spanning-tree run's first (its ranking), and it
+    // fails.
     const long long before = apptest::allocationCount();
-    std::make_unique<Graph>(file).reset();
+    loadTopology(file);
     const long long loading = apptest::allocationCount() - before;
     apptest::failOneAllocationAfter(loading);
     const char* failure = runComputationPhase(file);
     apptest::stopFailingAllocations();
 
     ASSERT_NE(failure, nullptr);
-    RecordProperty("failure", failure);
-    EXPECT_TRUE(allZero(mstFrom, mstSlotCount));
-    EXPECT_TRUE(resultSetsAllZero());
-    EXPECT_EQ(multicastRunCount, 0);
-    for (int i = 1; i < 4; ++i)
-        EXPECT_FALSE(fs::exists(scratch / reportNames[i])) << reportNames[i];
+    EXPECT_STREQ(failure, "out of memory");
+    EXPECT_TRUE(mstFrom.empty());
+    EXPECT_TRUE(resultSetsEmpty());
+    for (const char* report : reportNames)
+        EXPECT_FALSE(fs::exists(scratch / report)) << report;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "app_test_support.h"
 #include "child_process.h"
+#include "nodvarel_version.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -97,7 +98,7 @@ TEST_F(SnapshotTool, WrongCommandLinesAreRefused)
     const std::vector<std::vector<std::string>> wrong = {
         {"--size", "900"},        {"--size", "0x600"},  {"--size", "x600"}, {"--size", "99999x10"},
         {"--seed", "-1"},         {"--seed", "one"},    {"--out", "t.jpg"}, {"--out"},
-        {"--colour", "blue"},
+        {"--colour", "blue"},     {"--weight"},         {"--weight", ""},
     };
     for (const auto& arguments : wrong) {
         const ToolRun run = snapshot(arguments);
@@ -107,12 +108,21 @@ TEST_F(SnapshotTool, WrongCommandLinesAreRefused)
     EXPECT_FALSE(fs::exists(scratch / "nodvarel-snapshot.png"));
 }
 
+TEST_F(SnapshotTool, VersionIsTheProjectVersion)
+{
+    const ToolRun run = snapshot({"--version"});
+
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, std::string("nodvarel-snapshot ") + NODVAREL_VERSION + "\n");
+}
+
 TEST_F(SnapshotTool, HelpExplainsEveryOption)
 {
     const ToolRun run = snapshot({"--help"});
 
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* option : {"--file", "--seed", "--size", "--out", "900x600", ".svg", "network.txt"})
+    for (const char* option : {"--file", "--weight", "--seed", "--size", "--out", "--version", "900x600", ".svg",
+                               "network.txt"})
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
 }
 

@@ -12,139 +12,37 @@
 #include <vector>
 
 #include "app/result_records.h"
+#include "display/window_input.h"
 #include "display/main_window.h"
 #include "platform/offscreen.h"
 #include "tests/app/app_test_support.h"
+#include "tests/display/paint_journal.h"
 
 namespace {
 
+using namespace displaytest;
 using offscreen::JournalEntry;
 
 constexpr long long roundGeometric = PS_GEOMETRIC | PS_ENDCAP_ROUND | PS_JOIN_ROUND;
 
-class FourPanelPaint : public ::testing::Test {
+class FourPanelPaint : public displaytest::PaintedWindow {
 protected:
-    static void SetUpTestSuite() { registerMainWindowClass(nullptr); }
-
     void SetUp() override { apptest::resetResultRecords(); }
-
-    void TearDown() override
-    {
-        if (window != nullptr)
-            offscreen::destroyWindow(window);
-    }
-
-    // Paints a window of the class at the given client size and returns the
-    // calls of that paint.
-    std::vector<JournalEntry> paint(int width = 1200, int height = 800)
-    {
-        if (window == nullptr)
-            window = offscreen::createWindow(mainWindowClassName, width, height);
-        else
-            offscreen::resize(window, width, height);
-        EXPECT_NE(window, nullptr);
-        offscreen::paint(window);
-        return offscreen::journal(window);
-    }
-
-    HWND window = nullptr;
 };
 
-std::vector<JournalEntry> callsNamed(const std::vector<JournalEntry>& journal, const std::string& call)
-{
-    std::vector<JournalEntry> found;
-    std::copy_if(journal.begin(), journal.end(), std::back_inserter(found),
-                 [&](const JournalEntry& e) { return e.call == call; });
-    return found;
-}
+// The spanning tree of the bundled network, in acceptance order.
+const std::vector<int> bundledTreeFrom = {11, 12, 8, 1, 3, 6, 7, 4, 10, 8, 1, 0, 4};
+const std::vector<int> bundledTreeTo = {12, 13, 11, 2, 4, 7, 8, 6, 11, 9, 3, 1, 5};
 
-// The journal as a compact outline: a MoveToEx followed by LineTo is one
-// "Segment", and a run of equal calls becomes "Call*count".
-std::vector<std::string> outline(const std::vector<JournalEntry>& journal)
-{
-    std::vector<std::string> calls;
-    for (std::size_t i = 0; i < journal.size(); ++i) {
-        if (journal[i].call == "MoveToEx" && i + 1 < journal.size() && journal[i + 1].call == "LineTo") {
-            calls.push_back("Segment");
-            ++i;
-        } else {
-            calls.push_back(journal[i].call);
-        }
-    }
-    std::vector<std::string> runs;
-    for (std::size_t i = 0; i < calls.size();) {
-        std::size_t j = i;
-        while (j < calls.size() && calls[j] == calls[i])
-            ++j;
-        runs.push_back(j - i == 1 ? calls[i] : calls[i] + "*" + std::to_string(j - i));
-        i = j;
-    }
-    return runs;
-}
-
-struct TextAt {
-    std::string text;
-    long long x;
-    long long y;
-    bool operator==(const TextAt&) const = default;
-};
-
-void PrintTo(const TextAt& t, std::ostream* out) { *out << '"' << t.text << "\" at (" << t.x << ", " << t.y << ")"; }
-
-std::vector<TextAt> textsOf(const std::vector<JournalEntry>& journal)
-{
-    std::vector<TextAt> texts;
-    for (const JournalEntry& e : callsNamed(journal, "TextOutA")) {
-        EXPECT_EQ(e.args.at(2), static_cast<long long>(e.text.size())) << "byte count of \"" << e.text << '"';
-        texts.push_back({e.text, e.args.at(0), e.args.at(1)});
-    }
-    return texts;
-}
-
-// The texts drawn after the last legend word: the member lists.
-std::vector<TextAt> memberListTexts(const std::vector<JournalEntry>& journal)
-{
-    const std::vector<TextAt> texts = textsOf(journal);
-    auto last = std::find_if(texts.rbegin(), texts.rend(), [](const TextAt& t) { return t.text == "d\xFCg\xFCmler"; });
-    return {last.base(), texts.end()};
-}
-
-// Follows every SelectObject and DeleteObject of a paint and checks that each
-// created object is deselected before it is deleted, that all of them are
-// deleted, and that the DC ends with the objects it started with.
-void expectObjectsReleased(const std::vector<JournalEntry>& journal)
-{
-    std::map<std::string, std::string> kindOf;  // created object -> "pen", "brush", "font"
-    std::map<std::string, std::string> original, current;
-    std::set<std::string> alive;
-    for (const JournalEntry& e : journal) {
-        if (e.call == "ExtCreatePen" || e.call == "CreateSolidBrush" || e.call == "CreateFontA") {
-            ASSERT_NE(e.object, "NULL") << e.call;
-            kindOf[e.object] = e.call == "ExtCreatePen" ? "pen" : e.call == "CreateSolidBrush" ? "brush" : "font";
-            alive.insert(e.object);
-        } else if (e.call == "SelectObject") {
-            const bool selectsCreated = kindOf.count(e.object) > 0;
-            const std::string kind = selectsCreated ? kindOf[e.object] : kindOf[e.replaced];
-            ASSERT_FALSE(kind.empty()) << "selection of " << e.object << " replacing " << e.replaced;
-            if (!original.count(kind))
-                original[kind] = e.replaced;
-            EXPECT_EQ(current.count(kind) ? current[kind] : original[kind], e.replaced);
-            current[kind] = e.object;
-        } else if (e.call == "DeleteObject") {
-            EXPECT_TRUE(alive.erase(e.object)) << "deleted twice or never created: " << e.object;
-            for (const auto& [kind, selected] : current)
-                EXPECT_NE(selected, e.object) << e.object << " deleted while selected";
-        }
-    }
-    EXPECT_TRUE(alive.empty()) << alive.size() << " objects outlive the paint, first " << *alive.begin();
-    for (const auto& [kind, selected] : current)
-        EXPECT_EQ(selected, original[kind]) << "the DC does not hold its original " << kind;
-}
-
-// A record set by hand: tree 1 of three members 12, 3, 7 (as drawn), source 3,
+// Records set by hand as a run on the bundled network leaves them: its
+// spanning tree, and tree 1 of three members 12, 3, 7 (as drawn), source 3,
 // with the edges 3-7 and 7-12 in slots 0 and 2 and a pruned slot 1 between.
+// Trees 2 and 3 hold no group.
 void fillTreeOne()
 {
+    sizeResultRecords(14);
+    mstFrom = bundledTreeFrom;
+    mstTo = bundledTreeTo;
     ResultSet& set = resultSets[0];
     set.group.members[0] = 12;
     set.group.members[1] = 3;
@@ -156,6 +54,17 @@ void fillTreeOne()
     set.treeTo[0] = 7;
     set.treeFrom[2] = 7;
     set.treeTo[2] = 12;
+}
+
+// fillTreeOne, and trees 2 and 3 of one member each, node 10, their source.
+void fillEveryTree()
+{
+    fillTreeOne();
+    for (int k = 1; k < resultSetCount; ++k) {
+        resultSets[k].group.memberCount = 1;
+        resultSets[k].group.members[0] = 9;
+        resultSets[k].group.source = 9;
+    }
 }
 
 TEST_F(FourPanelPaint, LabelsAndNodeNumbersStandWhereTheIntegerArithmeticPutsThem)
@@ -216,9 +125,9 @@ TEST_F(FourPanelPaint, DrawsInTheFixedOrder)
     add({{"ExtCreatePen", "SelectObject", "BeginPath", "Arc*56"}, stroke});          // 4. node circles
     add({{"BeginPath", "ExtCreatePen", "SelectObject", "Rectangle*4"}, stroke});     // 5. frames
     add({{"BeginPath", "ExtCreatePen", "SelectObject", "Segment*13"}, stroke});      // 6. spanning tree
-    add({{"ExtCreatePen", "SelectObject", "BeginPath", "Arc*3", "Segment*13"}, stroke, sourceMark});  // 7. tree 1
-    add({{"ExtCreatePen", "SelectObject", "BeginPath"}, stroke, sourceMark});                         // tree 2
-    add({{"ExtCreatePen", "SelectObject", "BeginPath", "Arc", "Segment*2"}, stroke, sourceMark});     // tree 3
+    add({{"ExtCreatePen", "SelectObject", "BeginPath", "Arc*3", "Segment*2"}, stroke, sourceMark});   // 7. tree 1
+    add({{"ExtCreatePen", "SelectObject", "BeginPath"}, stroke});                  // tree 2: no group, no mark
+    add({{"ExtCreatePen", "SelectObject", "BeginPath", "Arc"}, stroke, sourceMark});  // tree 3: slots 0 to 0
     add({{"SetTextColor", "CreateFontA", "SelectObject", "SetBkMode", "TextOutA*35", "SelectObject",
           "DeleteObject"}});                                                          // 8.-9. labels, numbers
     add({{"BeginPath", "ExtCreatePen", "SelectObject", "Rectangle*3"}, stroke});     // 10. legend boxes
@@ -241,6 +150,7 @@ TEST_F(FourPanelPaint, MapsTheCanvasOntoTheClientArea)
 
 TEST_F(FourPanelPaint, PensBrushesAndFontsHaveTheirArguments)
 {
+    fillEveryTree();
     const std::vector<JournalEntry> journal = paint();
 
     struct Pen {
@@ -284,24 +194,39 @@ TEST_F(FourPanelPaint, PensBrushesAndFontsHaveTheirArguments)
     EXPECT_EQ(callsNamed(journal, "SetBkMode").at(0).args, std::vector<long long>{TRANSPARENT});
 }
 
-TEST_F(FourPanelPaint, ZeroRecordsDrawZeroLengthSegmentsAndSourceMarksAtNodeOne)
+// Records that hold nothing: as at process start (no slot at all), and as
+// a load that sized them and then failed (every slot 0 and 0, no group).
+// Neither draws a tree segment, a source mark or a member list.
+struct EmptyRecordsCase {
+    const char* what;
+    void (*fill)();
+};
+
+void PrintTo(const EmptyRecordsCase& c, std::ostream* out) { *out << c.what; }
+
+class FourPanelPaintEmptyRecords : public FourPanelPaint, public ::testing::WithParamInterface<EmptyRecordsCase> {};
+
+TEST_P(FourPanelPaintEmptyRecords, DrawTheMapOnly)
 {
+    GetParam().fill();
     const std::vector<JournalEntry> journal = paint();
 
-    // Step 6's segments follow the fourth pen's selection.
-    const std::vector<JournalEntry> moves = callsNamed(journal, "MoveToEx");
-    const std::vector<JournalEntry> lines = callsNamed(journal, "LineTo");
-    ASSERT_EQ(moves.size(), 84u + 13u) << "links, then the spanning tree, no multicast edges";
-    for (std::size_t i = 84; i < moves.size(); ++i) {
-        EXPECT_EQ(moves[i].args, (std::vector<long long>{99, 96}));
-        EXPECT_EQ(lines[i].args, (std::vector<long long>{99, 96}));
-    }
-    std::vector<std::vector<long long>> discs;
-    for (const JournalEntry& disc : callsNamed(journal, "Ellipse"))
-        discs.push_back(disc.args);
-    EXPECT_EQ(discs, (std::vector<std::vector<long long>>{{689, 86, 709, 106}, {89, 486, 109, 506}, {689, 486, 709, 506}}));
+    EXPECT_EQ(callsNamed(journal, "MoveToEx").size(), 84u) << "the links of the map, no tree segment";
+    EXPECT_EQ(callsNamed(journal, "Arc").size(), 56u) << "the node circles, no ring";
+    EXPECT_TRUE(callsNamed(journal, "Ellipse").empty()) << "no source disc";
+    EXPECT_TRUE(callsNamed(journal, "CreateSolidBrush").empty());
     EXPECT_TRUE(memberListTexts(journal).empty());
+    EXPECT_EQ(textsOf(journal).size(), 4u + 21 + 14 + 6) << "titles, labels, node numbers, legend words";
 }
+
+const EmptyRecordsCase emptyRecordsCases[] = {
+    {"AtProcessStart", [] {}},
+    {"SizedAndNeverFilled", [] { sizeResultRecords(14); }},
+    {"NotHandedOver", [] { showInMainWindow(WindowInput{}); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Records, FourPanelPaintEmptyRecords, ::testing::ValuesIn(emptyRecordsCases),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(FourPanelPaint, TreeEdgesAndSourceRingsUseTheMapPositions)
 {
@@ -310,13 +235,16 @@ TEST_F(FourPanelPaint, TreeEdgesAndSourceRingsUseTheMapPositions)
 
     const std::vector<JournalEntry> moves = callsNamed(journal, "MoveToEx");
     const std::vector<JournalEntry> lines = callsNamed(journal, "LineTo");
-    ASSERT_EQ(moves.size(), 84u + 13u + 13u);
+    ASSERT_EQ(moves.size(), 84u + 13u + 2u);
+    // Spanning-tree slot 0: node 12 (511, 46) to node 13 (522, 205) in panel 1.
+    EXPECT_EQ(moves[84].args, (std::vector<long long>{521, 56}));
+    EXPECT_EQ(lines[84].args, (std::vector<long long>{532, 215}));
     // Slot 0: node 4 (141, 161) to node 8 (364, 133) in panel 2; slot 1 is
-    // pruned and drawn as a point at node 1.
+    // pruned and not drawn; slot 2: node 8 to node 13 (522, 205).
     EXPECT_EQ(moves[97].args, (std::vector<long long>{751, 171}));
     EXPECT_EQ(lines[97].args, (std::vector<long long>{974, 143}));
-    EXPECT_EQ(moves[98].args, (std::vector<long long>{699, 96}));
-    EXPECT_EQ(lines[98].args, (std::vector<long long>{699, 96}));
+    EXPECT_EQ(moves[98].args, (std::vector<long long>{974, 143}));
+    EXPECT_EQ(lines[98].args, (std::vector<long long>{1132, 215}));
 
     const std::vector<JournalEntry> arcs = callsNamed(journal, "Arc");
     // 56 node circles, then tree 1's three member circles and its two rings.
@@ -328,7 +256,7 @@ TEST_F(FourPanelPaint, TreeEdgesAndSourceRingsUseTheMapPositions)
 
 TEST_F(FourPanelPaint, ReleasesEveryObjectAndGivesTheContextBackAsItWas)
 {
-    fillTreeOne();
+    fillEveryTree();
     const int before = offscreen::liveObjectCount();
     const std::vector<JournalEntry> journal = paint();
     expectObjectsReleased(journal);
@@ -351,17 +279,22 @@ void PrintTo(const OutOfRangeCase& c, std::ostream* out) { *out << c.what; }
 
 class FourPanelPaintOutOfRange : public FourPanelPaint, public ::testing::WithParamInterface<OutOfRangeCase> {};
 
-// With tree 1 filled as above: 84 + 13 + 13 segments, 56 + 3 + 6 arcs, 3 discs, 3 list lines.
+// With the records filled as above: 84 + 13 + 2 segments, 56 + 3 + 2 arcs,
+// 1 disc, 3 list lines. A group whose member count cannot be read holds no
+// group: no circle, no mark, no list.
 const OutOfRangeCase outOfRangeCases[] = {
-    {"SpanningTreeNode14", [] { mstTo[4] = 14; }, 109, 65, 3, 3},
-    {"SpanningTreeNodeNegative", [] { mstFrom[0] = -1; }, 109, 65, 3, 3},
-    {"TreeEdgeNode20", [] { resultSets[0].treeTo[2] = 20; }, 109, 65, 3, 3},
-    {"MemberNode14", [] { resultSets[0].group.members[0] = 14; }, 110, 64, 3, 2},
-    {"MemberCount15", [] { resultSets[0].group.memberCount = 15; }, 110, 62, 3, 0},
-    {"MemberCountNegative", [] { resultSets[0].group.memberCount = -3; }, 110, 62, 3, 0},
-    {"EdgeSlotCount22", [] { resultSets[0].group.edgeSlotCount = 22; }, 97, 65, 3, 3},
-    {"SourceNode14", [] { resultSets[0].group.source = 14; }, 110, 63, 2, 3},
-    {"SourceNodeNegative", [] { resultSets[1].group.source = -1; }, 110, 63, 2, 3},
+    {"SpanningTreeNode14", [] { mstTo[4] = 14; }, 98, 61, 1, 3},
+    {"SpanningTreeNodeNegative", [] { mstFrom[0] = -1; }, 98, 61, 1, 3},
+    {"SpanningTreeEndsShorter", [] { mstTo.resize(5); }, 91, 61, 1, 3},
+    {"TreeEdgeNode20", [] { resultSets[0].treeTo[2] = 20; }, 98, 61, 1, 3},
+    {"TreeSlotsFewerThanTheCount", [] { resultSets[0].treeFrom.resize(1); }, 98, 61, 1, 3},
+    {"MemberNode14", [] { resultSets[0].group.members[0] = 14; }, 99, 60, 1, 2},
+    {"MemberCount15", [] { resultSets[0].group.memberCount = 15; }, 99, 56, 0, 0},
+    {"MemberCountNegative", [] { resultSets[0].group.memberCount = -3; }, 99, 56, 0, 0},
+    {"EdgeSlotCount22", [] { resultSets[0].group.edgeSlotCount = 22; }, 99, 61, 1, 3},
+    {"EdgeSlotCountNegative", [] { resultSets[0].group.edgeSlotCount = -1; }, 97, 61, 1, 3},
+    {"SourceNode14", [] { resultSets[0].group.source = 14; }, 99, 59, 0, 3},
+    {"SourceNodeNegative", [] { resultSets[0].group.source = -1; }, 99, 59, 0, 3},
 };
 
 TEST_P(FourPanelPaintOutOfRange, SkipsWhatHasNoPlaceOnTheMap)
@@ -458,10 +391,12 @@ protected:
 TEST_F(FourPanelPicture, TreesAppearInTheirColoursInTheirPanels)
 {
     fillTreeOne();
-    for (int k = 1; k < 3; ++k)
-        resultSets[k].group.source = 13;  // trees 2 and 3: only a source mark, on node 14
-    mstFrom[0] = 11;
-    mstTo[0] = 12;  // node 12 (511, 46) to node 13 (522, 205)
+    for (int k = 1; k < 3; ++k) {
+        resultSets[k].group.memberCount = 1;  // trees 2 and 3: one member, node 14, its own source
+        resultSets[k].group.members[0] = 13;
+        resultSets[k].group.source = 13;
+    }
+    // Spanning-tree slot 0: node 12 (511, 46) to node 13 (522, 205).
     paint();
 
     const std::uint32_t cyan = 0x00FFFF, green = 0x00FF00, blue = 0x0000FF, red = 0xFF0000;

@@ -13,20 +13,25 @@
 #include <string>
 
 #include "app/computation_phase.h"
+#include "app/result_records.h"
 #include "display/main_window.h"
+#include "nodvarel_version.h"
 #include "platform/offscreen.h"
 
 namespace {
 
 const char usage[] =
-    "Usage: nodvarel-snapshot [--file TOPOLOGY] [--seed N] [--size WxH] [--out FILE]\n"
+    "Usage: nodvarel-snapshot [--file TOPOLOGY] [--weight W] [--seed N] [--size WxH] [--out FILE]\n"
     "\n"
     "Computes the spanning tree and the three multicast trees of a topology file,\n"
     "exactly as nodvarel does at start, and saves the picture of its main window\n"
     "as a PNG or SVG file, without opening a window.\n"
     "\n"
-    "  --file TOPOLOGY  topology file to read (default: network.txt). The four\n"
-    "                   reports are written beside it, as nodvarel writes them.\n"
+    "  --file TOPOLOGY  topology file to read (default: network.txt): .gml, .edges\n"
+    "                   or a weight matrix, as for nodvarel. The reports are\n"
+    "                   written beside it, as nodvarel writes them.\n"
+    "  --weight W       link weights of a GML file or an edge list: km, hops or\n"
+    "                   an edge attribute, as for nodvarel.\n"
     "  --seed N         seed the random groups with N instead of the clock, so\n"
     "                   that the same N draws the same three groups again.\n"
     "  --size WxH       picture size in pixels (default: 900x600, the client area\n"
@@ -34,12 +39,14 @@ const char usage[] =
     "  --out FILE       picture to write, FILE.png or FILE.svg\n"
     "                   (default: nodvarel-snapshot.png).\n"
     "  --help           show this text.\n"
+    "  --version        show the version.\n"
     "\n"
     "Exit code 0 when the picture was written, 1 when the topology cannot be\n"
     "loaded or the picture cannot be written, 2 for a wrong command line.\n";
 
 struct Options {
     std::string file = topologyFileName;
+    std::string weight;
     std::optional<unsigned> seed;
     int width = mainWindowWidth;
     int height = mainWindowHeight;
@@ -88,7 +95,12 @@ Options parseOptions(int argc, char** argv)
             std::fputs(usage, stdout);
             std::exit(0);
         }
-        if (option != "--file" && option != "--seed" && option != "--size" && option != "--out")
+        if (option == "--version") {
+            std::printf("nodvarel-snapshot %s\n", NODVAREL_VERSION);
+            std::exit(0);
+        }
+        if (option != "--file" && option != "--weight" && option != "--seed" && option != "--size" &&
+            option != "--out")
             commandLineError("unknown option '" + option + "'");
         if (i + 1 == argc)
             commandLineError(option + " needs a value");
@@ -96,6 +108,10 @@ Options parseOptions(int argc, char** argv)
 
         if (option == "--file") {
             options.file = value;
+        } else if (option == "--weight") {
+            if (*value == '\0')
+                commandLineError("--weight needs a value: km, hops or the name of an edge attribute");
+            options.weight = value;
         } else if (option == "--seed") {
             const auto seed = parseNumber(value);
             if (!seed || *seed > 0xFFFFFFFFul)
@@ -129,8 +145,12 @@ int main(int argc, char** argv)
 
     if (!registerMainWindowClass(nullptr))
         failure("cannot register the window class");
-    if (const char* problem = runComputationPhase(options.file, options.seed))
-        failure(options.file + ": " + problem);
+    const PhaseReport report = computationPhase(options.file, options.weight, options.seed);
+    for (const std::string& note : report.notes)
+        std::fprintf(stderr, "nodvarel-snapshot: %s: %s\n", options.file.c_str(), note.c_str());
+    if (!report.failure.empty())
+        failure(options.file + ": " + report.failure);
+    showInMainWindow(resultRecordsInput());
 
     const bool svg = options.kind == offscreen::SurfaceKind::Svg;
     HWND window = offscreen::createWindow(mainWindowClassName, options.width, options.height, options.kind,
@@ -146,6 +166,6 @@ int main(int argc, char** argv)
         failure("cannot write " + options.out);
 
     std::printf("nodvarel-snapshot: wrote %s (%dx%d); the reports are beside %s\n", options.out.c_str(),
-                options.width, options.height, options.file.c_str());
+                options.width, options.height, describedTopology(options.file, report).c_str());
     return 0;
 }

@@ -9,6 +9,7 @@
 //   xprobe key    --window ID KEYSYM        a key press and release (KEYSYM as in "Return", "q")
 //   xprobe icon   --window ID               the sizes in _NET_WM_ICON, "WxH" each
 //   xprobe frame  --window ID               the window manager's frame, "L R T B" (_NET_FRAME_EXTENTS)
+//   xprobe title  --window ID               the window's title (WM_NAME)
 //   xprobe wm     [--timeout S]             wait until a window manager runs on the display
 //
 // Exit code 0 on success, 1 with a message on standard error on failure or
@@ -34,7 +35,7 @@ constexpr auto pollInterval = std::chrono::milliseconds(50);
 // A window whose content stays uniform is taken as painted after this long.
 constexpr auto uniformSettle = std::chrono::milliseconds(1000);
 
-const char* const commands[] = {"wait", "shot", "pixel", "size", "resize", "close", "key", "icon", "frame", "wm"};
+const char* const commands[] = {"wait", "shot", "pixel", "size", "resize", "close", "key", "icon", "frame", "wm", "title"};
 
 [[noreturn]] void fail(const std::string& text) { throw text; }
 
@@ -274,6 +275,13 @@ void printFrame(Display* display, const Arguments& args) {
     std::printf("%ld %ld %ld %ld\n", extents[0], extents[1], extents[2], extents[3]);
 }
 
+void printTitle(Display* display, const Arguments& args) {
+    char* name = nullptr;
+    if (!XFetchName(display, needWindow(args), &name) || name == nullptr) fail("the window has no WM_NAME");
+    std::printf("%s\n", name);
+    XFree(name);
+}
+
 void waitForWindowManager(Display* display, const Arguments& args) {
     Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(args.timeout);
@@ -320,6 +328,8 @@ void run(Display* display, const std::string& command, const Arguments& args) {
         printFrame(display, args);
     } else if (command == "wm") {
         waitForWindowManager(display, args);
+    } else if (command == "title") {
+        printTitle(display, args);
     }
     XSync(display, False);
 }
@@ -330,7 +340,7 @@ int main(int argc, char** argv) {
     bool known = false;
     for (const char* name : commands) known = known || (argc >= 2 && std::strcmp(argv[1], name) == 0);
     if (!known) {
-        std::fprintf(stderr, "usage: xprobe wait|shot|pixel|size|resize|close|key|icon|frame|wm [options]\n");
+        std::fprintf(stderr, "usage: xprobe wait|shot|pixel|size|resize|close|key|icon|frame|wm|title [options]\n");
         return 2;
     }
     std::string command = argv[1];

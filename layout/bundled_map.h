@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/win32.h"
+#include "layout/network_map.h"
+#include "topology/topology.h"
 
-// The fixed map of the 14-node, 21-link network that every panel shows, in
-// panel coordinates (600 by 400 units, origin top left, y downward). It is
-// part of the program, not read from the topology file: graph node index i
-// is drawn at map node i + 1.
+// The fixed map of the bundled 14-node, 21-link network, in panel
+// coordinates (600 by 400 units, origin top left, y downward). Graph node
+// index i is drawn at map node i + 1.
 
 inline constexpr int mapNodeCount = 14;
 inline constexpr int mapLinkCount = 21;
@@ -25,9 +25,14 @@ inline constexpr const char* linkLabel[mapLinkCount] = {
 };
 inline constexpr int linkLabelLength = 4;
 
-// End cap and join of every pen of the display: both round.
-inline constexpr DWORD lineEndCap = PS_ENDCAP_ROUND;
-inline constexpr DWORD lineJoin = PS_JOIN_ROUND;
-
 // True for a 0-based node index that has a place on the map.
 constexpr bool isMapNode(int node) { return node >= 0 && node < mapNodeCount; }
+
+// True when the topology has the map's 14 nodes and its links join exactly
+// the map's 21 pairs (weights are not compared).
+bool isBundledNetwork(const Topology& topology);
+
+// The fixed map as a NetworkMap (bundled = true): centres 10 units in from
+// the box corners, radius 10, every number and label shown where the
+// display draws them, the labels' texts and weights from linkLabel.
+const NetworkMap& bundledNetworkMap();

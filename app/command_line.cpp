@@ -1,0 +1,111 @@
+#include "app/command_line.h"
+
+const char programUsage[] =
+    "Usage: nodvarel [--weight W] [TOPOLOGY]\n"
+    "       nodvarel --example | --help | --version\n"
+    "\n"
+    "Reads a network topology, computes its minimum spanning tree and three\n"
+    "multicast trees for random groups of 6 to 11 nodes, writes each tree to a\n"
+    "text report beside the topology file and shows all four in one window.\n"
+    "\n"
+    "  TOPOLOGY    the topology file, by its extension: .gml a GML file (as the\n"
+    "              Internet Topology Zoo and networkx write it), .edges a weighted\n"
+    "              edge list ('u v [weight]' per line), anything else the N x N\n"
+    "              weight matrix. Default: network.txt in the working directory.\n"
+    "  --weight W  link weights of a GML file or an edge list: km (great-circle\n"
+    "              distance between the two nodes), hops (every link 1), or the\n"
+    "              name of a numeric edge attribute (an edge list's third column\n"
+    "              is 'weight'). Default: km for GML when every linked node has\n"
+    "              coordinates, hops otherwise; an edge list's third column.\n"
+    "  --example   copy the bundled 14-node example network into\n"
+    "              $XDG_DATA_HOME/nodvarel (~/.local/share/nodvarel) and show it\n"
+    "              from there, so that its reports land in that folder.\n"
+    "  --help      show this text.\n"
+    "  --version   show the version.\n"
+    "\n"
+    "The reports are named after the topology file without its extension\n"
+    "(network.txt gives network_kruskal.txt and network_broadcast1.txt to 3).\n"
+    "Exit code 0 when the window is closed; 1 when a GML file or edge list\n"
+    "cannot be read or the window cannot open; 2 for a wrong command line.\n";
+
+std::vector<std::string> splitCommandLine(std::string_view line)
+{
+    std::vector<std::string> arguments;
+    std::size_t i = 0;
+    const auto blank = [&](std::size_t at) { return line[at] == ' ' || line[at] == '\t'; };
+    while (true) {
+        while (i < line.size() && blank(i))
+            ++i;
+        if (i == line.size())
+            return arguments;
+        std::string argument;
+        bool quoted = false;
+        while (i < line.size() && (quoted || !blank(i))) {
+            std::size_t backslashes = 0;
+            while (i < line.size() && line[i] == '\\') {
+                ++backslashes;
+                ++i;
+            }
+            if (i < line.size() && line[i] == '"') {
+                argument.append(backslashes / 2, '\\');
+                if (backslashes % 2 == 1) {
+                    argument += '"';
+                } else if (quoted && i + 1 < line.size() && line[i + 1] == '"') {
+                    argument += '"';
+                    quoted = false;
+                    ++i;
+                } else {
+                    quoted = !quoted;
+                }
+                ++i;
+            } else {
+                argument.append(backslashes, '\\');
+                if (i < line.size() && (quoted || !blank(i)))
+                    argument += line[i++];
+            }
+        }
+        arguments.push_back(std::move(argument));
+    }
+}
+
+ProgramRequest parseProgramArguments(const std::vector<std::string>& arguments)
+{
+    ProgramRequest request;
+    const auto refuse = [&](const std::string& message) {
+        request.error = message;
+        return request;
+    };
+    bool weightGiven = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--help" || argument == "-h") {
+            request.action = ProgramRequest::Action::ShowHelp;
+            return request;
+        }
+        if (argument == "--version") {
+            request.action = ProgramRequest::Action::ShowVersion;
+            return request;
+        }
+        if (argument == "--example") {
+            request.example = true;
+        } else if (argument == "--weight") {
+            if (i + 1 == arguments.size() || arguments[i + 1].empty())
+                return refuse("--weight needs a value: km, hops or the name of an edge attribute");
+            if (weightGiven)
+                return refuse("--weight is given twice");
+            weightGiven = true;
+            request.weight = arguments[++i];
+        } else if (argument.size() > 1 && argument[0] == '-') {
+            return refuse("unknown option '" + argument + "'");
+        } else if (!request.topology.empty()) {
+            return refuse("one topology file at most, not '" + request.topology + "' and '" + argument + "'");
+        } else if (argument.empty()) {
+            return refuse("the topology file name is empty");
+        } else {
+            request.topology = argument;
+        }
+    }
+    if (request.example && (!request.topology.empty() || weightGiven))
+        return refuse("--example shows the bundled example network and takes no other argument");
+    return request;
+}

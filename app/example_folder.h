@@ -1,0 +1,21 @@
+#pragma once
+
+#include <filesystem>
+
+// nodvarel --example: the bundled example network in a folder of the user's
+// own, where its reports can be written.
+
+// The per-user data folder of nodvarel: $XDG_DATA_HOME/nodvarel when that is
+// an absolute path, else ~/.local/share/nodvarel (%LOCALAPPDATA%\nodvarel
+// on Windows).
+std::filesystem::path userDataFolder();
+
+// The installed example, <directory of the executable>/../share/nodvarel/
+// examples/network.txt, or the source tree's examples/network.txt when
+// nodvarel runs from its build directory.
+std::filesystem::path installedExample();
+
+// Copies installedExample() into userDataFolder() as network.txt (creating
+// the folder) and returns the folder. Throws std::runtime_error naming what
+// is missing or cannot be written, with the system's reason.
+std::filesystem::path prepareExampleFolder();

@@ -1,0 +1,54 @@
+#include "layout/computed_layout.h"
+
+#include <cmath>
+
+#include "layout/part_packing.h"
+#include "layout/pivot_mds.h"
+#include "layout/stress_majorization.h"
+
+namespace {
+
+void scaleToUnitLinks(const LinkAdjacency& part, std::vector<MapPoint>& positions)
+{
+    double total = 0.0;
+    for (int node = 0; node < part.nodeCount(); ++node)
+        for (int neighbour : part.neighboursOf(node))
+        {
+            const double dx = positions[node].x - positions[neighbour].x;
+            const double dy = positions[node].y - positions[neighbour].y;
+            total += std::sqrt(dx * dx + dy * dy);
+        }
+    const double meanLength = total / double(part.neighbours.size());
+    if (!(meanLength > 0.0))
+        return;
+    for (MapPoint& point : positions)
+        point = {point.x / meanLength, point.y / meanLength};
+}
+
+}  // namespace
+
+std::vector<MapPoint> layoutPart(const LinkAdjacency& adjacency, const std::vector<int>& nodes)
+{
+    if (nodes.size() <= 1)
+        return std::vector<MapPoint>(nodes.size(), MapPoint{0.0, 0.0});
+    const LinkAdjacency part = inducedAdjacency(adjacency, nodes);
+    std::vector<MapPoint> positions =
+        part.nodeCount() <= stressMajorizationLimit ? stressMajorizationLayout(part) : pivotMdsLayout(part);
+    scaleToUnitLinks(part, positions);
+    return positions;
+}
+
+std::vector<MapPoint> computedLayout(const LinkAdjacency& adjacency, double aspect)
+{
+    const std::vector<std::vector<int>> parts = connectedParts(adjacency);
+    std::vector<std::vector<MapPoint>> partPositions;
+    for (const std::vector<int>& part : parts)
+        partPositions.push_back(layoutPart(adjacency, part));
+    const double gap = 1.0;
+    const std::vector<MapPoint> shifts = packParts(partPositions, rowWidthFor(partPositions, gap, aspect), gap);
+    std::vector<MapPoint> positions(adjacency.nodeCount());
+    for (std::size_t k = 0; k < parts.size(); ++k)
+        for (std::size_t i = 0; i < parts[k].size(); ++i)
+            positions[parts[k][i]] = {partPositions[k][i].x + shifts[k].x, partPositions[k][i].y + shifts[k].y};
+    return positions;
+}

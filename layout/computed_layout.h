@@ -1,0 +1,20 @@
+#pragma once
+
+#include <vector>
+
+#include "layout/link_adjacency.h"
+#include "layout/network_map.h"
+
+// Parts of up to this many nodes get stress majorization; larger ones,
+// whose all-pairs distances would cost too much time and memory, PivotMDS.
+inline constexpr int stressMajorizationLimit = 1000;
+
+// Positions for a part of the network from its links alone (nodes holds
+// the part's node numbers): stress majorization or PivotMDS by its size,
+// scaled so that its mean link length is one unit. Needs a connected part.
+std::vector<MapPoint> layoutPart(const LinkAdjacency& adjacency, const std::vector<int>& nodes);
+
+// Positions for every node from the links alone: each connected part laid
+// out on its own, then the parts packed in rows, one unit apart, in a
+// rectangle about aspect times as wide as high.
+std::vector<MapPoint> computedLayout(const LinkAdjacency& adjacency, double aspect);

@@ -1,0 +1,227 @@
+#include "layout/label_placement.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "layout/panel_area.h"
+
+namespace {
+
+// The panel area rasterized at half a unit: every circle counts on each
+// cell it touches, every shown text marks the cells it touches. A box is
+// free when all its cells are, so shown texts never overlap what they
+// were tested against.
+constexpr double cellsPerUnit = 2.0;
+constexpr double penAllowance = 1.0;  // the circle's outline is drawn 2 units wide
+// Room kept around texts: more than half a character side by side, so that
+// two numbers never read as one, and one unit between lines.
+constexpr double sideGapShare = 0.6;  // of the character width
+constexpr double lineGap = 1.0;
+
+class Occupancy {
+public:
+    explicit Occupancy(double characterWidth)
+        : sideGap(sideGapShare * characterWidth), columns(int(std::ceil((panelArea.right - panelArea.left) * cellsPerUnit))),
+          rows(int(std::ceil((panelArea.bottom - panelArea.top) * cellsPerUnit))),
+          circles(std::size_t(columns) * rows, 0), texts(std::size_t(columns) * rows, 0)
+    {
+    }
+
+    void addCircle(MapPoint centre, double radius) { forCircleCells(centre, radius, [&](std::size_t cell) {
+            if (circles[cell] != UINT16_MAX)
+                ++circles[cell];
+        });
+    }
+
+    void addText(const TextBox& box)
+    {
+        forBoxCells(grown(box), [&](std::size_t cell) {
+            texts[cell] = 1;
+            return true;
+        });
+    }
+
+    // True when no text and no circle but the one given (if any) touches the box.
+    bool isFree(const TextBox& box, const MapPoint* ownCentre, double radius) const
+    {
+        const auto cellIsFree = [&](std::size_t cell) {
+            if (texts[cell])
+                return false;
+            const int own = ownCentre != nullptr && cellTouchesCircle(cell, *ownCentre, radius) ? 1 : 0;
+            return circles[cell] <= own;
+        };
+        // Where the map is dense most places fail at once: the box's middle
+        // is the likeliest cell to be taken.
+        const std::size_t middle = std::size_t(rowOf((box.top + box.bottom) / 2)) * columns + columnOf((box.left + box.right) / 2);
+        if (!cellIsFree(middle))
+            return false;
+        return forBoxCells(grown(box), cellIsFree);
+    }
+
+private:
+    // Each text keeps half the gap on every side.
+    TextBox grown(const TextBox& box) const
+    {
+        return {box.left - sideGap / 2, box.top - lineGap / 2, box.right + sideGap / 2, box.bottom + lineGap / 2};
+    }
+
+    int columnOf(double x) const { return std::clamp(int(std::floor((x - panelArea.left) * cellsPerUnit)), 0, columns - 1); }
+    int rowOf(double y) const { return std::clamp(int(std::floor((y - panelArea.top) * cellsPerUnit)), 0, rows - 1); }
+
+    bool cellTouchesCircle(std::size_t cell, MapPoint centre, double radius) const
+    {
+        const double x0 = panelArea.left + double(cell % columns) / cellsPerUnit;
+        const double y0 = panelArea.top + double(cell / columns) / cellsPerUnit;
+        const double nearestX = std::clamp(centre.x, x0, x0 + 1.0 / cellsPerUnit);
+        const double nearestY = std::clamp(centre.y, y0, y0 + 1.0 / cellsPerUnit);
+        const double reach = radius + penAllowance;
+        return (nearestX - centre.x) * (nearestX - centre.x) + (nearestY - centre.y) * (nearestY - centre.y) <=
+               reach * reach;
+    }
+
+    template <typename Visit>
+    void forCircleCells(MapPoint centre, double radius, Visit visit) const
+    {
+        const double reach = radius + penAllowance;
+        for (int row = rowOf(centre.y - reach); row <= rowOf(centre.y + reach); ++row)
+            for (int column = columnOf(centre.x - reach); column <= columnOf(centre.x + reach); ++column) {
+                const std::size_t cell = std::size_t(row) * columns + column;
+                if (cellTouchesCircle(cell, centre, radius))
+                    visit(cell);
+            }
+    }
+
+    // Visits the cells of the box until visit returns false; returns false then.
+    template <typename Visit>
+    bool forBoxCells(const TextBox& box, Visit visit) const
+    {
+        for (int row = rowOf(box.top); row <= rowOf(box.bottom); ++row)
+            for (int column = columnOf(box.left); column <= columnOf(box.right); ++column)
+                if (!visit(std::size_t(row) * columns + column))
+                    return false;
+        return true;
+    }
+
+    double sideGap;
+    int columns;
+    int rows;
+    std::vector<std::uint16_t> circles;
+    std::vector<std::uint8_t> texts;
+};
+
+bool inArea(const TextBox& box) { return panelArea.holdsBox(box.left, box.top, box.right, box.bottom); }
+
+// Up to nine places a text may stand, best first.
+struct Places {
+    std::array<MapPoint, 9> at;
+    int count = 0;
+
+    void add(MapPoint point) { at[count++] = point; }
+    const MapPoint* begin() const { return at.data(); }
+    const MapPoint* end() const { return at.data() + count; }
+};
+
+// Where a node number may stand, best first.
+Places nodeNumberPlaces(const NetworkMap& map, MapPoint centre, int length, bool inside)
+{
+    const double width = length * map.labelCharWidth;
+    const double height = map.labelHeight;
+    // Just clear of the circle, its gap and one raster cell.
+    const double outside = map.nodeRadius + penAllowance + 1.0 / cellsPerUnit;
+    const double across = outside + sideGapShare * map.labelCharWidth / 2;
+    const double upDown = outside + lineGap / 2;
+    const double corner = std::max(across, upDown) / std::sqrt(2.0);
+    Places places;
+    if (inside)
+        places.add({centre.x - width / 2, centre.y - height / 2});
+    places.add({centre.x + across, centre.y - height / 2});
+    places.add({centre.x - width / 2, centre.y - upDown - height});
+    places.add({centre.x - across - width, centre.y - height / 2});
+    places.add({centre.x - width / 2, centre.y + upDown});
+    places.add({centre.x + corner, centre.y - corner - height});
+    places.add({centre.x - corner - width, centre.y - corner - height});
+    places.add({centre.x - corner - width, centre.y + corner});
+    places.add({centre.x + corner, centre.y + corner});
+    return places;
+}
+
+// Where a link label may stand, best first: centred on the middle, then
+// beside the middle on either side, then a little toward either end.
+Places linkLabelPlaces(const NetworkMap& map, MapPoint a, MapPoint b, int length)
+{
+    const double width = length * map.labelCharWidth;
+    const double height = map.labelHeight;
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double linkLength = std::sqrt(dx * dx + dy * dy);
+    const MapPoint across = linkLength > 0.0 ? MapPoint{-dy / linkLength, dx / linkLength} : MapPoint{0.0, 1.0};
+    // Half the box's extent across the link, so that a label beside it clears it.
+    const double aside = (std::abs(across.x) * width + std::abs(across.y) * height) / 2.0 + 1.0;
+    Places places;
+    for (double along : {0.5, 0.4, 0.6}) {
+        const MapPoint point{a.x + along * dx, a.y + along * dy};
+        for (double side : {0.0, 1.0, -1.0})
+            places.add({point.x + side * aside * across.x - width / 2, point.y + side * aside * across.y - height / 2});
+    }
+    return places;
+}
+
+}  // namespace
+
+int nodeNumberLength(int node) { return int(std::to_string(node + 1).size()); }
+
+TextBox textBox(const NetworkMap& map, MapPoint at, int length)
+{
+    return {at.x, at.y, at.x + length * map.labelCharWidth, at.y + map.labelHeight};
+}
+
+void placeLabels(NetworkMap& map)
+{
+    const int nodeCount = int(map.centres.size());
+    const int linkCount = int(map.links.size());
+    map.nodeNumberShown.assign(nodeCount, 0);
+    map.nodeNumberAt.assign(nodeCount, MapPoint{0.0, 0.0});
+    map.linkLabelShown.assign(linkCount, 0);
+    map.linkLabelAt.assign(linkCount, MapPoint{0.0, 0.0});
+
+    Occupancy occupancy(map.labelCharWidth);
+    for (const MapPoint& centre : map.centres)
+        occupancy.addCircle(centre, map.nodeRadius);
+
+    // A number fits inside its circle when its box's half-diagonal is no more
+    // than a little beyond the radius.
+    for (int node = 0; node < nodeCount; ++node) {
+        const int length = nodeNumberLength(node);
+        const double width = length * map.labelCharWidth;
+        const double halfDiagonal = std::sqrt(width * width + map.labelHeight * map.labelHeight) / 2.0;
+        const bool inside = halfDiagonal <= map.nodeRadius * 1.2;
+        const Places places = nodeNumberPlaces(map, map.centres[node], length, inside);
+        for (int k = 0; k < places.count; ++k) {
+            const TextBox box = textBox(map, places.at[k], length);
+            const bool own = inside && k == 0;
+            if (inArea(box) && occupancy.isFree(box, own ? &map.centres[node] : nullptr, map.nodeRadius)) {
+                map.nodeNumberShown[node] = 1;
+                map.nodeNumberAt[node] = places.at[k];
+                occupancy.addText(box);
+                break;
+            }
+        }
+    }
+    for (int link = 0; link < linkCount; ++link) {
+        const int length = int(map.linkLabelText[link].size());
+        const MapPoint a = map.centres[map.links[link].from];
+        const MapPoint b = map.centres[map.links[link].to];
+        for (const MapPoint& place : linkLabelPlaces(map, a, b, length)) {
+            const TextBox box = textBox(map, place, length);
+            if (inArea(box) && occupancy.isFree(box, nullptr, map.nodeRadius)) {
+                map.linkLabelShown[link] = 1;
+                map.linkLabelAt[link] = place;
+                occupancy.addText(box);
+                break;
+            }
+        }
+    }
+}

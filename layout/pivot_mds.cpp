@@ -1,0 +1,124 @@
+#include "layout/pivot_mds.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "layout/eigenpairs.h"
+#include "layout/hop_distances.h"
+
+namespace {
+
+constexpr int eigenIterations = 1000;
+
+// Squared hop distances from each pivot, one row per pivot:
+// squared[p * n + node].
+std::vector<double> squaredPivotDistances(const LinkAdjacency& part, int pivots)
+{
+    const int n = part.nodeCount();
+    std::vector<double> squared(std::size_t(n) * std::size_t(pivots));
+    std::vector<int> nearestPivot(n, n);  // hops to the nearest pivot so far
+    std::vector<int> distances(n);
+    std::vector<int> order;
+    int pivot = 0;
+    for (int p = 0; p < pivots; ++p) {
+        std::fill(distances.begin(), distances.end(), unreachable);
+        breadthFirstSearch(part, pivot, distances, order);
+        double* row = squared.data() + std::size_t(p) * std::size_t(n);
+        int farthest = 0;
+        for (int node = 0; node < n; ++node) {
+            const double hops = distances[node];
+            row[node] = hops * hops;
+            nearestPivot[node] = std::min(nearestPivot[node], distances[node]);
+            if (nearestPivot[node] > nearestPivot[farthest])
+                farthest = node;
+        }
+        pivot = farthest;
+    }
+    return squared;
+}
+
+// -1/2 J D^2 J on the pivots x n matrix, in place.
+void doubleCentre(std::vector<double>& c, int n, int pivots)
+{
+    std::vector<double> nodeMean(n, 0.0);
+    std::vector<double> pivotMean(pivots, 0.0);
+    for (int p = 0; p < pivots; ++p) {
+        const double* row = c.data() + std::size_t(p) * std::size_t(n);
+        double sum = 0.0;
+        for (int node = 0; node < n; ++node) {
+            sum += row[node];
+            nodeMean[node] += row[node] / pivots;
+        }
+        pivotMean[p] = sum / n;
+    }
+    double grandMean = 0.0;
+    for (double mean : pivotMean)
+        grandMean += mean / pivots;
+    for (int p = 0; p < pivots; ++p) {
+        double* row = c.data() + std::size_t(p) * std::size_t(n);
+        const double shift = grandMean - pivotMean[p];
+        for (int node = 0; node < n; ++node)
+            row[node] = -0.5 * (row[node] - nodeMean[node] + shift);
+    }
+}
+
+double dotRows(const double* a, const double* b, int n)
+{
+    double sum = 0.0;
+    for (int i = 0; i < n; ++i)
+        sum += a[i] * b[i];
+    return sum;
+}
+
+// C^T C, pivots x pivots, row-major: the dot products of the pivots' rows.
+std::vector<double> gram(const std::vector<double>& c, int n, int pivots)
+{
+    std::vector<double> product(std::size_t(pivots) * std::size_t(pivots), 0.0);
+    for (int p = 0; p < pivots; ++p)
+        for (int q = p; q < pivots; ++q) {
+            const double value =
+                dotRows(c.data() + std::size_t(p) * std::size_t(n), c.data() + std::size_t(q) * std::size_t(n), n);
+            product[std::size_t(p) * pivots + q] = value;
+            product[std::size_t(q) * pivots + p] = value;
+        }
+    return product;
+}
+
+}  // namespace
+
+std::vector<MapPoint> pivotMdsLayout(const LinkAdjacency& connectedPart, int pivots)
+{
+    const int n = connectedPart.nodeCount();
+    if (n <= 1)
+        return std::vector<MapPoint>(n, MapPoint{0.0, 0.0});
+    pivots = std::clamp(pivots, 1, n);
+    std::vector<double> c = squaredPivotDistances(connectedPart, pivots);
+    doubleCentre(c, n, pivots);
+    const std::vector<double> product = gram(c, n, pivots);
+    const LinearOperator apply = [&](const std::vector<double>& x, std::vector<double>& y) {
+        for (int p = 0; p < pivots; ++p) {
+            double sum = 0.0;
+            for (int q = 0; q < pivots; ++q)
+                sum += product[std::size_t(p) * pivots + q] * x[q];
+            y[p] = sum;
+        }
+    };
+    const TopEigenpairs pairs = topTwoEigenpairs(pivots, apply, eigenIterations);
+    // C v has the length of the eigenvalue mu of C^T C's square root, which
+    // is of the order of the eigenvalue lambda of classical scaling; its
+    // coordinates go with sqrt(lambda), hence the fourth root.
+    double axisScale[2];
+    for (int k = 0; k < 2; ++k)
+        axisScale[k] = pairs.values[k] > 0.0 ? 1.0 / std::pow(pairs.values[k], 0.25) : 0.0;
+    std::vector<MapPoint> positions(n, MapPoint{0.0, 0.0});
+    for (int p = 0; p < pivots; ++p) {
+        const double* row = c.data() + std::size_t(p) * std::size_t(n);
+        const double alongX = pairs.vectors[0][p] * axisScale[0];
+        const double alongY = pairs.vectors[1][p] * axisScale[1];
+        for (int node = 0; node < n; ++node) {
+            positions[node].x += row[node] * alongX;
+            positions[node].y += row[node] * alongY;
+        }
+    }
+    return positions;
+}

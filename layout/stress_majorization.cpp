@@ -1,0 +1,153 @@
+#include "layout/stress_majorization.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "layout/eigenpairs.h"
+#include "layout/hop_distances.h"
+#include "layout/layout_stress.h"
+#include "layout/same_spot.h"
+
+namespace {
+
+constexpr int scalingIterations = 100;
+constexpr int minimumSweeps = 30;
+
+double mean(const std::vector<double>& values)
+{
+    double sum = 0.0;
+    for (double value : values)
+        sum += value;
+    return sum / double(values.size());
+}
+
+// Classical (Torgerson) scaling: the two leading eigenvectors of
+// B = -1/2 J D^2 J, J the centring matrix, B applied without being stored.
+std::vector<MapPoint> classicalScaling(const HopDistanceMatrix& hops)
+{
+    const int n = hops.nodeCount();
+    std::vector<double> centred(n);
+    const LinearOperator apply = [&](const std::vector<double>& x, std::vector<double>& y) {
+        const double shift = mean(x);
+        for (int i = 0; i < n; ++i)
+            centred[i] = x[i] - shift;
+        for (int i = 0; i < n; ++i) {
+            const std::int32_t* row = hops.row(i);
+            double sum = 0.0;
+            for (int j = 0; j < n; ++j)
+                sum += double(row[j]) * double(row[j]) * centred[j];
+            y[i] = sum;
+        }
+        const double rowShift = mean(y);
+        for (int i = 0; i < n; ++i)
+            y[i] = -0.5 * (y[i] - rowShift);
+    };
+    const TopEigenpairs pairs = topTwoEigenpairs(n, apply, scalingIterations);
+    const double scaleX = std::sqrt(std::max(pairs.values[0], 0.0));
+    const double scaleY = std::sqrt(std::max(pairs.values[1], 0.0));
+    std::vector<MapPoint> positions(n);
+    for (int i = 0; i < n; ++i)
+        positions[i] = {scaleX * pairs.vectors[0][i], scaleY * pairs.vectors[1][i]};
+    return positions;
+}
+
+// Moves every node in turn to the minimum of the stress's majorizer with
+// the other nodes held: the weighted mean of where each other node would
+// put it at its ideal distance. Coordinates are kept in separate arrays
+// and every weight sum is fixed, so the inner loop is plain arithmetic.
+class MajorizationSweeps {
+public:
+    MajorizationSweeps(const HopDistanceMatrix& hops, const std::vector<MapPoint>& start)
+        : hops(hops), n(hops.nodeCount()), inverse(inverseHops(hops)), x(n), y(n), weightSums(n, 0.0)
+    {
+        for (int i = 0; i < n; ++i) {
+            x[i] = start[i].x;
+            y[i] = start[i].y;
+            const std::int32_t* row = hops.row(i);
+            for (int j = 0; j < n; ++j)
+                weightSums[i] += inverse[row[j]] * inverse[row[j]];
+        }
+    }
+
+    void sweep()
+    {
+        for (int i = 0; i < n; ++i) {
+            const std::int32_t* row = hops.row(i);
+            const double xi = x[i];
+            const double yi = y[i];
+            // Four running sums per coordinate, so the loop runs in lanes.
+            double sumX[lanes] = {};
+            double sumY[lanes] = {};
+            int j = 0;
+            for (; j + lanes <= n; j += lanes)
+                for (int lane = 0; lane < lanes; ++lane)
+                    addTerm(row[j + lane], xi, yi, j + lane, sumX[lane], sumY[lane]);
+            for (; j < n; ++j)
+                addTerm(row[j], xi, yi, j, sumX[0], sumY[0]);
+            x[i] = (sumX[0] + sumX[1] + sumX[2] + sumX[3]) / weightSums[i];
+            y[i] = (sumY[0] + sumY[1] + sumY[2] + sumY[3]) / weightSums[i];
+        }
+    }
+
+    std::vector<MapPoint> positions() const
+    {
+        std::vector<MapPoint> result(n);
+        for (int i = 0; i < n; ++i)
+            result[i] = {x[i], y[i]};
+        return result;
+    }
+
+private:
+    static constexpr int lanes = 4;
+
+    // w (x_j + d (x_i - x_j) / |x_i - x_j|) with w = 1 / d^2; j == i adds
+    // nothing (1 / d is 0 there), and neither does a node on i's spot.
+    void addTerm(std::int32_t hopCount, double xi, double yi, int j, double& sumX, double& sumY) const
+    {
+        const double toIdeal = inverse[hopCount];
+        const double dx = xi - x[j];
+        const double dy = yi - y[j];
+        const double push = toIdeal / std::sqrt(std::max(dx * dx + dy * dy, 1e-24));
+        const double weight = toIdeal * toIdeal;
+        sumX += weight * x[j] + push * dx;
+        sumY += weight * y[j] + push * dy;
+    }
+
+    const HopDistanceMatrix& hops;
+    int n;
+    std::vector<double> inverse;
+    std::vector<double> x;
+    std::vector<double> y;
+    std::vector<double> weightSums;
+};
+
+}  // namespace
+
+std::vector<MapPoint> stressMajorizationLayout(const LinkAdjacency& connectedPart, const StressOptions& options)
+{
+    const int n = connectedPart.nodeCount();
+    if (n <= 1)
+        return std::vector<MapPoint>(n, MapPoint{0.0, 0.0});
+    const HopDistanceMatrix hops(connectedPart);
+    std::vector<MapPoint> positions = classicalScaling(hops);
+    // Classical scaling cannot tell apart nodes of equal place, such as the
+    // leaves of a star, and majorization has no direction to part them along.
+    std::vector<int> nodes(n);
+    for (int i = 0; i < n; ++i)
+        nodes[i] = i;
+    setApartOnOneSpot(positions, nodes, 1e-3);
+    MajorizationSweeps sweeps(hops, positions);
+    double stress = stressSums(positions, hops).stress();
+    const double affordable = std::max(options.pairBudget / (double(n) * double(n)), double(minimumSweeps));
+    const int sweepLimit = int(std::min(double(options.maxSweeps), affordable));
+    for (int sweep = 0; sweep < sweepLimit && stress > 0.0; ++sweep) {
+        sweeps.sweep();
+        positions = sweeps.positions();
+        const double next = stressSums(positions, hops).stress();
+        const double change = (stress - next) / stress;
+        stress = next;
+        if (change < options.tolerance)
+            break;
+    }
+    return positions;
+}

@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "layout/computed_layout.h"
+#include "layout/eigenpairs.h"
+#include "layout/hop_distances.h"
+#include "layout/layout_stress.h"
+#include "layout/link_adjacency.h"
+#include "layout/part_packing.h"
+#include "layout/pivot_mds.h"
+#include "layout/stress_majorization.h"
+#include "tests/layout/synthetic_network.h"
+#include "tests/layout/zoo_topology.h"
+
+namespace {
+
+LinkAdjacency adjacencyOf(const Topology& topology) { return buildLinkAdjacency(topology.nodeCount, topology.links); }
+
+Topology pathOf(int nodeCount)
+{
+    std::vector<std::pair<int, int>> links;
+    for (int i = 1; i < nodeCount; ++i)
+        links.emplace_back(i, i + 1);
+    return layouttest::topologyOf(std::vector<TopologyNode>(nodeCount), links);
+}
+
+// Classical scaling done the plain way, as the reference: B = -1/2 J D^2 J
+// in full, all its eigenpairs by Jacobi rotations, the two largest scaled
+// by the roots of their eigenvalues.
+std::vector<MapPoint> referenceClassicalScaling(const HopDistanceMatrix& hops)
+{
+    const int n = hops.nodeCount();
+    std::vector<std::vector<double>> b(n, std::vector<double>(n));
+    std::vector<double> rowMean(n, 0.0);
+    double grandMean = 0.0;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            rowMean[i] += double(hops.at(i, j)) * hops.at(i, j) / n;
+            grandMean += double(hops.at(i, j)) * hops.at(i, j) / (double(n) * n);
+        }
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            b[i][j] = -0.5 * (double(hops.at(i, j)) * hops.at(i, j) - rowMean[i] - rowMean[j] + grandMean);
+    std::vector<std::vector<double>> v(n, std::vector<double>(n, 0.0));
+    for (int i = 0; i < n; ++i)
+        v[i][i] = 1.0;
+    for (int sweep = 0; sweep < 100; ++sweep)
+        for (int p = 0; p < n; ++p)
+            for (int q = p + 1; q < n; ++q) {
+                if (std::abs(b[p][q]) < 1e-15)
+                    continue;
+                const double theta = (b[q][q] - b[p][p]) / (2 * b[p][q]);
+                const double t = (theta >= 0 ? 1 : -1) / (std::abs(theta) + std::sqrt(theta * theta + 1));
+                const double c = 1 / std::sqrt(t * t + 1);
+                const double s = t * c;
+                for (int k = 0; k < n; ++k) {
+                    const double bkp = b[k][p], bkq = b[k][q];
+                    b[k][p] = c * bkp - s * bkq;
+                    b[k][q] = s * bkp + c * bkq;
+                }
+                for (int k = 0; k < n; ++k) {
+                    const double bpk = b[p][k], bqk = b[q][k];
+                    b[p][k] = c * bpk - s * bqk;
+                    b[q][k] = s * bpk + c * bqk;
+                }
+                for (int k = 0; k < n; ++k) {
+                    const double vkp = v[k][p], vkq = v[k][q];
+                    v[k][p] = c * vkp - s * vkq;
+                    v[k][q] = s * vkp + c * vkq;
+                }
+            }
+    std::vector<int> order(n);
+    for (int i = 0; i < n; ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](int x, int y) { return b[x][x] > b[y][y]; });
+    std::vector<MapPoint> positions(n);
+    for (int i = 0; i < n; ++i)
+        positions[i] = {std::sqrt(b[order[0]][order[0]]) * v[i][order[0]], std::sqrt(b[order[1]][order[1]]) * v[i][order[1]]};
+    return positions;
+}
+
+TEST(Eigenpairs, FindsTheTwoLargestEvenWithALargerNegativeOne)
+{
+    // diag(3, -10, 5, 1) turned by a fixed rotation in the (0, 1) and (2, 3) planes.
+    const double c = std::cos(0.3);
+    const double s = std::sin(0.3);
+    const double a[4][4] = {
+        {3 * c * c - 10 * s * s, (3 + 10) * c * s, 0, 0},
+        {(3 + 10) * c * s, 3 * s * s - 10 * c * c, 0, 0},
+        {0, 0, 5 * c * c + 1 * s * s, (5 - 1) * c * s},
+        {0, 0, (5 - 1) * c * s, 5 * s * s + 1 * c * c},
+    };
+    const TopEigenpairs pairs = topTwoEigenpairs(
+        4,
+        [&](const std::vector<double>& x, std::vector<double>& y) {
+            for (int i = 0; i < 4; ++i)
+                y[i] = a[i][0] * x[0] + a[i][1] * x[1] + a[i][2] * x[2] + a[i][3] * x[3];
+        },
+        1000);
+    EXPECT_NEAR(pairs.values[0], 5.0, 1e-8);
+    EXPECT_NEAR(pairs.values[1], 3.0, 1e-8);
+    EXPECT_NEAR(std::abs(pairs.vectors[0][2]), c, 1e-6);
+    EXPECT_NEAR(std::abs(pairs.vectors[1][0]), c, 1e-6);
+}
+
+TEST(StressMajorization, APathLiesOnAStraightLineWithEqualSteps)
+{
+    const Topology path = pathOf(7);
+    const std::vector<MapPoint> positions = stressMajorizationLayout(adjacencyOf(path));
+    EXPECT_LT(normalizedStress(positions, adjacencyOf(path)), 1e-8);
+    for (int i = 0; i + 1 < 7; ++i)
+        EXPECT_NEAR(std::hypot(positions[i + 1].x - positions[i].x, positions[i + 1].y - positions[i].y), 1.0, 1e-4);
+}
+
+TEST(StressMajorization, ACycleBecomesARegularPolygon)
+{
+    std::vector<std::pair<int, int>> links;
+    for (int i = 1; i <= 8; ++i)
+        links.emplace_back(i, i % 8 + 1);
+    const Topology cycle = layouttest::topologyOf(std::vector<TopologyNode>(8), links);
+    const std::vector<MapPoint> p = stressMajorizationLayout(adjacencyOf(cycle));
+    MapPoint centre{0, 0};
+    for (const MapPoint& point : p)
+        centre = {centre.x + point.x / 8, centre.y + point.y / 8};
+    const double radius = std::hypot(p[0].x - centre.x, p[0].y - centre.y);
+    for (const MapPoint& point : p)
+        EXPECT_NEAR(std::hypot(point.x - centre.x, point.y - centre.y), radius, 1e-3 * radius);
+}
+
+TEST(StressMajorization, NodesOfEqualPlaceAreStillParted)
+{
+    // A star: classical scaling cannot tell the leaves apart.
+    const Topology star = layouttest::topologyOf(std::vector<TopologyNode>(6), {{1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}});
+    const std::vector<MapPoint> p = stressMajorizationLayout(adjacencyOf(star));
+    for (int a = 1; a < 6; ++a)
+        for (int b = a + 1; b < 6; ++b)
+            EXPECT_GT(std::hypot(p[a].x - p[b].x, p[a].y - p[b].y), 0.5);
+}
+
+TEST(PivotMds, ComesCloseToFullMajorizationOnARealNetwork)
+{
+    const Topology kdl = layouttest::withoutCoordinates(layouttest::readZooTopology(layouttest::zooFile("Kdl.gml")));
+    const LinkAdjacency adjacency = adjacencyOf(kdl);
+    const std::vector<std::vector<int>> parts = connectedParts(adjacency);
+    ASSERT_EQ(parts.size(), 1u);
+    const double full = normalizedStress(stressMajorizationLayout(adjacency), adjacency);
+    const double pivots = normalizedStress(pivotMdsLayout(adjacency), adjacency);
+    // A layout with the axes scaled wrongly or the pivots' distances mixed up is far worse.
+    EXPECT_LT(pivots, 2.5 * full);
+    EXPECT_GT(pivots, full * 0.999);
+}
+
+TEST(PivotMds, WithEveryNodeAPivotItIsClassicalScaling)
+{
+    std::vector<std::pair<int, int>> links;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 5; ++c) {
+            const int node = r * 5 + c + 1;
+            if (c + 1 < 5)
+                links.emplace_back(node, node + 1);
+            if (r + 1 < 4)
+                links.emplace_back(node, node + 5);
+        }
+    const Topology grid = layouttest::topologyOf(std::vector<TopologyNode>(20), links);
+    const LinkAdjacency adjacency = adjacencyOf(grid);
+    const std::vector<MapPoint> all = pivotMdsLayout(adjacency, 20);
+    const std::vector<MapPoint> some = pivotMdsLayout(adjacency, 8);
+    // With every node a pivot it is classical scaling: the same distances
+    // between every pair as the plain computation gives.
+    const std::vector<MapPoint> reference = referenceClassicalScaling(HopDistanceMatrix(adjacency));
+    for (int a = 0; a < 20; ++a)
+        for (int b = a + 1; b < 20; ++b)
+            EXPECT_NEAR(std::hypot(all[a].x - all[b].x, all[a].y - all[b].y),
+                        std::hypot(reference[a].x - reference[b].x, reference[a].y - reference[b].y), 1e-4)
+                << "nodes " << a << " and " << b;
+    EXPECT_LT(normalizedStress(all, adjacency), 0.05);
+    EXPECT_LT(normalizedStress(some, adjacency), 0.05);
+}
+
+TEST(ComputedLayout, LargePartsUsePivotMdsAndStayInOnePiece)
+{
+    const Topology network = layouttest::randomGeometricNetwork(3000, 6.0, 7);
+    const LinkAdjacency adjacency = adjacencyOf(network);
+    const std::vector<MapPoint> positions = computedLayout(adjacency, 1.7);
+    ASSERT_EQ(positions.size(), 3000u);
+    // A geometric network drawn from its links alone keeps most of its shape.
+    EXPECT_LT(normalizedStress(positions, adjacency), 0.15);
+}
+
+TEST(PartPacking, PartsNeverOverlapAndKeepTheirGap)
+{
+    // Parts of many sizes: a path, single nodes, a cycle, a star.
+    std::vector<std::vector<MapPoint>> parts = {
+        {{0, 0}, {5, 0}, {10, 0}}, {{0, 0}}, {{3, 3}}, {{0, 0}, {2, 2}, {0, 4}, {-2, 2}}, {{-1, -1}, {1, 1}},
+        {{0, 0}}, {{0, 0}, {0, 6}},
+    };
+    const double gap = 1.0;
+    const std::vector<MapPoint> shifts = packParts(parts, rowWidthFor(parts, gap, 1.7), gap);
+    std::vector<PointBounds> placed;
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        std::vector<MapPoint> moved;
+        for (const MapPoint& p : parts[k])
+            moved.push_back({p.x + shifts[k].x, p.y + shifts[k].y});
+        placed.push_back(boundsOf(moved));
+        EXPECT_GE(placed.back().minX, -1e-12);
+        EXPECT_GE(placed.back().minY, -1e-12);
+    }
+    for (std::size_t a = 0; a < placed.size(); ++a)
+        for (std::size_t b = a + 1; b < placed.size(); ++b) {
+            const bool apartX = placed[a].maxX + gap <= placed[b].minX + 1e-9 || placed[b].maxX + gap <= placed[a].minX + 1e-9;
+            const bool apartY = placed[a].maxY + gap <= placed[b].minY + 1e-9 || placed[b].maxY + gap <= placed[a].minY + 1e-9;
+            EXPECT_TRUE(apartX || apartY) << "parts " << a << " and " << b;
+        }
+}
+
+TEST(ComputedLayout, ADisconnectedNetworkIsLaidOutPartByPart)
+{
+    // Two triangles and a single node: each triangle equilateral with unit sides.
+    const Topology network = layouttest::topologyOf(std::vector<TopologyNode>(7),
+                                                    {{1, 2}, {2, 3}, {1, 3}, {4, 5}, {5, 6}, {4, 6}});
+    const std::vector<MapPoint> p = computedLayout(adjacencyOf(network), 1.7);
+    for (auto [a, b] : {std::pair{0, 1}, {1, 2}, {0, 2}, {3, 4}, {4, 5}, {3, 5}})
+        EXPECT_NEAR(std::hypot(p[a].x - p[b].x, p[a].y - p[b].y), 1.0, 1e-4);
+    for (int a : {0, 1, 2})
+        for (int b : {3, 4, 5, 6})
+            EXPECT_GE(std::hypot(p[a].x - p[b].x, p[a].y - p[b].y), 1.0 - 1e-9);
+}
+
+}  // namespace

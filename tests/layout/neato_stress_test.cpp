@@ -1,0 +1,99 @@
+// The computed layout against Graphviz neato (Debian's graphviz package):
+// on the same network, with the same hop distances and weights, our
+// normalized stress must be no worse than neato's with mode=major.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "layout/layout_stress.h"
+#include "layout/link_adjacency.h"
+#include "layout/network_map.h"
+#include "tests/layout/zoo_topology.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+std::string dotText(const Topology& topology)
+{
+    std::ostringstream dot;
+    dot << "graph network {\n  graph [mode=major];\n";
+    for (int node = 0; node < topology.nodeCount; ++node)
+        dot << "  n" << node << ";\n";
+    for (const TopologyLink& link : topology.links)
+        dot << "  n" << link.from << " -- n" << link.to << ";\n";
+    dot << "}\n";
+    return dot.str();
+}
+
+// neato's positions, read from its plain output ("node NAME X Y ..." lines).
+std::vector<MapPoint> neatoPositions(const Topology& topology)
+{
+    const testsupport::ScratchDirectory scratch;
+    const std::string dotFile = scratch.write("network.dot", dotText(topology));
+    const std::string command = "neato -Tplain '" + dotFile + "'";
+    FILE* output = popen(command.c_str(), "r");
+    if (output == nullptr)
+        return {};
+    std::string text;
+    char buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, output)) > 0;)
+        text.append(buffer, got);
+    if (pclose(output) != 0)
+        return {};
+    std::vector<MapPoint> positions(topology.nodeCount, MapPoint{0.0, 0.0});
+    std::istringstream lines(text);
+    int found = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string kind;
+        std::string name;
+        MapPoint at{};
+        if (words >> kind >> name >> at.x >> at.y && kind == "node" && name.size() > 1 && name[0] == 'n') {
+            positions.at(std::stoi(name.substr(1))) = at;
+            ++found;
+        }
+    }
+    return found == topology.nodeCount ? positions : std::vector<MapPoint>{};
+}
+
+struct NeatoCase {
+    const char* file;
+    bool dropCoordinates;
+};
+
+class AgainstNeato : public testing::TestWithParam<NeatoCase> {};
+
+TEST_P(AgainstNeato, NormalizedStressIsNoWorse)
+{
+    Topology topology = layouttest::readZooTopology(layouttest::zooFile(GetParam().file));
+    if (GetParam().dropCoordinates)
+        topology = layouttest::withoutCoordinates(topology);
+    const std::vector<MapPoint> neato = neatoPositions(topology);
+    ASSERT_FALSE(neato.empty()) << "neato (Debian package graphviz, see tools/install-deps.sh) did not lay out "
+                                << GetParam().file;
+
+    const NetworkMap map = layoutNetwork(topology);
+    const LinkAdjacency adjacency = buildLinkAdjacency(topology.nodeCount, topology.links);
+    const double ours = normalizedStress(map.centres, adjacency);
+    const double theirs = normalizedStress(neato, adjacency);
+    RecordProperty("ours", std::to_string(ours));
+    RecordProperty("neato", std::to_string(theirs));
+    std::printf("%s: normalized stress %.7f, neato %.7f\n", GetParam().file, ours, theirs);
+    EXPECT_LE(ours, theirs * 1.0001);
+}
+
+INSTANTIATE_TEST_SUITE_P(ZooNetworks, AgainstNeato,
+                         testing::Values(NeatoCase{"Internet2.gml", false}, NeatoCase{"Nsfcnet.gml", false},
+                                         NeatoCase{"IntNetworkmap.gml", false}, NeatoCase{"Abilene.gml", true},
+                                         NeatoCase{"Geant2012.gml", true}, NeatoCase{"Surfnet.gml", true},
+                                         NeatoCase{"Cogentco.gml", true}, NeatoCase{"Kdl.gml", true}),
+                         [](const testing::TestParamInfo<NeatoCase>& info) {
+                             std::string name(info.param.file);
+                             return name.substr(0, name.find('.')) + (info.param.dropCoordinates ? "_NoCoordinates" : "");
+                         });
+
+}  // namespace

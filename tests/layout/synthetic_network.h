@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "topology/topology.h"
+
+namespace layouttest {
+
+// A network as large as wanted, like an edge list of a wide-area network:
+// nodeCount sites scattered over a square (a fixed pseudo-random sequence
+// from seed), each linked to every site within the distance that gives
+// about meanDegree links per node, weights 1. The sites' places are not
+// part of the topology: no node has coordinates.
+Topology randomGeometricNetwork(int nodeCount, double meanDegree, std::uint64_t seed);
+
+// A site at (latitude, longitude), or one without coordinates.
+TopologyNode site(double latitude, double longitude);
+TopologyNode siteWithoutCoordinates();
+
+// A topology of these nodes and links (1-based pairs, any order), each
+// link weighing 1.
+Topology topologyOf(std::vector<TopologyNode> nodes, const std::vector<std::pair<int, int>>& links);
+
+}  // namespace layouttest

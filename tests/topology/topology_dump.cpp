@@ -1,0 +1,38 @@
+// topology-dump FILE [WEIGHT]: the topology as loadTopology reads it, for
+// comparing with an independent reader. Prints "nodes N", "rule R", one
+// "node I LAT LON LABEL" line per node (- for missing coordinates), one
+// "link FROM TO WEIGHT" line per link (1-based), and the warnings; a load
+// failure is "error MESSAGE" with exit code 1.
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "topology/load_topology.h"
+#include "topology/number_text.h"
+
+int main(int argc, char** argv)
+{
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: topology-dump FILE [WEIGHT]\n");
+        return 2;
+    }
+    try {
+        const Topology topology = loadTopology(argv[1], argc == 3 ? argv[2] : "");
+        std::printf("nodes %d\nrule %s\n", topology.nodeCount, topology.weightRule.c_str());
+        for (std::size_t i = 0; i < topology.nodes.size(); ++i) {
+            const TopologyNode& node = topology.nodes[i];
+            std::printf("node %zu %s %s %s\n", i + 1,
+                        node.latitude ? exactNumberText(*node.latitude).c_str() : "-",
+                        node.longitude ? exactNumberText(*node.longitude).c_str() : "-", node.label.c_str());
+        }
+        for (const TopologyLink& link : topology.links)
+            std::printf("link %d %d %s\n", link.from + 1, link.to + 1, exactNumberText(link.weight).c_str());
+        for (const std::string& warning : topology.warnings)
+            std::printf("warning %s\n", warning.c_str());
+    } catch (const std::exception& failure) {
+        std::printf("error %s\n", failure.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,227 @@
+#!/usr/bin/env bash
+# The cross-built Windows programs run under Wine, as on a Windows machine,
+# and checked against the Linux build:
+#
+#   tests/windows/run-under-wine.sh LINUX_BUILD WINDOWS_BUILD
+#
+# 1. Every test program of WINDOWS_BUILD/tests runs every one of its tests
+#    (the same tests the Linux build of that program has) and passes.
+# 2. nodvarel.exe starts in a scratch directory holding a copy of
+#    examples/network.txt; its window appears and shows the four panels;
+#    it writes the four reports with CR LF line ends, which apart from those
+#    are the Linux build's reports for the same groups; a close request
+#    (WM_DELETE_WINDOW, as a window manager sends it) ends it with exit
+#    code 0. The groups come from the Windows C runtime's rand seeded with
+#    the clock; the Linux side draws the same groups (read back from the
+#    Windows reports' member lines) through replay_rand, in the snapshot
+#    tool, which also draws the reference picture at the window's size.
+#
+# Needs an X server on DISPLAY (make runs this under xvfb-run) and wine
+# (Debian's wine64). The Wine prefix is private, kept in
+# WINDOWS_BUILD/wine-prefix between runs (NODVAREL_WINEPREFIX to put it
+# elsewhere); its services end with this script. Every step has a time
+# limit. On a failure the scratch directory with the screenshots and logs
+# is kept and named.
+set -euo pipefail
+
+[ $# -eq 2 ] || { echo "usage: $0 LINUX_BUILD WINDOWS_BUILD" >&2; exit 2; }
+linux_build=$(cd "$1" && pwd)
+windows_build=$(cd "$2" && pwd)
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+
+xprobe=$linux_build/tools/xprobe/xprobe
+snapshot=$linux_build/nodvarel-snapshot
+replay_rand=$linux_build/tests/windows/replay_rand.so
+picture_check=$linux_build/tests/windows/check-window-picture
+program=$windows_build/nodvarel.exe
+
+# Seconds allowed for each step.
+boot_limit=300
+test_program_limit=600
+window_limit=60
+exit_limit=30
+
+for needed in "$xprobe" "$snapshot" "$replay_rand" "$picture_check" "$program"; do
+  [ -e "$needed" ] || { echo "run-under-wine: $needed is missing (build both trees first)" >&2; exit 2; }
+done
+command -v wine >/dev/null || { echo "run-under-wine: wine is not installed (Debian package wine64)" >&2; exit 2; }
+[ -n "${DISPLAY:-}" ] || { echo "run-under-wine: no X server (DISPLAY is not set); run it under xvfb-run" >&2; exit 2; }
+
+export WINEPREFIX=${NODVAREL_WINEPREFIX:-$windows_build/wine-prefix}
+export WINEDEBUG=-all
+# No Mono or Gecko installer dialogs, no menu entries written into the home directory.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+
+stage=$(mktemp -d "${TMPDIR:-/tmp}/nodvarel-wine.XXXXXX")
+failures=0
+program_pid=
+
+finish() {
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+  timeout 30 wineserver -k 2>/dev/null || true
+  if [ $failures -eq 0 ]; then
+    rm -rf "$stage"
+  else
+    echo "run-under-wine: screenshots and logs kept in $stage" >&2
+  fi
+}
+trap finish EXIT
+
+fail() {
+  echo "run-under-wine: $1" >&2
+  failures=$((failures + 1))
+}
+
+seconds_since() {
+  awk -v start="$1" -v now="$(date +%s.%N)" 'BEGIN { printf "%.1f s", now - start }'
+}
+
+# --- Wine, started with the X server up so that the first window opens ---
+
+# A server of this prefix left by an earlier run that was killed would
+# still hold that run's X display.
+timeout 30 wineserver -k 2>/dev/null || true
+started=$(date +%s.%N)
+fresh=$([ -d "$WINEPREFIX" ] && echo "" || echo " (new prefix)")
+if ! timeout --kill-after=10 $boot_limit wine wineboot --init >"$stage/wineboot.log" 2>&1; then
+  cat "$stage/wineboot.log" >&2
+  fail "wineboot did not finish within $boot_limit s"
+  exit 1
+fi
+echo "run-under-wine: wineboot$fresh $(seconds_since "$started")"
+
+# --- 1. The test programs ---
+
+# Test names as "Suite.Name", one per line, from --gtest_list_tests.
+listed_tests() {
+  awk '/^[^ ]/ { suite = $1; next } /^  / { print suite $1 }'
+}
+
+while read -r test_exe; do
+  name=${test_exe#"$windows_build"/}
+  log=$stage/$(basename "$test_exe" .exe).log
+  started=$(date +%s.%N)
+  status=0
+  (cd "$stage" && timeout --kill-after=10 $test_program_limit wine "$test_exe") >"$log" 2>&1 || status=$?
+  ran=$(grep -E '^\[       OK \] ' "$log" | awk '{ print $4 }' | sort || true)
+  count=$(grep -c . <<<"$ran" || true)
+  if [ $status -ne 0 ]; then
+    grep -E '^\[  FAILED  \]|Failure|error' "$log" >&2 || tail -n 20 "$log" >&2
+    fail "$name exited with $status$([ $status -eq 124 ] && echo " (no end within $test_program_limit s)")"
+    continue
+  fi
+  if grep -q '^\[  SKIPPED \]' "$log"; then
+    grep '^\[  SKIPPED \]' "$log" >&2
+    fail "$name skipped tests"
+  fi
+  linux_exe=$linux_build/${name%.exe}
+  if [ -x "$linux_exe" ]; then
+    expected=$("$linux_exe" --gtest_list_tests | listed_tests | sort)
+    if [ "$ran" != "$expected" ]; then
+      diff <(echo "$expected") <(echo "$ran") | sed 's/^</  only on Linux:/; s/^>/  only on Windows:/' | grep only >&2 || true
+      fail "$name did not run the tests of the Linux build's $(basename "$linux_exe")"
+    fi
+  fi
+  [ "$count" -gt 0 ] || fail "$name ran no test"
+  echo "run-under-wine: $name: $count tests passed $(seconds_since "$started")"
+done < <(find "$windows_build/tests" -name '*.exe' | sort)
+
+# --- 2. nodvarel.exe ---
+
+run=$stage/windows-run
+mkdir "$run"
+cp "$source_dir/examples/network.txt" "$run/"
+started=$(date +%s.%N)
+# wine execs the Wine loader, which runs the program in the same process:
+# the window's _NET_WM_PID is this pid. The waits below bound its time.
+(cd "$run" && exec wine "$program") >"$stage/nodvarel.stdout" 2>"$stage/nodvarel.stderr" &
+program_pid=$!
+
+window=
+if window=$("$xprobe" wait --pid "$program_pid" --timeout $window_limit); then
+  echo "run-under-wine: nodvarel.exe: window $window painted $(seconds_since "$started")"
+  # The window is painted; a moment more for anything the paint left queued.
+  sleep 0.5
+  read -r width height < <("$xprobe" size --window "$window")
+  "$xprobe" shot --window "$window" --out "$stage/windows.png" || fail "no screenshot of the window"
+  "$xprobe" close --window "$window" || fail "the close request could not be sent"
+else
+  fail "nodvarel.exe: no painted window within $window_limit s"
+  width=892 height=573
+fi
+
+exit_status=
+closed=$(date +%s.%N)
+for _ in $(seq $((exit_limit * 20))); do
+  if ! kill -0 "$program_pid" 2>/dev/null; then
+    exit_status=0
+    wait "$program_pid" || exit_status=$?
+    program_pid=
+    break
+  fi
+  sleep 0.05
+done
+if [ -z "$exit_status" ]; then
+  fail "nodvarel.exe did not end within $exit_limit s of the close request"
+elif [ -n "$window" ]; then
+  [ "$exit_status" -eq 0 ] || fail "nodvarel.exe ended with exit code $exit_status after the close request"
+  echo "run-under-wine: nodvarel.exe: ended with $exit_status $(seconds_since "$closed") after the close request"
+fi
+if [ -s "$stage/nodvarel.stderr" ]; then
+  cat "$stage/nodvarel.stderr" >&2
+  fail "nodvarel.exe wrote to standard error"
+fi
+
+# Every line of the file, the last one included, ends with CR LF, and no
+# other CR is in it.
+has_crlf_lines() {
+  local file=$1 lf cr crlf
+  lf=$(tr -cd '\n' <"$file" | wc -c)
+  cr=$(tr -cd '\r' <"$file" | wc -c)
+  crlf=$(grep -c $'\r$' "$file" || true)
+  [ "$lf" -gt 0 ] && [ "$lf" -eq "$cr" ] && [ "$lf" -eq "$crlf" ] && [ "$(tail -c 1 "$file" | od -An -tx1 | tr -d ' ')" = 0a ]
+}
+
+reports=(network_kruskal.txt network_broadcast1.txt network_broadcast2.txt network_broadcast3.txt)
+
+# The rand results that draw the groups of the Windows reports: per run the
+# size (k = rand() % 6 + 6), then the members in the order drawn
+# (node = rand() % N + 1).
+draws=
+for report in "${reports[@]:1}"; do
+  [ -f "$run/$report" ] || continue
+  draws+=$(tr -d '\r' <"$run/$report" | awk 'NR == 1 { printf "%d ", $1 - 6 } NR == 2 { for (i = 1; i <= NF; ++i) printf "%d ", $i - 1 }')
+done
+
+reference=$stage/linux-run
+mkdir "$reference"
+cp "$source_dir/examples/network.txt" "$reference/"
+if ! NODVAREL_REPLAY_DRAWS=$draws LD_PRELOAD=$replay_rand timeout 60 "$snapshot" --file "$reference/network.txt" \
+  --size "${width}x${height}" --out "$stage/linux.png" >"$stage/snapshot.log" 2>&1; then
+  cat "$stage/snapshot.log" >&2
+  fail "the Linux snapshot tool could not draw the Windows run's groups (draws: $draws)"
+fi
+
+for report in "${reports[@]}"; do
+  if [ ! -f "$run/$report" ]; then
+    fail "nodvarel.exe wrote no $report"
+    continue
+  fi
+  has_crlf_lines "$run/$report" || fail "$report: not every line ends with CR LF"
+  if ! tr -d '\r' <"$run/$report" | cmp -s - "$reference/$report"; then
+    tr -d '\r' <"$run/$report" | diff -u --label "Linux build, same groups" --label "nodvarel.exe" \
+      "$reference/$report" - >&2 || true
+    fail "$report differs from the Linux build's for the same groups"
+  fi
+done
+[ $failures -eq 0 ] && echo "run-under-wine: nodvarel.exe: ${reports[*]} have CR LF line ends and are the Linux build's"
+
+if [ -f "$stage/windows.png" ] && [ -f "$stage/linux.png" ]; then
+  "$picture_check" "$stage/windows.png" "$stage/linux.png" || fail "the window's picture is not the Linux build's"
+fi
+
+if [ $failures -gt 0 ]; then
+  echo "run-under-wine: $failures problem(s)" >&2
+  exit 1
+fi
+echo "run-under-wine: passed"

@@ -1,0 +1,53 @@
+#include "tools/study/replacing_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+#include <unistd.h>
+
+namespace {
+
+std::string reason()
+{
+    return errno != 0 ? std::string(": ") + std::strerror(errno) : std::string();
+}
+
+}  // namespace
+
+ReplacingFile::ReplacingFile(std::string fileName)
+    : final(std::move(fileName)), temporary(final + ".part" + std::to_string(::getpid()))
+{
+    errno = 0;
+    out.open(temporary, std::ios::out | std::ios::trunc | std::ios::binary);
+    if (!out)
+        throw std::runtime_error(final + ": cannot be written" + reason());
+}
+
+ReplacingFile::~ReplacingFile()
+{
+    if (!committed) {
+        out.close();
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+    }
+}
+
+void ReplacingFile::commit()
+{
+    errno = 0;
+    if (out.is_open()) {
+        out.flush();
+        const bool written = static_cast<bool>(out);
+        out.close();
+        if (!written || !out)
+            throw std::runtime_error(final + ": cannot be written" + reason());
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, final, error);
+    if (error)
+        throw std::runtime_error(final + ": cannot be written: " + error.message());
+    committed = true;
+}
