@@ -13,7 +13,7 @@
 #include <cstdio>
 
 #include "display/main_window.h"
-#include "display/network_map.h"
+#include "display/line_style.h"
 #include "display/panel_map.h"
 #include "display/window_input.h"
 
@@ -159,8 +159,8 @@ void sourceMark(HDC dc, const Panel& panel, int source, COLORREF colour)
     const PanelMap& map = panel.map;
     const Selection dashed = select(dc, createPen(colour, PS_DASH, map.units(2)));
     const int disc = map.memberRadius;
-    panel.circle(dc, source, disc + std::max(disc / 2, map.units(3)));
-    panel.circle(dc, source, disc + std::max(disc, map.units(6)));
+    panel.circle(dc, source, disc + disc / 2);
+    panel.circle(dc, source, 2 * disc);
     const Selection fill = select(dc, CreateSolidBrush(colour));
     const LogicalPoint c = map.centres[source];
     Ellipse(dc, panel.x + c.x - disc, panel.y + c.y - disc, panel.x + c.x + disc, panel.y + c.y + disc);

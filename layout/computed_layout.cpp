@@ -13,7 +13,11 @@ void scaleToUnitLinks(const LinkAdjacency& part, std::vector<MapPoint>& position
     double total = 0.0;
     for (int node = 0; node < part.nodeCount(); ++node)
         for (int neighbour : part.neighboursOf(node))
-            total += std::hypot(positions[node].x - positions[neighbour].x, positions[node].y - positions[neighbour].y);
+        {
+            const double dx = positions[node].x - positions[neighbour].x;
+            const double dy = positions[node].y - positions[neighbour].y;
+            total += std::sqrt(dx * dx + dy * dy);
+        }
     const double meanLength = total / double(part.neighbours.size());
     if (!(meanLength > 0.0))
         return;

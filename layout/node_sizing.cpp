@@ -56,8 +56,11 @@ std::vector<double> nearestNeighbourDistances(const std::vector<MapPoint>& point
                     const int cellNumber = r * cellsPerSide + c;
                     for (int k = cellStart[cellNumber]; k < cellStart[cellNumber + 1]; ++k) {
                         const int j = members[k];
-                        if (j != i)
-                            best = std::min(best, std::hypot(points[i].x - points[j].x, points[i].y - points[j].y));
+                        if (j != i) {
+                            const double dx = points[i].x - points[j].x;
+                            const double dy = points[i].y - points[j].y;
+                            best = std::min(best, std::sqrt(dx * dx + dy * dy));
+                        }
                     }
                 }
             }

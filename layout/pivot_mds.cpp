@@ -10,7 +10,8 @@ namespace {
 
 constexpr int eigenIterations = 1000;
 
-// Squared hop distances from each pivot: squared[node * pivots + p].
+// Squared hop distances from each pivot, one row per pivot:
+// squared[p * n + node].
 std::vector<double> squaredPivotDistances(const LinkAdjacency& part, int pivots)
 {
     const int n = part.nodeCount();
@@ -22,10 +23,11 @@ std::vector<double> squaredPivotDistances(const LinkAdjacency& part, int pivots)
     for (int p = 0; p < pivots; ++p) {
         std::fill(distances.begin(), distances.end(), unreachable);
         breadthFirstSearch(part, pivot, distances, order);
+        double* row = squared.data() + std::size_t(p) * std::size_t(n);
         int farthest = 0;
         for (int node = 0; node < n; ++node) {
             const double hops = distances[node];
-            squared[std::size_t(node) * std::size_t(pivots) + std::size_t(p)] = hops * hops;
+            row[node] = hops * hops;
             nearestPivot[node] = std::min(nearestPivot[node], distances[node]);
             if (nearestPivot[node] > nearestPivot[farthest])
                 farthest = node;
@@ -35,48 +37,50 @@ std::vector<double> squaredPivotDistances(const LinkAdjacency& part, int pivots)
     return squared;
 }
 
-// -1/2 J D^2 J on the n x pivots matrix, in place.
+// -1/2 J D^2 J on the pivots x n matrix, in place.
 void doubleCentre(std::vector<double>& c, int n, int pivots)
 {
-    std::vector<double> columnMean(pivots, 0.0);
+    std::vector<double> nodeMean(n, 0.0);
+    std::vector<double> pivotMean(pivots, 0.0);
+    for (int p = 0; p < pivots; ++p) {
+        const double* row = c.data() + std::size_t(p) * std::size_t(n);
+        double sum = 0.0;
+        for (int node = 0; node < n; ++node) {
+            sum += row[node];
+            nodeMean[node] += row[node] / pivots;
+        }
+        pivotMean[p] = sum / n;
+    }
     double grandMean = 0.0;
-    for (int node = 0; node < n; ++node) {
-        double* row = c.data() + std::size_t(node) * std::size_t(pivots);
-        for (int p = 0; p < pivots; ++p)
-            columnMean[p] += row[p];
-    }
-    for (double& mean : columnMean) {
-        grandMean += mean;
-        mean /= n;
-    }
-    grandMean /= double(n) * double(pivots);
-    for (int node = 0; node < n; ++node) {
-        double* row = c.data() + std::size_t(node) * std::size_t(pivots);
-        double rowMean = 0.0;
-        for (int p = 0; p < pivots; ++p)
-            rowMean += row[p];
-        rowMean /= pivots;
-        for (int p = 0; p < pivots; ++p)
-            row[p] = -0.5 * (row[p] - rowMean - columnMean[p] + grandMean);
+    for (double mean : pivotMean)
+        grandMean += mean / pivots;
+    for (int p = 0; p < pivots; ++p) {
+        double* row = c.data() + std::size_t(p) * std::size_t(n);
+        const double shift = grandMean - pivotMean[p];
+        for (int node = 0; node < n; ++node)
+            row[node] = -0.5 * (row[node] - nodeMean[node] + shift);
     }
 }
 
-// C^T C, pivots x pivots, row-major.
+double dotRows(const double* a, const double* b, int n)
+{
+    double sum = 0.0;
+    for (int i = 0; i < n; ++i)
+        sum += a[i] * b[i];
+    return sum;
+}
+
+// C^T C, pivots x pivots, row-major: the dot products of the pivots' rows.
 std::vector<double> gram(const std::vector<double>& c, int n, int pivots)
 {
     std::vector<double> product(std::size_t(pivots) * std::size_t(pivots), 0.0);
-    for (int node = 0; node < n; ++node) {
-        const double* row = c.data() + std::size_t(node) * std::size_t(pivots);
-        for (int p = 0; p < pivots; ++p) {
-            const double value = row[p];
-            double* out = product.data() + std::size_t(p) * std::size_t(pivots);
-            for (int q = p; q < pivots; ++q)
-                out[q] += value * row[q];
-        }
-    }
     for (int p = 0; p < pivots; ++p)
-        for (int q = 0; q < p; ++q)
-            product[std::size_t(p) * pivots + q] = product[std::size_t(q) * pivots + p];
+        for (int q = p; q < pivots; ++q) {
+            const double value =
+                dotRows(c.data() + std::size_t(p) * std::size_t(n), c.data() + std::size_t(q) * std::size_t(n), n);
+            product[std::size_t(p) * pivots + q] = value;
+            product[std::size_t(q) * pivots + p] = value;
+        }
     return product;
 }
 
@@ -106,14 +110,15 @@ std::vector<MapPoint> pivotMdsLayout(const LinkAdjacency& connectedPart, int piv
     double axisScale[2];
     for (int k = 0; k < 2; ++k)
         axisScale[k] = pairs.values[k] > 0.0 ? 1.0 / std::pow(pairs.values[k], 0.25) : 0.0;
-    std::vector<MapPoint> positions(n);
-    for (int node = 0; node < n; ++node) {
-        const double* row = c.data() + std::size_t(node) * std::size_t(pivots);
-        double along[2] = {0.0, 0.0};
-        for (int k = 0; k < 2; ++k)
-            for (int p = 0; p < pivots; ++p)
-                along[k] += row[p] * pairs.vectors[k][p];
-        positions[node] = {along[0] * axisScale[0], along[1] * axisScale[1]};
+    std::vector<MapPoint> positions(n, MapPoint{0.0, 0.0});
+    for (int p = 0; p < pivots; ++p) {
+        const double* row = c.data() + std::size_t(p) * std::size_t(n);
+        const double alongX = pairs.vectors[0][p] * axisScale[0];
+        const double alongY = pairs.vectors[1][p] * axisScale[1];
+        for (int node = 0; node < n; ++node) {
+            positions[node].x += row[node] * alongX;
+            positions[node].y += row[node] * alongY;
+        }
     }
     return positions;
 }

@@ -18,7 +18,10 @@ enum class Rule { Km, Hops, Value };
 std::string nodeName(const NetworkFile& file, int node)
 {
     const std::string& label = file.nodes[static_cast<std::size_t>(node)].label;
-    return std::to_string(node + 1) + (label.empty() ? "" : " " + describeString(label));
+    std::string name = std::to_string(node + 1);
+    if (!label.empty())
+        name.append(" ").append(describeString(label));
+    return name;
 }
 
 std::string linkName(const NetworkFile& file, const FileEdge& edge)

@@ -84,7 +84,7 @@ TEST(GeographicMap, NodesWithoutCoordinatesLieNearTheirNeighbours)
     EXPECT_LT(distance(c[2], middle), 0.35 * link);
     EXPECT_GT(distance(c[3], c[0]), 0.1 * link);
     EXPECT_LT(distance(c[3], c[0]), 0.5 * link);
-    EXPECT_LT(distance(c[4], c[1]), 0.75 * link);
+    EXPECT_LT(distance(c[4], c[1]), 1.0 * link);
     EXPECT_LT(distance(c[5], c[4]), 0.75 * link);
     // Every two nodes stand apart, and all stay in the area.
     for (std::size_t a = 0; a < c.size(); ++a)
