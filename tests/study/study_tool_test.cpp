@@ -153,6 +153,18 @@ TEST(StudyTool, FailuresNameTheirCauseAndLeaveNoCsv)
     }
 }
 
+// A device is written in place, not replaced by a renamed file.
+TEST(StudyTool, CsvToStandardOutput)
+{
+    ScratchDirectory scratch;
+    const ToolRun run = runStudyTool(
+        scratch, {"--file", topologies + "/Abilene.gml", "--sizes", "6", "--groups", "3", "--out", "/dev/stdout"});
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.output.rfind("size,group,tree,members,source,cost,links,max_delay,mean_delay\n6,1,shared,", 0), 0u)
+        << run.output;
+    EXPECT_NE(run.output.find("Wrote /dev/stdout."), std::string::npos);
+}
+
 TEST(StudyTool, HelpAndVersion)
 {
     ScratchDirectory scratch;

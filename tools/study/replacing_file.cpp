@@ -17,8 +17,24 @@ std::string reason()
 
 }  // namespace
 
+namespace {
+
+// A device or a pipe (/dev/stdout, a FIFO) is written in place: it cannot be
+// replaced, and renaming onto it would put a file where it was.
+bool writtenInPlace(const std::string& fileName)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(fileName, error);
+    return !error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+           !std::filesystem::is_directory(status);
+}
+
+}  // namespace
+
 ReplacingFile::ReplacingFile(std::string fileName)
-    : final(std::move(fileName)), temporary(final + ".part" + std::to_string(::getpid()))
+    : final(std::move(fileName)),
+      inPlace(writtenInPlace(final)),
+      temporary(inPlace ? final : final + ".part" + std::to_string(::getpid()))
 {
     errno = 0;
     out.open(temporary, std::ios::out | std::ios::trunc | std::ios::binary);
@@ -28,7 +44,7 @@ ReplacingFile::ReplacingFile(std::string fileName)
 
 ReplacingFile::~ReplacingFile()
 {
-    if (!committed) {
+    if (!committed && !inPlace) {
         out.close();
         std::error_code ignored;
         std::filesystem::remove(temporary, ignored);
@@ -44,6 +60,10 @@ void ReplacingFile::commit()
         out.close();
         if (!written || !out)
             throw std::runtime_error(final + ": cannot be written" + reason());
+    }
+    if (inPlace) {
+        committed = true;
+        return;
     }
     std::error_code error;
     std::filesystem::rename(temporary, final, error);
