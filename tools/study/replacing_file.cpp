@@ -19,12 +19,13 @@ std::string reason()
 
 namespace {
 
-// A device or a pipe (/dev/stdout, a FIFO) is written in place: it cannot be
-// replaced, and renaming onto it would put a file where it was.
+// Only a regular file (or a name not yet taken) is replaced: a symbolic link
+// (/dev/stdout), a device or a pipe is written in place, since renaming onto
+// it would put a file where the link or device was.
 bool writtenInPlace(const std::string& fileName)
 {
     std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(fileName, error);
+    const std::filesystem::file_status status = std::filesystem::symlink_status(fileName, error);
     return !error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
            !std::filesystem::is_directory(status);
 }
