@@ -21,7 +21,9 @@
 
 #include "app_test_support.h"
 #include "child_process.h"
-#include "display/network_map.h"
+#include "layout/bundled_map.h"
+#include "layout/network_map.h"
+#include "topology/load_topology.h"
 #include "nodvarel_version.h"
 
 namespace fs = std::filesystem;
@@ -158,11 +160,14 @@ protected:
     static double toX(const Picture& p, double x) { return x * p.width() / 1200.0; }
     static double toY(const Picture& p, double y) { return y * p.height() / 800.0; }
 
-    // The trees of the reports, at their places in the picture, in their colours.
-    void expectTreesInTheirColours(const Picture& picture)
+    // The trees of the reports named after base, at their places on the
+    // map in the picture, in their colours.
+    void expectTreesInTheirColours(const Picture& picture, const NetworkMap& map = bundledNetworkMap(),
+                                   const std::string& base = "network")
     {
         auto centre = [&](int node, PanelOrigin panel) {
-            return std::pair<double, double>{toX(picture, nodeX[node] + panel.x + 10), toY(picture, nodeY[node] + panel.y + 10)};
+            return std::pair<double, double>{toX(picture, map.centres[node].x + panel.x),
+                                             toY(picture, map.centres[node].y + panel.y)};
         };
         // Some point along the segment shows the colour (labels and crossing lines may cover others).
         auto segmentShows = [&](int a, int b, PanelOrigin panel, const std::function<bool(std::uint32_t)>& colour) {
@@ -174,14 +179,14 @@ protected:
             return hits >= 2;
         };
 
-        const std::vector<std::string> kruskal = readLines(scratch / reportNames[0]);
-        ASSERT_EQ(kruskal.size(), 14u);
-        for (int e = 0; e < 13; ++e) {
+        const std::vector<std::string> kruskal = readLines(scratch / (base + "_kruskal.txt"));
+        ASSERT_GE(kruskal.size(), 2u) << "edges and the total";
+        for (std::size_t e = 0; e + 1 < kruskal.size(); ++e) {
             const auto [a, b] = edgeOf(kruskal[e]);
             EXPECT_TRUE(segmentShows(a, b, panelOf[0], cyanish)) << "spanning tree edge " << kruskal[e];
         }
         for (int k = 0; k < 3; ++k) {
-            const std::vector<std::string> report = readLines(scratch / reportNames[k + 1]);
+            const std::vector<std::string> report = readLines(scratch / (base + "_broadcast" + std::to_string(k + 1) + ".txt"));
             ASSERT_GE(report.size(), 3u);
             const int source = std::stoi(report[2].substr(std::string("SourceNode: ").size())) - 1;
             const auto [sx, sy] = centre(source, panelOf[k + 1]);
@@ -249,6 +254,52 @@ TEST_F(EndToEnd, BundledNetworkShowsItsTreesRepaintsOnResizeAndClosesWithZero)
     const std::string errors = closeAndWait(window, exitCode);
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(errors, "");
+}
+
+TEST_F(EndToEnd, TopologyZooNetworkOnItsOwnMapRepaintsOnResizeAndClosesWithZero)
+{
+    // The bundled copy of Kdl (754 nodes) when the examples hold it, else the shared one.
+    fs::path kdl = fs::path(NODVAREL_SOURCE_DIR) / "examples" / "Kdl.gml";
+    if (!fs::exists(kdl))
+        kdl = fs::path(NODVAREL_SOURCE_DIR) / ".." / "shared" / "topologies" / "Kdl.gml";
+    fs::copy_file(kdl, scratch / "Kdl.gml");
+    start({"Kdl.gml"});
+    const std::string window = waitForWindow();
+    ASSERT_FALSE(window.empty());
+    EXPECT_EQ(xprobe({"title", "--window", window}), "nodvarel - Kdl.gml (weights: hops)");
+    EXPECT_TRUE(fs::exists(scratch / "Kdl_nodes.txt"));
+
+    const NetworkMap map = layoutNetwork(loadTopology((scratch / "Kdl.gml").string()));
+    const auto painted = [](const Picture& p) {
+        return p.rgb(p.width() * 4 / 1200, p.height() * 4 / 800) == 0xFFFFFF &&
+               p.near(p.width() * 10 / 1200.0, p.height() * 200 / 800.0, darkish);
+    };
+    const std::unique_ptr<Picture> first = shotWhen(window, painted);
+    ASSERT_TRUE(first->valid());
+    expectTreesInTheirColours(*first, map, "Kdl");
+
+    xprobe({"resize", "--window", window, "1400", "900"});
+    const std::unique_ptr<Picture> resized = shotWhen(window, [&](const Picture& p) {
+        return p.width() == 1400 && p.height() == 900 && painted(p) && p.near(1400 * 1190 / 1200.0, 900 * 730 / 800.0, darkish);
+    });
+    ASSERT_EQ(resized->width(), 1400);
+    expectTreesInTheirColours(*resized, map, "Kdl");
+
+    int exitCode = -2;
+    const std::string errors = closeAndWait(window, exitCode);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_NE(errors.find("parallel links"), std::string::npos) << "the reader's warning: " << errors;
+}
+
+TEST_F(EndToEnd, GmlFileThatCannotBeReadEndsWithOneAndNoWindowNoReport)
+{
+    scratch.write("broken.gml", "graph [\n  node [ id 0 label \"A\" ]\n  edge [ source 0 target 7 ]\n]\n");
+    start({"broken.gml"});
+    EXPECT_EQ(app->wait(15s), 1);
+    const std::string errors = readFile(scratch / "stderr.txt");
+    EXPECT_EQ(errors.rfind("nodvarel: broken.gml: ", 0), 0u) << errors;
+    EXPECT_NE(errors.find("line 3"), std::string::npos) << "where: " << errors;
+    EXPECT_FALSE(fs::exists(scratch / "broken_kruskal.txt"));
 }
 
 TEST_F(EndToEnd, WithoutTopologyFileTheWindowOpensAndStandardErrorSaysWhy)
