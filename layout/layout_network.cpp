@@ -4,6 +4,7 @@
 #include "layout/bundled_map.h"
 #include "layout/computed_layout.h"
 #include "layout/geographic_layout.h"
+#include "layout/geographic_projection.h"
 #include "layout/label_placement.h"
 #include "layout/link_adjacency.h"
 #include "layout/network_map.h"
@@ -29,7 +30,7 @@ void checkLinks(const Topology& topology)
 bool anyCoordinates(const Topology& topology)
 {
     for (const TopologyNode& node : topology.nodes)
-        if (node.hasCoordinates())
+        if (hasUsableCoordinates(node))
             return true;
     return false;
 }
