@@ -1,7 +1,11 @@
 #include "layout/computed_layout.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <numbers>
 
+#include "layout/panel_area.h"
 #include "layout/part_packing.h"
 #include "layout/pivot_mds.h"
 #include "layout/same_spot.h"
@@ -11,6 +15,7 @@
 namespace {
 
 constexpr double sameSpotRing = 0.25;  // of the mean link length
+constexpr int turnSteps = 36;          // 5 degrees each
 
 void scaleToUnitLinks(const LinkAdjacency& part, std::vector<MapPoint>& positions)
 {
@@ -27,6 +32,39 @@ void scaleToUnitLinks(const LinkAdjacency& part, std::vector<MapPoint>& position
         return;
     for (MapPoint& point : positions)
         point = {point.x / meanLength, point.y / meanLength};
+}
+
+// Turns the layout (its orientation is free) to the angle, in steps of 5
+// degrees, at which it fits a panel-shaped box largest.
+void turnToFitThePanel(std::vector<MapPoint>& positions, double aspect)
+{
+    int bestStep = 0;
+    double bestSize = std::numeric_limits<double>::infinity();
+    for (int step = 0; step < turnSteps; ++step) {
+        const double angle = std::numbers::pi * double(step) / double(turnSteps);
+        const double c = std::cos(angle);
+        const double s = std::sin(angle);
+        double minX = std::numeric_limits<double>::infinity(), maxX = -minX, minY = minX, maxY = -minX;
+        for (const MapPoint& p : positions) {
+            const double x = c * p.x - s * p.y;
+            const double y = s * p.x + c * p.y;
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+        // The box's size in the panel's proportions: what limits its scale.
+        const double size = std::max((maxX - minX) / aspect, maxY - minY);
+        if (size < bestSize * (1.0 - 1e-9)) {
+            bestSize = size;
+            bestStep = step;
+        }
+    }
+    const double angle = std::numbers::pi * double(bestStep) / double(turnSteps);
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    for (MapPoint& p : positions)
+        p = {c * p.x - s * p.y, s * p.x + c * p.y};
 }
 
 }  // namespace
@@ -47,6 +85,7 @@ std::vector<MapPoint> layoutPart(const LinkAdjacency& adjacency, const std::vect
         refineBySparseStress(part, distances, positions);
     }
     scaleToUnitLinks(part, positions);
+    turnToFitThePanel(positions, panelAspect);
     // Nodes of one place in the network (the leaves of a hub, say) get one
     // position from PivotMDS: set them apart on a small ring.
     std::vector<int> all(positions.size());
