@@ -5,7 +5,6 @@
 #include <limits>
 #include <numbers>
 
-#include "layout/panel_area.h"
 #include "layout/part_packing.h"
 #include "layout/pivot_mds.h"
 #include "layout/same_spot.h"
@@ -15,7 +14,7 @@
 namespace {
 
 constexpr double sameSpotRing = 0.25;  // of the mean link length
-constexpr int turnSteps = 36;          // 5 degrees each
+constexpr int turnSteps = 18;          // of 5 degrees, a quarter turn
 
 void scaleToUnitLinks(const LinkAdjacency& part, std::vector<MapPoint>& positions)
 {
@@ -34,37 +33,35 @@ void scaleToUnitLinks(const LinkAdjacency& part, std::vector<MapPoint>& position
         point = {point.x / meanLength, point.y / meanLength};
 }
 
-// Turns the layout (its orientation is free) to the angle, in steps of 5
-// degrees, at which it fits a panel-shaped box largest.
-void turnToFitThePanel(std::vector<MapPoint>& positions, double aspect)
+void turn(std::vector<MapPoint>& positions, double angle)
 {
-    int bestStep = 0;
-    double bestSize = std::numeric_limits<double>::infinity();
-    for (int step = 0; step < turnSteps; ++step) {
-        const double angle = std::numbers::pi * double(step) / double(turnSteps);
-        const double c = std::cos(angle);
-        const double s = std::sin(angle);
-        double minX = std::numeric_limits<double>::infinity(), maxX = -minX, minY = minX, maxY = -minX;
-        for (const MapPoint& p : positions) {
-            const double x = c * p.x - s * p.y;
-            const double y = s * p.x + c * p.y;
-            minX = std::min(minX, x);
-            maxX = std::max(maxX, x);
-            minY = std::min(minY, y);
-            maxY = std::max(maxY, y);
-        }
-        // The box's size in the panel's proportions: what limits its scale.
-        const double size = std::max((maxX - minX) / aspect, maxY - minY);
-        if (size < bestSize * (1.0 - 1e-9)) {
-            bestSize = size;
-            bestStep = step;
-        }
-    }
-    const double angle = std::numbers::pi * double(bestStep) / double(turnSteps);
     const double c = std::cos(angle);
     const double s = std::sin(angle);
     for (MapPoint& p : positions)
         p = {c * p.x - s * p.y, s * p.x + c * p.y};
+}
+
+// Turns the layout (its orientation is free) so that its bounding box is
+// the smallest, trying steps of 5 degrees, and its longer side horizontal,
+// as the panel's: a long chain lies level, a square lies square.
+void turnLevel(std::vector<MapPoint>& positions)
+{
+    int bestStep = 0;
+    double bestArea = std::numeric_limits<double>::infinity();
+    for (int step = 0; step < turnSteps; ++step) {
+        std::vector<MapPoint> turned = positions;
+        turn(turned, std::numbers::pi / 2.0 * double(step) / double(turnSteps));
+        const PointBounds bounds = boundsOf(turned);
+        const double area = bounds.width() * bounds.height();
+        if (area < bestArea * (1.0 - 1e-9)) {
+            bestArea = area;
+            bestStep = step;
+        }
+    }
+    turn(positions, std::numbers::pi / 2.0 * double(bestStep) / double(turnSteps));
+    const PointBounds bounds = boundsOf(positions);
+    if (bounds.height() > bounds.width())
+        turn(positions, std::numbers::pi / 2.0);
 }
 
 }  // namespace
@@ -85,7 +82,7 @@ std::vector<MapPoint> layoutPart(const LinkAdjacency& adjacency, const std::vect
         refineBySparseStress(part, distances, positions);
     }
     scaleToUnitLinks(part, positions);
-    turnToFitThePanel(positions, panelAspect);
+    turnLevel(positions);
     // Nodes of one place in the network (the leaves of a hub, say) get one
     // position from PivotMDS: set them apart on a small ring.
     std::vector<int> all(positions.size());
