@@ -153,6 +153,21 @@ TEST(StudyTool, FailuresNameTheirCauseAndLeaveNoCsv)
     }
 }
 
+// A symbolic link (as /dev/stdout is) is written through, not replaced by a
+// renamed file.
+TEST(StudyTool, WritesThroughASymbolicLink)
+{
+    ScratchDirectory scratch;
+    scratch.write("target.csv", "older study\n");
+    std::filesystem::create_symlink("target.csv", scratch / "link.csv");
+    const ToolRun run = runStudyTool(
+        scratch, {"--file", topologies + "/Abilene.gml", "--sizes", "6", "--groups", "3", "--out", "link.csv"});
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_TRUE(std::filesystem::is_symlink(scratch / "link.csv"));
+    EXPECT_EQ(readFile(scratch / "target.csv").rfind("size,group,tree,members,source,cost,links,max_delay,mean_delay\n", 0),
+              0u);
+}
+
 TEST(StudyTool, HelpAndVersion)
 {
     ScratchDirectory scratch;
