@@ -98,7 +98,8 @@ std::vector<TopologyLink> exactSteinerTree(DijkstraSearch& search, std::span<con
     std::vector<TopologyLink> links;
     std::vector<std::pair<unsigned, int>> pending{{all, root}};
     while (!pending.empty()) {
-        const auto [subset, node] = pending.back();
+        const unsigned subset = pending.back().first;
+        const int node = pending.back().second;
         pending.pop_back();
         const double value = table.costRow(subset)[node];
         if (value == 0.0)
