@@ -30,7 +30,9 @@ public:
     {
     }
 
-    void addCircle(MapPoint centre, double radius) { forCircleCells(centre, radius, [&](std::size_t cell) {
+    void addCircle(MapPoint centre, double radius)
+    {
+        forCircleCells(centre, radius, [&](std::size_t cell) {
             if (circles[cell] != UINT16_MAX)
                 ++circles[cell];
         });
