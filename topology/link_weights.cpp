@@ -1,6 +1,5 @@
 #include "topology/link_weights.h"
 
-#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -132,13 +131,6 @@ Topology weighLinks(NetworkFile file, const std::string& weight)
     }
     if (rule == Rule::Km && !everyLinkedNodeHasCoordinates(file))
         throwMissingCoordinates(file);
-    // A name that no edge carries is most likely misspelt: say so once, not of the first edge.
-    const bool anyLink = std::any_of(file.edges.begin(), file.edges.end(),
-                                     [](const FileEdge& edge) { return edge.from != edge.to; });
-    if (rule == Rule::Value && !file.anyValue && anyLink)
-        throwAt(file.fileName, 0, 0,
-                "--weight " + weight + ": "
-                    + (file.format == TopologyFormat::Gml ? "no edge has " + weight : std::string("no line has a third column")));
 
     Topology topology;
     topology.format = file.format;

@@ -101,7 +101,6 @@ TEST(EdgeListFile, LinesThatAreNoEdgeAreLocated)
         {"a b 0x10\n", "", "e.edges: line 1, column 5: expected a number as the link's weight but found '0x10'"},
         {"a b 1\nb c\n", "", "e.edges: line 2: link 2 - 3 (\"b\" - \"c\") has no weight (third column)"},
         {"a b\nb c 4\n", "weight", "e.edges: line 1: link 1 - 2 (\"a\" - \"b\") has no weight (third column)"},
-        {"a b\nb c\n", "cost", "e.edges: --weight cost: no line has a third column"},
         {"a b 0\n", "", "e.edges: line 1: weight 0 of link 1 - 2 (\"a\" - \"b\") is outside [0.5, 999999)"},
         {"a b -3\n", "", "e.edges: line 1: weight -3 of link 1 - 2 (\"a\" - \"b\") is outside [0.5, 999999)"},
         {"a b 999999\n", "", "e.edges: line 1: weight 999999 of link 1 - 2 (\"a\" - \"b\") is outside [0.5, 999999)"},

@@ -142,8 +142,6 @@ TEST(GmlFile, NetworksThatAreNotThereAreLocated)
          "f.gml: line 4, column 33: expected a number for cost but found \"fast\""},
         {"attribute list", gml(ab + gmlEdge(0, 1, "cost [ a 1 ]")), "cost",
          "f.gml: line 4, column 33: expected a number for cost but found a list"},
-        {"attribute nowhere", gml(ab + gmlEdge(0, 1, "LinkSpeed 5") + gmlEdge(1, 1)), "LinkSped",
-         "f.gml: --weight LinkSped: no edge has LinkSped"},
         {"attribute missing", gml(ab + gmlEdge(0, 1, "LinkSpeed 5") + gmlEdge(1, 0)), "LinkSpeed",
          "f.gml: line 5: link 2 - 1 (\"b\" - \"a\") has no LinkSpeed"},
         {"attribute beyond", gml(ab + gmlEdge(0, 1, "LinkSpeedRaw 10000000000.0")), "LinkSpeedRaw",

@@ -157,7 +157,6 @@ TEST(LinkWeights, OneLinkPerPairInEndOrderAgreesWithAMapOfLeastWeights)
         file.format = TopologyFormat::EdgeList;
         file.fileName = "random.edges";
         file.valueName = "weight (third column)";
-        file.anyValue = true;
         file.nodes.resize(static_cast<std::size_t>(nodeCount));
         file.nodeLines.assign(static_cast<std::size_t>(nodeCount), 1);
         std::map<std::pair<int, int>, double> model;
