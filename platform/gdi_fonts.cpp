@@ -4,6 +4,12 @@
 // objects only point at it. Scaled fonts are kept per face and device-space
 // em size, with the glyph index and advance of each Windows-1252 byte, so a
 // paint neither matches fonts nor shapes text.
+//
+// Fontconfig reading its configuration and caches is the largest single cost
+// of a program's first frame (some ten milliseconds). prepareFonts starts it
+// on a thread of its own, with the face of the stock system font, while the
+// program goes on with its own work; the first font call of a paint waits for
+// that thread, so fonts are only ever used by one thread at a time.
 
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
@@ -14,6 +20,7 @@
 #include <cctype>
 #include <deque>
 #include <string>
+#include <thread>
 
 #include "platform/gdi_state.h"
 
@@ -55,8 +62,32 @@ struct FontCache {
     }
 };
 
-FontCache& cache() {
+FontCache& cacheOnThisThread() {
     static FontCache fonts;
+    return fonts;
+}
+
+// The warm-up thread, joined by the first font call after it started, or at
+// exit. Always constructed after the cache, so destroyed (and joined) before it.
+struct WarmUp {
+    std::thread thread;
+    ~WarmUp() {
+        if (thread.joinable()) thread.join();
+    }
+};
+
+WarmUp& warmUp() {
+    static WarmUp running;
+    return running;
+}
+
+// The cache, once no warm-up thread uses it any more.
+// The cache, once no warm-up thread uses it any more. Only the thread that
+// makes the GDI calls comes here.
+FontCache& cache() {
+    FontCache& fonts = cacheOnThisThread();
+    WarmUp& running = warmUp();
+    if (running.thread.joinable()) running.thread.join();
     return fonts;
 }
 
@@ -93,7 +124,7 @@ double weightedAverageWidth(FT_Face face) {
 }
 
 bool loadFace(FaceEntry& entry) {
-    FontCache& fonts = cache();
+    FontCache& fonts = cacheOnThisThread();
     if (!fonts.library) return false;
     FcPattern* pattern = FcPatternCreate();
     const char* family = entry.family.empty() ? "sans-serif" : entry.family.c_str();
@@ -152,10 +183,8 @@ bool loadFace(FaceEntry& entry) {
     return true;
 }
 
-}  // namespace
-
-const FontFace* resolveFontFace(const char* family, bool bold, bool italic) {
-    FontCache& fonts = cache();
+// The cached face, matched and loaded on first use.
+const FontFace* findOrLoadFace(FontCache& fonts, const char* family, bool bold, bool italic) {
     for (const FaceEntry& entry : fonts.faces) {
         if (entry.bold == bold && entry.italic == italic && sameFamily(entry.family, family)) {
             return entry.usable ? &entry.face : nullptr;
@@ -167,6 +196,26 @@ const FontFace* resolveFontFace(const char* family, bool bold, bool italic) {
     entry.italic = italic;
     entry.usable = loadFace(entry);
     return entry.usable ? &entry.face : nullptr;
+}
+
+}  // namespace
+
+const FontFace* resolveFontFace(const char* family, bool bold, bool italic) {
+    return findOrLoadFace(cache(), family, bold, italic);
+}
+
+void prepareFonts() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    const GdiObject* system = lookupObject(stockHandle(SYSTEM_FONT), ObjectKind::Font);
+    if (!system) return;
+    const FontData font = system->font;
+    cacheOnThisThread();  // constructed before WarmUp
+    warmUp().thread = std::thread([font] {
+        FcInit();
+        findOrLoadFace(cacheOnThisThread(), font.family, font.bold, font.italic);
+    });
 }
 
 ScaledFont* scaledFont(const FontFace& face, double emX, double emY) {

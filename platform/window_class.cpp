@@ -1,10 +1,12 @@
 // Window classes: RegisterClassA, UnregisterClassA and the lookup that
-// window creation uses. Needs no display.
+// window creation uses. Needs no display. Registering the first class starts
+// the font warm-up (gdi_fonts.cpp).
 
 #include <strings.h>
 
 #include <list>
 
+#include "platform/gdi_state.h"
 #include "platform/window_error.h"
 #include "platform/window_state.h"
 
@@ -58,6 +60,9 @@ WORD RegisterClassA(const WNDCLASSA* lpWndClass) {
     record.cursor = lpWndClass->hCursor;
     record.background = lpWndClass->hbrBackground;
     classes().push_back(record);
+    // Windows of the class will paint, most likely with text: fontconfig can
+    // get ready while the program does its other work before the window.
+    platform::gdi::prepareFonts();
     return nextAtom++;
 }
 

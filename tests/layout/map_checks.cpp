@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <vector>
 
 #include "layout/label_placement.h"
@@ -29,7 +30,12 @@ bool boxMeetsCircle(const TextBox& box, MapPoint centre, double radius)
     return std::hypot(x - centre.x, y - centre.y) < radius;
 }
 
-std::string where(MapPoint point) { return "(" + std::to_string(point.x) + ", " + std::to_string(point.y) + ")"; }
+std::string where(MapPoint point)
+{
+    std::ostringstream text;
+    text << '(' << point.x << ", " << point.y << ')';
+    return text.str();
+}
 
 }  // namespace
 

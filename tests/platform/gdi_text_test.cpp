@@ -214,3 +214,26 @@ TEST_F(ImageDC, CountsBytesAndDrawsNothingForNoBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The font warm-up that registering a window class starts runs on a thread
+// of its own; text drawn straight after it waits for it and comes out whole.
+TEST(FontWarmUp, TextStraightAfterTheWarmUpStartsIsDrawn) {
+    platform::gdi::prepareFonts();
+    platform::gdi::prepareFonts();  // once only
+    HDC dc = offscreen::createImageDC(200, 40);
+    ASSERT_NE(dc, nullptr);
+    TextOutA(dc, 5, 5, "Secilen", 7);
+    int ink = 0;
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 200; ++x) ink += offscreen::pixel(dc, x, y) != 0xFFFFFFu;
+    }
+    EXPECT_GT(ink, 30);
+    const platform::gdi::FontFace* face = platform::gdi::resolveFontFace("Arial", true, false);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(platform::gdi::resolveFontFace("arial", true, false), face) << "the warm-up's face is the cached one";
+    offscreen::deleteImageDC(dc);
+}
+
+}  // namespace
