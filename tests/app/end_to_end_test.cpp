@@ -395,6 +395,30 @@ TEST_F(EndToEndWithoutDisplay, TopologyNamedOnTheCommandLineIsReadWhateverItsNam
     EXPECT_EQ(readLines(scratch / "my networks" / "two words_kruskal.txt").back(), "Total Cost : 9400");
 }
 
+TEST_F(EndToEndWithoutDisplay, FailedRunsAndGroupsAcrossPartsAreToldOnStandardError)
+{
+    // Five nodes: no group of 6 to 11 can be drawn, and every run says so.
+    apptest::writeTopology(scratch / "network.txt", 5, {{0, 1, 2}, {1, 2, 2}, {2, 3, 2}, {3, 4, 2}});
+    const Run small = run({});
+    for (int i = 1; i <= 3; ++i) {
+        const std::string told = "nodvarel: network.txt: run " + std::to_string(i) + ": a group of ";
+        EXPECT_NE(small.err.find(told), std::string::npos) << small.err;
+    }
+    EXPECT_NE(small.err.find(" nodes cannot be drawn from 5\n"), std::string::npos) << small.err;
+
+    // Twenty isolated pairs: every group spans several parts.
+    std::vector<apptest::Link> pairs;
+    for (int n = 0; n < 40; n += 2)
+        pairs.push_back({n, n + 1, 1});
+    apptest::writeTopology(scratch / "network.txt", 40, pairs);
+    const Run forest = run({});
+    for (int i = 1; i <= 3; ++i) {
+        const std::string told = "nodvarel: network.txt: run " + std::to_string(i) + ": the group of ";
+        EXPECT_NE(forest.err.find(told), std::string::npos) << forest.err;
+    }
+    EXPECT_NE(forest.err.find(" parts of the network\n"), std::string::npos) << forest.err;
+}
+
 TEST(EndToEndWithoutDisplayBundled, ReportsAreWrittenAndTheExitCodeIsOne)
 {
     apptest::ScratchDirectory scratch;
