@@ -385,7 +385,7 @@ TEST_F(EndToEndWithoutDisplay, WrongCommandLineIsRefusedWithTwoAndNoReport)
 TEST_F(EndToEndWithoutDisplay, TopologyNamedOnTheCommandLineIsReadWhateverItsName)
 {
     // Blanks in the names: the layer hands WinMain one Windows command
-    // line, which nodvarel splits again.
+    // line, which nodvarel splits again by the same rules.
     fs::create_directory(scratch / "my networks");
     const fs::path file = scratch / "my networks" / "two words.txt";
     fs::copy_file(fs::path(NODVAREL_SOURCE_DIR) / "examples/network.txt", file);
@@ -393,6 +393,14 @@ TEST_F(EndToEndWithoutDisplay, TopologyNamedOnTheCommandLineIsReadWhateverItsNam
     const Run shown = run({(fs::path("my networks") / "two words.txt").string()});
     EXPECT_EQ(shown.exitCode, 1) << "no display: the reports are written, the window cannot open";
     EXPECT_EQ(readLines(scratch / "my networks" / "two words_kruskal.txt").back(), "Total Cost : 9400");
+
+    // Quotes and backslashes, even a backslash before a quote and at the end.
+    for (const std::string name : {"say \"hi\".txt", "back\\slash\\\"quote.txt", "end with\\"}) {
+        fs::copy_file(file, scratch / name);
+        const Run odd = run({name});
+        EXPECT_EQ(odd.exitCode, 1) << name << ": " << odd.err;
+        EXPECT_TRUE(fs::exists(scratch / (name.substr(0, name.size() - 4) + "_kruskal.txt"))) << name << ": " << odd.err;
+    }
 }
 
 TEST_F(EndToEndWithoutDisplay, FailedRunsAndGroupsAcrossPartsAreToldOnStandardError)
