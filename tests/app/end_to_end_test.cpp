@@ -8,6 +8,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -290,6 +291,45 @@ TEST_F(EndToEnd, TopologyZooNetworkOnItsOwnMapRepaintsOnResizeAndClosesWithZero)
     EXPECT_EQ(exitCode, 0);
     EXPECT_NE(errors.find("parallel links"), std::string::npos) << "the reader's warning: " << errors;
 }
+
+// Every network of ../shared/topologies in a real window, with --weight hops.
+class EndToEndZoo : public EndToEnd, public ::testing::WithParamInterface<std::string> {};
+
+std::vector<std::string> zooNetworks()
+{
+    std::vector<std::string> names;
+    std::error_code missing;
+    for (const auto& entry : fs::directory_iterator(fs::path(NODVAREL_SOURCE_DIR) / ".." / "shared" / "topologies", missing))
+        if (entry.path().extension() == ".gml")
+            names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_P(EndToEndZoo, OpensShowsItsSpanningTreeAndClosesWithZero)
+{
+    const std::string file = GetParam() + ".gml";
+    fs::copy_file(fs::path(NODVAREL_SOURCE_DIR) / ".." / "shared" / "topologies" / file, scratch / file);
+    start({"--weight", "hops", file});
+    const std::string window = waitForWindow();
+    ASSERT_FALSE(window.empty());
+    EXPECT_EQ(xprobe({"title", "--window", window}), "nodvarel - " + file + " (weights: hops)");
+    const std::unique_ptr<Picture> picture = shotWhen(window, [](const Picture& p) {
+        return p.near(p.width() * 10 / 1200.0, p.height() * 200 / 800.0, darkish);
+    });
+    ASSERT_TRUE(picture->valid());
+    int cyan = 0;
+    for (int y = 0; y < picture->height() / 2; ++y)
+        for (int x = 0; x < picture->width() / 2; ++x)
+            cyan += picture->rgb(x, y) == 0x00FFFF;
+    EXPECT_GT(cyan, 20) << "the spanning tree in panel 1";
+    int exitCode = -2;
+    closeAndWait(window, exitCode);
+    EXPECT_EQ(exitCode, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Networks, EndToEndZoo, ::testing::ValuesIn(zooNetworks()),
+                         [](const auto& info) { return info.param; });
 
 TEST_F(EndToEnd, GmlFileThatCannotBeReadEndsWithOneAndNoWindowNoReport)
 {
