@@ -86,9 +86,11 @@ Display* openDisplayAhead() {
     Display* opened = XOpenDisplay(nullptr);
     if (opened == nullptr) return nullptr;
     internAtoms(opened);
-    // Cairo keeps what it learns of the server (RENDER, MIT-SHM) per display.
+    // Cairo keeps what it learns of the server (RENDER, MIT-SHM) per display,
+    // and the shared memory it sets up for images like a window's.
     cairo_surface_t* probe =
         cairo_xlib_surface_create(opened, DefaultRootWindow(opened), DefaultVisual(opened, DefaultScreen(opened)), 1, 1);
+    cairo_surface_destroy(cairo_surface_create_similar_image(probe, CAIRO_FORMAT_RGB24, 1, 1));
     cairo_surface_destroy(probe);
     return opened;
 }
