@@ -5,7 +5,7 @@ BUILD  ?= build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNODVAREL_WERROR=ON
 XVFB   := xvfb-run -a -s "-screen 0 1600x1200x24 -nolisten tcp"
 
-.PHONY: all deps run-deps configure build test unit-tests run clean sanitize-tests fuzz-run valgrind-checks windows bench \
+.PHONY: all deps run-deps configure build test unit-tests run clean sanitize-tests fuzz-run valgrind-checks windows windows-run bench \
 	package package-tests package-windows
 
 all: build
@@ -54,7 +54,7 @@ fuzz-run: deps
 valgrind-checks: build
 	tools/valgrind-checks.sh $(BUILD)
 
-test: unit-tests sanitize-tests valgrind-checks fuzz-run windows package-tests package-windows
+test: unit-tests sanitize-tests valgrind-checks fuzz-run windows windows-run package-tests package-windows
 
 # The Windows program, cross-compiled with MinGW-w64 and checked without
 # running it: build-windows/nodvarel.exe, and the network tests as .exe files.
@@ -72,17 +72,28 @@ windows: deps
 	@! grep -n -E 'warning:|CMake Warning' $(WINDOWS_BUILD)/configure.log $(WINDOWS_BUILD)/build.log
 	tools/check-windows-exe.sh $(WINDOWS_BUILD)/nodvarel.exe $$(find $(WINDOWS_BUILD)/tests -name '*.exe' | sort)
 
+# The Windows programs run under Wine in a private X server, as on a Windows
+# machine: every test program's tests, then nodvarel.exe in a scratch
+# directory, its window, reports and exit code checked against this build
+# (tests/windows/run-under-wine.sh). The Wine prefix is kept in
+# $(WINDOWS_BUILD)/wine-prefix for the next run.
+windows-run: build windows
+	$(XVFB) tests/windows/run-under-wine.sh $(BUILD) $(WINDOWS_BUILD)
+
 # Benchmarks, not part of make test: a Release build of their own, then
-# nodvarel-bench (medians of five repetitions), the start-up time under Xvfb
-# and the snapshot tool as a whole process, each next to its baseline.
+# nodvarel-bench (medians of five repetitions), the start-up time under Xvfb,
+# the snapshot tool as a whole process and the study tool against networkx
+# (bench/study.sh), each next to its baseline.
 BENCH_BUILD ?= build-bench
 
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DNODVAREL_TESTS=OFF
-	cmake --build $(BENCH_BUILD) -j $(JOBS) --target nodvarel-bench nodvarel nodvarel-snapshot first-frame-probe minimal-window
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target nodvarel-bench nodvarel nodvarel-snapshot first-frame-probe minimal-window \
+	  nodvarel-study nodvarel-study-bench
 	$(BENCH_BUILD)/bench/nodvarel-bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 	bench/startup.sh $(BENCH_BUILD) 20
 	bench/snapshot.sh $(BENCH_BUILD)
+	bench/study.sh $(BENCH_BUILD)
 
 # The Debian package, build-package/nodvarel_<version>_<arch>.deb: a Release
 # build of its own with Debian's build flags (-O2, stack protector,

@@ -1,6 +1,5 @@
 #include "bench/bench_support.h"
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -122,24 +121,47 @@ const char* nameOf(ChildWork work)
 
 }  // namespace
 
+// The peak resident set of this process so far, from the kernel's own account.
+long ownPeakKilobytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    }
+    return -1;
+}
+
 long peakKilobytesOf(ChildWork work, const std::filesystem::path& topologyFile)
 {
+    // A fresh program image: its peak holds nothing of this process's.
+    int channel[2];
+    if (pipe(channel) != 0)
+        throw std::runtime_error("cannot open a pipe to a child process");
     const std::string flag = std::string(childFlag) + nameOf(work);
     const std::string file = topologyFile.string();
     const pid_t child = fork();
     if (child < 0)
         throw std::runtime_error("cannot start a child process");
     if (child == 0) {
+        close(channel[0]);
+        dup2(channel[1], STDOUT_FILENO);
         char* arguments[] = {const_cast<char*>("nodvarel-bench"), const_cast<char*>(flag.c_str()),
                              const_cast<char*>(file.c_str()), nullptr};
         execv("/proc/self/exe", arguments);
         _exit(127);
     }
+    close(channel[1]);
+    std::string answer;
+    char buffer[64];
+    for (ssize_t got; (got = read(channel[0], buffer, sizeof buffer)) > 0;)
+        answer.append(buffer, static_cast<std::size_t>(got));
+    close(channel[0]);
     int status = 0;
-    rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || answer.empty())
         throw std::runtime_error("the child process for " + file + " failed");
-    return usage.ru_maxrss;  // kB on Linux
+    return std::strtol(answer.c_str(), nullptr, 10);
 }
 
 bool runChildWork(int argc, char** argv)
@@ -147,15 +169,16 @@ bool runChildWork(int argc, char** argv)
     if (argc != 3 || std::strncmp(argv[1], childFlag, std::strlen(childFlag)) != 0)
         return false;
     const std::string work = argv[1] + std::strlen(childFlag);
-    if (work == "nothing")
-        return true;
-    const Topology topology = loadTopology(argv[2]);
-    if (work == "run") {
-        std::srand(1);
-        const NetworkRun run = runNetwork(topology);
-        if (run.forest.edges.empty() && topology.nodeCount > 1)
-            std::exit(3);
+    if (work != "nothing") {
+        const Topology topology = loadTopology(argv[2]);
+        if (work == "run") {
+            std::srand(1);
+            const NetworkRun run = runNetwork(topology);
+            if (run.forest.edges.empty() && topology.nodeCount > 1)
+                std::exit(3);
+        }
     }
+    std::printf("%ld\n", ownPeakKilobytes());
     return true;
 }
 

@@ -21,12 +21,13 @@ void writeGeometricWan(const std::filesystem::path& file, int nodeCount);
 // What a fresh process does once for measureInChild.
 enum class ChildWork { Nothing, Load, LoadAndRun };
 
-// The peak resident set, in kB, of a fresh process of this program that
-// does work on topologyFile and ends. Needs the program's main to call
+// The peak resident set (VmHWM), in kB, of a fresh process of this program
+// that does work on topologyFile and ends. Needs the program's main to call
 // runChildWork first.
 long peakKilobytesOf(ChildWork work, const std::filesystem::path& topologyFile);
 
-// When argv asks for child work, does it and returns true; main then returns 0.
+// When argv asks for child work, does it, prints its peak in kB and returns
+// true; main then returns 0.
 bool runChildWork(int argc, char** argv);
 
 }  // namespace bench

@@ -136,25 +136,26 @@ void registerComputationBenchmarks(std::vector<Comparison>& comparisons)
         }
     }
 
-    std::shared_ptr<Topologies> wans[2];
-    const int wanSizes[2] = {10000, 100000};
-    for (int i = 0; i < 2; ++i) {
-        const int nodeCount = wanSizes[i];
-        wans[i] = oneFile("wan" + std::to_string(nodeCount) + ".edges",
-                          [nodeCount](const auto& file) { bench::writeGeometricWan(file, nodeCount); });
-        registerPair(comparisons, "wan" + std::to_string(nodeCount), wans[i], parseRatioTarget);
+    // WANs of 1000 and 30 000 nodes for the growth plot only.
+    std::shared_ptr<Topologies> largestWan;
+    for (int nodeCount : {1000, 10000, 30000, 100000}) {
+        auto wan = oneFile("wan" + std::to_string(nodeCount) + ".edges",
+                           [nodeCount](const auto& file) { bench::writeGeometricWan(file, nodeCount); });
+        const bool target = nodeCount == 10000 || nodeCount == 100000;
+        registerPair(comparisons, "wan" + std::to_string(nodeCount), wan, target ? parseRatioTarget : 0.0);
+        largestWan = wan;
     }
     comparisons.push_back({"engine/wan100000", "engine/wan10000", growthTarget, 0.0});
     comparisons.push_back({"parse/wan100000", "parse/wan10000", 0.0, 0.0});
 
     // Peak memory of a whole process: the engine run, reading alone, and an empty process.
-    const auto largestWan = wans[1]->files.front();
+    const auto largestWanFile = largestWan->files.front();
     for (const auto& [name, work] : {std::pair{"peak/engine/wan100000", bench::ChildWork::LoadAndRun},
                                      std::pair{"peak/parse/wan100000", bench::ChildWork::Load},
                                      std::pair{"peak/emptyProcess", bench::ChildWork::Nothing}}) {
         const bench::ChildWork childWork = work;
-        benchmark::RegisterBenchmark(name, [largestWan, childWork](benchmark::State& state) {
-            peakMemory(state, childWork, largestWan);
+        benchmark::RegisterBenchmark(name, [largestWanFile, childWork](benchmark::State& state) {
+            peakMemory(state, childWork, largestWanFile);
         })->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
     }
 

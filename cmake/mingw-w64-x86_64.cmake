@@ -36,3 +36,10 @@ set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
 # The test programs cannot run on the build machine: list their tests when
 # ctest runs (on Windows), not after each link.
 set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
+
+# Release at -O2, as the Linux builds that the tests run in: at -O3 GCC 12
+# reports false -Wrestrict warnings inside libstdc++ for "text" + std::string
+# (GCC bugs 105329 and 105651), which -Werror turns into errors. The
+# program's computations are small; -O3 gains nothing measurable for them.
+set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "Flags of the Release build")
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "Flags of the Release build")

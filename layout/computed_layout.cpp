@@ -4,9 +4,13 @@
 
 #include "layout/part_packing.h"
 #include "layout/pivot_mds.h"
+#include "layout/same_spot.h"
+#include "layout/sparse_stress.h"
 #include "layout/stress_majorization.h"
 
 namespace {
+
+constexpr double sameSpotRing = 0.25;  // of the mean link length
 
 void scaleToUnitLinks(const LinkAdjacency& part, std::vector<MapPoint>& positions)
 {
@@ -32,9 +36,23 @@ std::vector<MapPoint> layoutPart(const LinkAdjacency& adjacency, const std::vect
     if (nodes.size() <= 1)
         return std::vector<MapPoint>(nodes.size(), MapPoint{0.0, 0.0});
     const LinkAdjacency part = inducedAdjacency(adjacency, nodes);
-    std::vector<MapPoint> positions =
-        part.nodeCount() <= stressMajorizationLimit ? stressMajorizationLayout(part) : pivotMdsLayout(part);
+    const double n = part.nodeCount();
+    const bool affordable = n <= stressMajorizationLimit && n * (n + double(part.neighbours.size()) / 2.0) <= stressDistanceBudget;
+    std::vector<MapPoint> positions;
+    if (affordable) {
+        positions = stressMajorizationLayout(part);
+    } else {
+        const PivotDistances distances = pivotDistances(part);
+        positions = pivotMdsLayout(distances);
+        refineBySparseStress(part, distances, positions);
+    }
     scaleToUnitLinks(part, positions);
+    // Nodes of one place in the network (the leaves of a hub, say) get one
+    // position from PivotMDS: set them apart on a small ring.
+    std::vector<int> all(positions.size());
+    for (std::size_t i = 0; i < all.size(); ++i)
+        all[i] = int(i);
+    setApartOnOneSpot(positions, std::move(all), sameSpotRing);
     return positions;
 }
 

@@ -14,10 +14,6 @@
 
 namespace {
 
-// Room left around every centre: the source mark's outer ring (twice the
-// node radius) and half its pen.
-double marginFor(double nodeRadius) { return 2.0 * nodeRadius + 1.0; }
-
 void checkLinks(const Topology& topology)
 {
     if (int(topology.nodes.size()) != topology.nodeCount)
@@ -68,8 +64,8 @@ NetworkMap layoutNetwork(const Topology& topology)
     // The radius depends on the scale and the margin on the radius: size the
     // circles at the largest margin, then fit again with the margin they
     // need, which only spreads the centres further apart.
-    map.nodeRadius = nodeRadiusFor(fitted(positions, fitIntoPanel(positions, marginFor(largestNodeRadius))));
-    map.centres = fitted(positions, fitIntoPanel(positions, marginFor(map.nodeRadius)));
+    map.nodeRadius = nodeRadiusFor(fitted(positions, fitIntoPanel(positions, mapMargin(largestNodeRadius))));
+    map.centres = fitted(positions, fitIntoPanel(positions, mapMargin(map.nodeRadius)));
     placeLabels(map);
     return map;
 }

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cmath>
+#include <filesystem>
 #include <iostream>
 #include <system_error>
 
@@ -15,6 +17,30 @@ std::string generalSixDigits(double value)
     return std::string(text, written.ptr);
 }
 
+// The shortest fixed notation that reads back as value, when "%.6g" gives
+// the same: value lies where "%.6g" writes no exponent, and that notation
+// has at most six significant digits (rounding value to six digits then
+// gives those digits, for the value is within a tiny fraction of them).
+// The weights of most topologies take this way, several times faster.
+char* shortFixedNotation(double value, char* first, char* last)
+{
+    const double magnitude = std::fabs(value);
+    if (!(magnitude >= 1e-4 && magnitude < 999999.5))
+        return nullptr;
+    const auto written = std::to_chars(first, last, value, std::chars_format::fixed);
+    if (written.ec != std::errc())
+        return nullptr;
+    int digits = 0;
+    bool leading = true;
+    for (const char* c = first; c != written.ptr; ++c) {
+        if (*c < '0' || *c > '9')
+            continue;
+        leading = leading && *c == '0';
+        digits += !leading;
+    }
+    return digits <= 6 ? written.ptr : nullptr;
+}
+
 void appendInteger(std::string& text, int value)
 {
     char digits[16];
@@ -26,6 +52,9 @@ void appendInteger(std::string& text, int value)
 
 std::string formatReportNumber(double value)
 {
+    char text[40];
+    if (const char* end = shortFixedNotation(value, text, text + sizeof text))
+        return std::string(text, static_cast<std::size_t>(end - text));
     std::string result = generalSixDigits(value);
 
     // C libraries differ in the exponent's width (e+06 or e+006); always three digits.
@@ -46,7 +75,11 @@ void appendEdgeLine(std::string& text, int from, int to, double weight)
     text += " - ";
     appendInteger(text, to + 1);
     text += " : ";
-    text += formatReportNumber(weight);
+    char number[40];
+    if (const char* end = shortFixedNotation(weight, number, number + sizeof number))
+        text.append(number, static_cast<std::size_t>(end - number));
+    else
+        text += formatReportNumber(weight);
     text += '\n';
 }
 
@@ -93,13 +126,31 @@ void ReportFile::noteFailure()
 
 std::string writeReportText(const std::string& fileName, std::string_view text)
 {
+    // An existing report is written over in place and then cut to the new
+    // length: the same bytes as a file created anew, without the file
+    // system freeing and again allocating its blocks (many times faster
+    // on ext4).
     errno = 0;
-    std::ofstream out(fileName);
-    if (out) {
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
+    std::ofstream out(fileName, std::ios::in | std::ios::out);
+    const bool existed = out.is_open();
+    if (!existed) {
+        errno = 0;
+        out.open(fileName);
     }
-    if (out.fail())
+    if (!out)
         return reportFailure(fileName, errno);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    const auto length = out.tellp();
+    out.close();
+    if (out.fail() || length < 0)
+        return reportFailure(fileName, errno);
+    if (existed) {
+        std::error_code error;
+        const auto size = static_cast<std::uintmax_t>(length);
+        if (std::filesystem::file_size(fileName, error) > size && !error)
+            std::filesystem::resize_file(fileName, size, error);
+        if (error)
+            return "Report file can not be written: " + fileName + ": " + error.message();
+    }
     return {};
 }

@@ -51,10 +51,15 @@ void buildAdjacency(SpanningForest& forest)
     }
     std::partial_sum(forest.adjacencyStart.begin(), forest.adjacencyStart.end(), forest.adjacencyStart.begin());
     forest.adjacentEdges.resize(forest.edges.size() * 2);
+    forest.adjacentNodes.resize(forest.edges.size() * 2);
     std::vector<int> next(forest.adjacencyStart.begin(), forest.adjacencyStart.end() - 1);
     for (int e = 0; e < static_cast<int>(forest.edges.size()); ++e) {
-        forest.adjacentEdges[next[forest.edges[e].from]++] = e;
-        forest.adjacentEdges[next[forest.edges[e].to]++] = e;
+        const int from = forest.edges[e].from;
+        const int to = forest.edges[e].to;
+        forest.adjacentEdges[next[from]] = e;
+        forest.adjacentNodes[next[from]++] = to;
+        forest.adjacentEdges[next[to]] = e;
+        forest.adjacentNodes[next[to]++] = from;
     }
 }
 
@@ -69,6 +74,36 @@ void numberParts(SpanningForest& forest, DisjointSets& trees)
         if (part < 0)
             part = forest.partCount++;
         forest.part[node] = part;
+    }
+}
+
+// Breadth first from each tree's lowest node, trees in the order of their lowest nodes.
+void layOutTrees(SpanningForest& forest)
+{
+    const auto n = static_cast<std::size_t>(forest.nodeCount);
+    forest.treeOrder.clear();
+    forest.treeOrder.reserve(n);
+    forest.upEdge.assign(n, -1);
+    forest.upPosition.assign(n, -1);
+    forest.positionOf.assign(n, -1);
+    for (int root = 0; root < forest.nodeCount; ++root) {
+        if (forest.positionOf[root] >= 0)
+            continue;
+        forest.positionOf[root] = static_cast<int>(forest.treeOrder.size());
+        forest.treeOrder.push_back(root);
+        for (std::size_t p = forest.positionOf[root]; p < forest.treeOrder.size(); ++p) {
+            const int node = forest.treeOrder[p];
+            for (int i = forest.adjacencyStart[node]; i < forest.adjacencyStart[node + 1]; ++i) {
+                const int child = forest.adjacentNodes[i];
+                if (forest.positionOf[child] >= 0)
+                    continue;
+                const auto at = forest.treeOrder.size();
+                forest.positionOf[child] = static_cast<int>(at);
+                forest.treeOrder.push_back(child);
+                forest.upEdge[at] = forest.adjacentEdges[i];
+                forest.upPosition[at] = static_cast<int>(p);
+            }
+        }
     }
 }
 
@@ -90,5 +125,6 @@ SpanningForest spanningForest(int nodeCount, std::span<const TopologyLink> ranke
     }
     buildAdjacency(forest);
     numberParts(forest, trees);
+    layOutTrees(forest);
     return forest;
 }

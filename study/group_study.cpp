@@ -6,6 +6,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "study/approximate_steiner_tree.h"
@@ -24,8 +25,9 @@ std::vector<int> StudyNetwork::drawGroup(std::uint64_t seed, int size, int group
 }
 
 GroupTrees StudyNetwork::buildTrees(std::span<const int> members, const TreeSelection& trees,
-                                    DijkstraSearch& search) const
+                                    TreeWorkspace& workspace) const
 {
+    DijkstraSearch& search = workspace.search;
     GroupTrees result;
     result.members.assign(members.begin(), members.end());
     SharedTree shared = sharedTree(forest, members);
@@ -37,20 +39,20 @@ GroupTrees StudyNetwork::buildTrees(std::span<const int> members, const TreeSele
     if (trees[treeIndex(TreeKind::Approximate)])
         result.trees[treeIndex(TreeKind::Approximate)] = approximateSteinerTree(search, members);
     if (trees[treeIndex(TreeKind::Steiner)] && static_cast<int>(members.size()) <= exactSteinerMemberLimit)
-        result.trees[treeIndex(TreeKind::Steiner)] = exactSteinerTree(search, members);
+        result.trees[treeIndex(TreeKind::Steiner)] = exactSteinerTree(search, members, workspace.steinerTables);
     return result;
 }
 
 namespace {
 
 GroupOutcome studyGroup(const StudyNetwork& network, const StudyPlan& plan, int size, int group,
-                        DijkstraSearch& search)
+                        TreeWorkspace& workspace)
 {
     GroupOutcome outcome;
     outcome.size = size;
     outcome.group = group;
     outcome.members = network.drawGroup(plan.seed, size, group);
-    const GroupTrees trees = network.buildTrees(outcome.members, plan.trees, search);
+    const GroupTrees trees = network.buildTrees(outcome.members, plan.trees, workspace);
     outcome.source = trees.source;
     for (TreeKind kind : allTreeKinds) {
         const auto& links = trees.trees[treeIndex(kind)];
@@ -84,7 +86,7 @@ public:
 
     void work()
     {
-        DijkstraSearch search(network.graph);
+        TreeWorkspace workspace(network.graph);
         try {
             for (;;) {
                 const std::int64_t first = next.fetch_add(batch);
@@ -95,7 +97,7 @@ public:
                 for (std::int64_t i = first; i < last; ++i) {
                     const int size = plan.sizes[i / plan.groupsPerSize];
                     const int group = static_cast<int>(i % plan.groupsPerSize) + 1;
-                    outcomes[i] = studyGroup(network, plan, size, group, search);
+                    outcomes[i] = studyGroup(network, plan, size, group, workspace);
                 }
                 finish(last - first);
             }
@@ -135,7 +137,7 @@ private:
         }
     }
 
-    static constexpr std::int64_t batch = 8;
+    static constexpr std::int64_t batch = 1;  // a group takes 10 us to a few ms: enough to share one counter
     const StudyNetwork& network;
     const StudyPlan& plan;
     std::vector<GroupOutcome>& outcomes;
@@ -161,10 +163,15 @@ std::vector<GroupOutcome> runStudy(const StudyNetwork& network, const StudyPlan&
     const int workers = std::max(1, std::min<int>(plan.threads, static_cast<int>(outcomes.size())));
     std::vector<std::thread> threads;
     threads.reserve(workers);
-    for (int t = 0; t < workers; ++t)
-        threads.emplace_back([&queue] { queue.work(); });
     try {
-        queue.wait(workers, progress);
+        for (int t = 0; t < workers; ++t)
+            threads.emplace_back([&queue] { queue.work(); });
+    } catch (const std::system_error&) {
+        if (threads.empty())
+            throw;  // not one thread: nothing can be done
+    }
+    try {
+        queue.wait(static_cast<int>(threads.size()), progress);
     } catch (...) {
         for (std::thread& thread : threads)
             thread.join();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "layout/network_map.h"
+#include "layout/panel_area.h"
 #include "tests/layout/map_checks.h"
 #include "tests/layout/zoo_topology.h"
 
@@ -52,7 +53,7 @@ TEST_P(ZooMap, FitsTheAreaPilesNothingUpAndIsAlwaysTheSame)
     ASSERT_EQ(map.links.size(), network.links.size());
     ASSERT_EQ(map.nodeNumberShown.size(), map.centres.size());
     ASSERT_EQ(map.linkLabelText.size(), map.links.size());
-    EXPECT_EQ(layouttest::centreOutsideArea(map, 2.0 * map.nodeRadius), "");
+    EXPECT_EQ(layouttest::centreOutsideArea(map, mapMargin(map.nodeRadius)), "");
     EXPECT_EQ(layouttest::textOverlap(map), "");
     EXPECT_TRUE(layouttest::sameMap(map, layoutNetwork(network)));
 }

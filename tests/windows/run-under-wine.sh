@@ -78,6 +78,9 @@ seconds_since() {
 
 # --- Wine, started with the X server up so that the first window opens ---
 
+# A server of this prefix left by an earlier run that was killed would
+# still hold that run's X display.
+timeout 30 wineserver -k 2>/dev/null || true
 started=$(date +%s.%N)
 fresh=$([ -d "$WINEPREFIX" ] && echo "" || echo " (new prefix)")
 if ! timeout --kill-after=10 $boot_limit wine wineboot --init >"$stage/wineboot.log" 2>&1; then
@@ -129,21 +132,16 @@ run=$stage/windows-run
 mkdir "$run"
 cp "$source_dir/examples/network.txt" "$run/"
 started=$(date +%s.%N)
-(cd "$run" && exec timeout --kill-after=5 $((window_limit + exit_limit + 30)) wine "$program") \
-  >"$stage/nodvarel.stdout" 2>"$stage/nodvarel.stderr" &
+# wine execs the Wine loader, which runs the program in the same process:
+# the window's _NET_WM_PID is this pid. The waits below bound its time.
+(cd "$run" && exec wine "$program") >"$stage/nodvarel.stdout" 2>"$stage/nodvarel.stderr" &
 program_pid=$!
 
-# The window belongs to wine's process, the child of timeout.
-window_pid=
-for _ in $(seq 200); do
-  window_pid=$(pgrep -P "$program_pid" || true)
-  [ -n "$window_pid" ] && break
-  sleep 0.05
-done
-
 window=
-if [ -n "$window_pid" ] && window=$("$xprobe" wait --pid "$window_pid" --timeout $window_limit); then
+if window=$("$xprobe" wait --pid "$program_pid" --timeout $window_limit); then
   echo "run-under-wine: nodvarel.exe: window $window painted $(seconds_since "$started")"
+  # The window is painted; a moment more for anything the paint left queued.
+  sleep 0.5
   read -r width height < <("$xprobe" size --window "$window")
   "$xprobe" shot --window "$window" --out "$stage/windows.png" || fail "no screenshot of the window"
   "$xprobe" close --window "$window" || fail "the close request could not be sent"

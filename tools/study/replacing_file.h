@@ -6,6 +6,8 @@
 // A file written beside its final name and renamed to it only when it is
 // complete: a failure at any point leaves no half-written file, and an
 // older file of that name stays as it was until the new one replaces it.
+// A name that is a symbolic link (/dev/stdout), a device or a pipe is
+// written in place.
 class ReplacingFile {
 public:
     // Opens the temporary file; throws std::runtime_error naming it when it cannot.
@@ -23,6 +25,7 @@ public:
 
 private:
     std::string final;
+    bool inPlace;
     std::string temporary;
     std::ofstream out;
     bool committed = false;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -41,7 +42,7 @@ int fail(int code, const std::string& message)
 std::string plotTitle(const Topology& topology, const StudyOptions& options)
 {
     std::ostringstream title;
-    title << topology.fileName << ": " << topology.nodeCount << " nodes, " << topology.links.size()
+    title << std::filesystem::path(topology.fileName).filename().string() << ": " << topology.nodeCount << " nodes, " << topology.links.size()
           << " links, weights " << topology.weightRule << "; " << options.groups << " groups per size, seed "
           << options.seed;
     return title.str();
