@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <string>
 
 #include "model_comparison.h"
 #include "network/graph.h"
@@ -16,7 +17,13 @@
 
 namespace {
 
-std::string kruskalReportOf(const ModelOutcome& outcome) { return outcome.reports[0]; }
+// The spanning-tree report with '\n' line ends, whatever the system writes.
+std::string kruskalReportOf(const ModelOutcome& outcome)
+{
+    std::string text = outcome.reports[0];
+    std::erase(text, '\r');
+    return text;
+}
 
 TEST(UnusualInput, EveryRankableLinkReachesTheSpanningTreeInBothModels)
 {
