@@ -1,6 +1,9 @@
 #include "layout/computed_layout.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <numbers>
 
 #include "layout/part_packing.h"
 #include "layout/pivot_mds.h"
@@ -11,6 +14,7 @@
 namespace {
 
 constexpr double sameSpotRing = 0.25;  // of the mean link length
+constexpr int turnSteps = 18;          // of 5 degrees, a quarter turn
 
 void scaleToUnitLinks(const LinkAdjacency& part, std::vector<MapPoint>& positions)
 {
@@ -27,6 +31,37 @@ void scaleToUnitLinks(const LinkAdjacency& part, std::vector<MapPoint>& position
         return;
     for (MapPoint& point : positions)
         point = {point.x / meanLength, point.y / meanLength};
+}
+
+void turn(std::vector<MapPoint>& positions, double angle)
+{
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    for (MapPoint& p : positions)
+        p = {c * p.x - s * p.y, s * p.x + c * p.y};
+}
+
+// Turns the layout (its orientation is free) so that its bounding box is
+// the smallest, trying steps of 5 degrees, and its longer side horizontal,
+// as the panel's: a long chain lies level, a square lies square.
+void turnLevel(std::vector<MapPoint>& positions)
+{
+    int bestStep = 0;
+    double bestArea = std::numeric_limits<double>::infinity();
+    for (int step = 0; step < turnSteps; ++step) {
+        std::vector<MapPoint> turned = positions;
+        turn(turned, std::numbers::pi / 2.0 * double(step) / double(turnSteps));
+        const PointBounds bounds = boundsOf(turned);
+        const double area = bounds.width() * bounds.height();
+        if (area < bestArea * (1.0 - 1e-9)) {
+            bestArea = area;
+            bestStep = step;
+        }
+    }
+    turn(positions, std::numbers::pi / 2.0 * double(bestStep) / double(turnSteps));
+    const PointBounds bounds = boundsOf(positions);
+    if (bounds.height() > bounds.width())
+        turn(positions, std::numbers::pi / 2.0);
 }
 
 }  // namespace
@@ -47,6 +82,7 @@ std::vector<MapPoint> layoutPart(const LinkAdjacency& adjacency, const std::vect
         refineBySparseStress(part, distances, positions);
     }
     scaleToUnitLinks(part, positions);
+    turnLevel(positions);
     // Nodes of one place in the network (the leaves of a hub, say) get one
     // position from PivotMDS: set them apart on a small ring.
     std::vector<int> all(positions.size());

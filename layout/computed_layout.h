@@ -15,7 +15,8 @@ inline constexpr double stressDistanceBudget = 2e8;
 
 // Positions for a part of the network from its links alone (nodes holds
 // the part's node numbers): stress majorization or PivotMDS by its size,
-// scaled so that its mean link length is one unit. Needs a connected part.
+// scaled so that its mean link length is one unit and turned level (its
+// smallest bounding box, the longer side horizontal). Needs a connected part.
 std::vector<MapPoint> layoutPart(const LinkAdjacency& adjacency, const std::vector<int>& nodes);
 
 // Positions for every node from the links alone: each connected part laid

@@ -112,7 +112,14 @@ private:
     std::vector<std::uint8_t> texts;
 };
 
-bool inArea(const TextBox& box) { return panelArea.holdsBox(box.left, box.top, box.right, box.bottom); }
+// Texts keep clear of the frame's and the legend box's lines (2 units wide).
+constexpr double lineClearance = 2.0;
+
+bool inArea(const TextBox& box)
+{
+    return panelArea.holdsBox(box.left - lineClearance, box.top - lineClearance, box.right + lineClearance,
+                              box.bottom + lineClearance);
+}
 
 // Up to nine places a text may stand, best first.
 struct Places {

@@ -1,5 +1,6 @@
 #include "network/report_format.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -17,35 +18,46 @@ std::string generalSixDigits(double value)
     return std::string(text, written.ptr);
 }
 
-// The shortest fixed notation that reads back as value, when "%.6g" gives
-// the same: value lies where "%.6g" writes no exponent, and that notation
-// has at most six significant digits (rounding value to six digits then
-// gives those digits, for the value is within a tiny fraction of them).
-// The weights of most topologies take this way, several times faster.
-char* shortFixedNotation(double value, char* first, char* last)
+// value as m / 10^d with m below a million, when that decimal reads back as
+// value exactly; "%.6g" then writes just these digits, for value lies far
+// closer to them than to any other six-digit decimal. Most weights take
+// this way (whole numbers, a few decimals), many times faster than the
+// general one. Returns the end of the text, or nullptr.
+char* shortDecimal(double value, char* first, char* last)
 {
     const double magnitude = std::fabs(value);
-    if (!(magnitude >= 1e-4 && magnitude < 999999.5))
+    if (!(magnitude >= 1e-4 && magnitude < 999999.5) || last - first < 24)
         return nullptr;
-    const auto written = std::to_chars(first, last, value, std::chars_format::fixed);
-    if (written.ec != std::errc())
-        return nullptr;
-    int digits = 0;
-    bool leading = true;
-    for (const char* c = first; c != written.ptr; ++c) {
-        if (*c < '0' || *c > '9')
+    static constexpr double powers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    for (int d = 0; d < 10; ++d) {
+        const double scaled = std::nearbyint(magnitude * powers[d]);
+        if (scaled >= 1e6)
+            return nullptr;
+        if (scaled / powers[d] != magnitude)
             continue;
-        leading = leading && *c == '0';
-        digits += !leading;
+        auto digits = static_cast<long>(scaled);
+        const long whole = digits / static_cast<long>(powers[d]);
+        long fraction = digits % static_cast<long>(powers[d]);
+        int decimals = d;
+        while (decimals > 0 && fraction % 10 == 0) {
+            fraction /= 10;
+            --decimals;
+        }
+        char* at = first;
+        if (value < 0)
+            *at++ = '-';
+        at = std::to_chars(at, last, whole).ptr;
+        if (decimals > 0) {
+            *at++ = '.';
+            for (int i = decimals - 1; i >= 0; --i) {
+                at[i] = static_cast<char>('0' + fraction % 10);
+                fraction /= 10;
+            }
+            at += decimals;
+        }
+        return at;
     }
-    return digits <= 6 ? written.ptr : nullptr;
-}
-
-void appendInteger(std::string& text, int value)
-{
-    char digits[16];
-    const auto written = std::to_chars(digits, digits + sizeof digits, value);
-    text.append(digits, written.ptr);
+    return nullptr;
 }
 
 }  // namespace
@@ -53,7 +65,7 @@ void appendInteger(std::string& text, int value)
 std::string formatReportNumber(double value)
 {
     char text[40];
-    if (const char* end = shortFixedNotation(value, text, text + sizeof text))
+    if (const char* end = shortDecimal(value, text, text + sizeof text))
         return std::string(text, static_cast<std::size_t>(end - text));
     std::string result = generalSixDigits(value);
 
@@ -71,16 +83,24 @@ std::string formatReportNumber(double value)
 
 void appendEdgeLine(std::string& text, int from, int to, double weight)
 {
-    appendInteger(text, from + 1);
-    text += " - ";
-    appendInteger(text, to + 1);
-    text += " : ";
-    char number[40];
-    if (const char* end = shortFixedNotation(weight, number, number + sizeof number))
-        text.append(number, static_cast<std::size_t>(end - number));
-    else
-        text += formatReportNumber(weight);
-    text += '\n';
+    // Written straight into the text's own storage: reports run to 100 000 lines.
+    constexpr std::size_t longestLine = 2 * 11 + 6 + 40 + 1;
+    const std::size_t length = text.size();
+    text.resize(length + longestLine);
+    char* const first = text.data() + length;
+    char* const last = first + longestLine;
+    char* at = std::to_chars(first, last, from + 1).ptr;
+    at = std::copy_n(" - ", 3, at);
+    at = std::to_chars(at, last, to + 1).ptr;
+    at = std::copy_n(" : ", 3, at);
+    if (char* end = shortDecimal(weight, at, last)) {
+        at = end;
+    } else {
+        const std::string number = formatReportNumber(weight);
+        at = std::copy(number.begin(), number.end(), at);
+    }
+    *at++ = '\n';
+    text.resize(static_cast<std::size_t>(at - text.data()));
 }
 
 std::string formatEdgeLine(int from, int to, double weight)

@@ -8,6 +8,8 @@
 #include "layout/hop_distances.h"
 #include "layout/layout_stress.h"
 #include "layout/link_adjacency.h"
+#include "layout/network_map.h"
+#include "layout/panel_area.h"
 #include "layout/part_packing.h"
 #include "layout/pivot_mds.h"
 #include "layout/sparse_stress.h"
@@ -228,6 +230,23 @@ TEST(ComputedLayout, LargePartsUsePivotMdsAndStayInOnePiece)
     ASSERT_EQ(positions.size(), 3000u);
     // A geometric network drawn from its links alone keeps most of its shape.
     EXPECT_LT(normalizedStress(positions, adjacency), 0.15);
+}
+
+TEST(ComputedLayout, AChainLiesAlongThePanelsWidthAndSpansIt)
+{
+    // A ladder of 40 rungs: long and thin, in whatever direction majorization leaves it.
+    std::vector<std::pair<int, int>> links;
+    for (int i = 1; i <= 40; ++i) {
+        links.emplace_back(2 * i - 1, 2 * i);
+        if (i < 40) {
+            links.emplace_back(2 * i - 1, 2 * i + 1);
+            links.emplace_back(2 * i, 2 * i + 2);
+        }
+    }
+    const NetworkMap map = layoutNetwork(layouttest::topologyOf(std::vector<TopologyNode>(80), links));
+    const PointBounds bounds = boundsOf(map.centres);
+    EXPECT_GT(bounds.width(), 4.0 * bounds.height());
+    EXPECT_NEAR(bounds.width(), panelArea.right - panelArea.left - 2.0 * mapMargin(map.nodeRadius), 1e-6);
 }
 
 TEST(PartPacking, PartsNeverOverlapAndKeepTheirGap)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "layout/geographic_projection.h"
@@ -117,6 +118,20 @@ TEST(GeographicMap, OneNodeOrNoneGivesAMapAllTheSame)
     const NetworkMap none = layoutNetwork(topologyOf({}, {}));
     EXPECT_TRUE(none.centres.empty());
     EXPECT_FALSE(none.bundled);
+}
+
+TEST(GeographicMap, CoordinatesThatAreNoNumbersCountAsNone)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const Topology topology =
+        topologyOf({site(0, 0), site(nan, 5), site(3, inf), site(0, 10)}, {{1, 2}, {2, 3}, {3, 4}});
+    const NetworkMap map = layoutNetwork(topology);
+    EXPECT_EQ(layouttest::centreOutsideArea(map, mapMargin(map.nodeRadius)), "");
+    EXPECT_EQ(layouttest::textOverlap(map), "");
+    // Nodes 2 and 3 are placed between their neighbours, as nodes without coordinates.
+    EXPECT_LT(map.centres[0].x, map.centres[1].x);
+    EXPECT_LT(map.centres[2].x, map.centres[3].x);
 }
 
 TEST(GeographicMap, ALinkToANodeThatIsNotThereIsRefused)

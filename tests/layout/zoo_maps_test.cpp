@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "layout/network_map.h"
 #include "layout/panel_area.h"
@@ -25,6 +27,9 @@ struct ZooCase {
     const char* file;
     bool dropCoordinates;
 };
+
+// Printed by name: GoogleTest would otherwise print the bytes, padding included.
+void PrintTo(const ZooCase& c, std::ostream* out) { *out << c.file << (c.dropCoordinates ? " without coordinates" : ""); }
 
 std::vector<ZooCase> zooCases()
 {

@@ -16,7 +16,14 @@
 
 namespace {
 
-std::string kruskalReportOf(const ModelOutcome& outcome) { return outcome.reports[0]; }
+// The spanning-tree report as text: its CR LF line ends on Windows read as '\n'.
+std::string kruskalReportOf(const ModelOutcome& outcome)
+{
+    std::string text = outcome.reports[0];
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
+        text.erase(at, 1);
+    return text;
+}
 
 TEST(UnusualInput, EveryRankableLinkReachesTheSpanningTreeInBothModels)
 {

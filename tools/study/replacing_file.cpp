@@ -52,6 +52,18 @@ ReplacingFile::~ReplacingFile()
     }
 }
 
+void ReplacingFile::checkWritable(const std::string& fileName)
+{
+    if (!writtenInPlace(fileName)) {
+        ReplacingFile(fileName).stream().close();
+        return;
+    }
+    errno = 0;
+    std::ofstream out(fileName, std::ios::out | std::ios::app | std::ios::binary);
+    if (!out)
+        throw std::runtime_error(fileName + ": cannot be written" + reason());
+}
+
 void ReplacingFile::commit()
 {
     errno = 0;

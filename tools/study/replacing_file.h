@@ -20,6 +20,11 @@ public:
     // The temporary file's name, for writers that open the file themselves (close stream() first).
     const std::string& temporaryName() const { return temporary; }
 
+    // Throws as the constructor does when fileName could not be written,
+    // changing nothing: a temporary file is made and removed again, and a
+    // file written in place is opened without being emptied.
+    static void checkWritable(const std::string& fileName);
+
     // Flushes, closes and renames; throws std::runtime_error naming the file when any of that fails.
     void commit();
 
