@@ -38,14 +38,17 @@ sanitize-tests: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	env $(SANITIZER_ENV) $(XVFB) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
-# A bounded libFuzzer run over the topology file, in a clang build of its own.
+# Bounded libFuzzer runs over the matrix file, GML files and edge lists, in a
+# clang build of its own.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
 fuzz-run: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNODVAREL_FUZZ=ON -DNODVAREL_TESTS=OFF -DNODVAREL_BENCH=OFF
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target topology-fuzzer
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target topology-fuzzer gml-fuzzer edges-fuzzer
 	tests/fuzz/run-fuzzer.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	tests/fuzz/run-fuzzer.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) gml
+	tests/fuzz/run-fuzzer.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) edges
 
 # valgrind memcheck over the computation phase and the snapshot tool of the main build.
 valgrind-checks: build
@@ -78,16 +81,19 @@ windows-run: build windows
 	$(XVFB) tests/windows/run-under-wine.sh $(BUILD) $(WINDOWS_BUILD)
 
 # Benchmarks, not part of make test: a Release build of their own, then
-# nodvarel-bench (medians of five repetitions), the start-up time under Xvfb
-# and the snapshot tool as a whole process, each next to its baseline.
+# nodvarel-bench (medians of five repetitions), the start-up time under Xvfb,
+# the snapshot tool as a whole process and the study tool against networkx
+# (bench/study.sh), each next to its baseline.
 BENCH_BUILD ?= build-bench
 
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DNODVAREL_TESTS=OFF
-	cmake --build $(BENCH_BUILD) -j $(JOBS) --target nodvarel-bench nodvarel nodvarel-snapshot first-frame-probe minimal-window
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target nodvarel-bench nodvarel nodvarel-snapshot first-frame-probe minimal-window \
+	  nodvarel-study nodvarel-study-bench
 	$(BENCH_BUILD)/bench/nodvarel-bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 	bench/startup.sh $(BENCH_BUILD) 20
 	bench/snapshot.sh $(BENCH_BUILD)
+	bench/study.sh $(BENCH_BUILD)
 
 # The Debian package, build-package/nodvarel_<version>_<arch>.deb: a Release
 # build of its own with Debian's build flags (-O2, stack protector,

@@ -1,45 +1,93 @@
 #include "app/computation_phase.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
+#include <ctime>
 #include <new>
-#include <span>
+#include <stdexcept>
 
 #include "app/result_records.h"
-#include "network/graph.h"
+#include "layout/network_map.h"
+#include "network/multicast_run.h"
+#include "topology/load_topology.h"
+#include "topology/nodes_report.h"
 
 namespace {
 
-bool endsWith(const std::string& text, const std::string& suffix)
+// Copies one multicast run into its result set; a run that drew no group
+// leaves the set holding none.
+void recordMulticastRun(const MulticastOutcome& outcome, int nodeCount, ResultSet& set)
 {
-    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+    if (outcome.group.empty())
+        return;
+    GroupResult& group = set.group;
+    group.memberCount = std::min(static_cast<int>(outcome.group.size()), GroupResult::memberCapacity);
+    std::copy_n(outcome.group.begin(), group.memberCount, group.members);
+    group.source = outcome.source;
+    group.edgeSlotCount = nodeCount - 1;
+    std::copy(outcome.slotFrom.begin(), outcome.slotFrom.end(), set.treeFrom.begin());
+    std::copy(outcome.slotTo.begin(), outcome.slotTo.end(), set.treeTo.begin());
 }
 
-bool isMatrixFile(const std::string& fileName) { return !endsWith(fileName, ".gml") && !endsWith(fileName, ".edges"); }
+// What standard error should hear of run number `run`.
+void noteMulticastRun(const MulticastOutcome& outcome, int run, std::vector<std::string>& notes)
+{
+    const std::string prefix = "run " + std::to_string(run) + ": ";
+    if (!outcome.failure.empty())
+        notes.push_back(prefix + outcome.failure);
+    else if (outcome.partsSpanned > 1)
+        notes.push_back(prefix + "the group of " + std::to_string(outcome.group.size()) + " nodes spans " +
+                        std::to_string(outcome.partsSpanned) + " parts of the network");
+}
+
+void computeAndRecord(const std::string& fileName, const std::string& weight, std::optional<unsigned> seed,
+                      PhaseReport& report)
+{
+    const Topology topology = loadTopology(fileName, weight);
+    report.loaded = true;
+    report.weightRule = topology.weightRule;
+    report.notes = topology.warnings;
+
+    // The groups follow the clock's seconds, as ever, unless a seed is given.
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    if (seed)
+        std::srand(*seed);
+    const NetworkRun run = runNetwork(topology, resultSetCount);
+
+    sizeResultRecords(topology.nodeCount);
+    for (std::size_t r = 0; r < run.forest.edges.size() && r < mstFrom.size(); ++r) {
+        mstFrom[r] = run.forest.edges[r].from;
+        mstTo[r] = run.forest.edges[r].to;
+    }
+    for (int i = 0; i < resultSetCount && i < static_cast<int>(run.multicast.size()); ++i) {
+        recordMulticastRun(run.multicast[i], topology.nodeCount, resultSets[i]);
+        noteMulticastRun(run.multicast[i], i + 1, report.notes);
+    }
+    report.notes.insert(report.notes.end(), run.reportFailures.begin(), run.reportFailures.end());
+
+    if (topology.format == TopologyFormat::Gml) {
+        try {
+            writeNodesReport(topology, topology.reportBase + "_nodes.txt");
+        } catch (const std::runtime_error& failure) {
+            report.notes.push_back(failure.what());
+        }
+    }
+    networkMap = layoutNetwork(topology);
+}
 
 }  // namespace
 
-PhaseReport computationPhase(const std::string& fileName, const std::string&, std::optional<unsigned> seed)
+PhaseReport computationPhase(const std::string& fileName, const std::string& weight, std::optional<unsigned> seed)
 {
     PhaseReport report;
-    report.matrixFile = isMatrixFile(fileName);
+    report.matrixFile = formatOf(fileName) == TopologyFormat::Matrix;
     try {
-        auto graph = std::make_unique<Graph>(fileName);
-        report.loaded = true;
-        report.weightRule = "matrix";
-        if (seed) {
-            std::srand(*seed);
-        }
-        sizeResultRecords(graph->nodeCount);
-        graph->spanningTree(std::span<int>(mstFrom), std::span<int>(mstTo));
-        for (ResultSet& set : resultSets) {
-            graph->buildMulticastTree(set.group, std::span<int>(set.treeFrom), std::span<int>(set.treeTo));
-        }
-    } catch (const char* failure) {
-        report.failure = failure;
+        computeAndRecord(fileName, weight, seed, report);
     } catch (const std::bad_alloc&) {
         report.failure = "out of memory";
+    } catch (const std::exception& failure) {
+        report.failure = failure.what();
     } catch (...) {
         report.failure = "unexpected failure";
     }

@@ -1,13 +1,18 @@
-// nodvarel-bench: every benchmark with its baseline, then one table of the
-// ratios and of the targets they are held to.
+// nodvarel-bench: every benchmark with its baseline, then, with the console
+// format, one table of the ratios and of the targets they are held to.
+// Google Benchmark's own flags work as usual (--benchmark_format=json on
+// standard output, --benchmark_out, filters, repetitions).
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "bench/comparison.h"
 
 namespace {
@@ -15,15 +20,22 @@ namespace {
 struct Timing {
     double realSeconds = 0.0;
     double cpuSeconds = 0.0;
+    std::map<std::string, double> counters;
 };
 
-// The console output as usual, and the time per iteration of every
-// benchmark kept by name (the median, when repetitions are asked for).
-class RecordingReporter : public benchmark::ConsoleReporter {
+// Hands every call to the reporter of the chosen format, and keeps the time
+// per iteration of every benchmark by name (the median, when repetitions
+// are asked for).
+class RecordingReporter : public benchmark::BenchmarkReporter {
 public:
+    explicit RecordingReporter(std::unique_ptr<benchmark::BenchmarkReporter> shown) : shown(std::move(shown)) {}
+
+    bool ReportContext(const Context& context) override { return shown->ReportContext(context); }
+    void Finalize() override { shown->Finalize(); }
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        ConsoleReporter::ReportRuns(runs);
+        shown->ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.error_occurred)
                 continue;
@@ -33,7 +45,11 @@ public:
             const std::string name = run.run_name.function_name;
             if (median || !medians.count(name)) {
                 const double perSecond = benchmark::GetTimeUnitMultiplier(run.time_unit);
-                timings[name] = {run.GetAdjustedRealTime() / perSecond, run.GetAdjustedCPUTime() / perSecond};
+                Timing& timing = timings[name];
+                timing.realSeconds = run.GetAdjustedRealTime() / perSecond;
+                timing.cpuSeconds = run.GetAdjustedCPUTime() / perSecond;
+                for (const auto& [counter, value] : run.counters)
+                    timing.counters[counter] = value.value;
             }
             if (median)
                 medians[name] = true;
@@ -43,8 +59,35 @@ public:
     std::map<std::string, Timing> timings;
 
 private:
+    std::unique_ptr<benchmark::BenchmarkReporter> shown;
     std::map<std::string, bool> medians;
 };
+
+// The value of --benchmark_format, as Google Benchmark will read it.
+std::string outputFormat(int argc, char** argv)
+{
+    std::string format = "console";
+    const char* flag = "--benchmark_format=";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], flag, std::strlen(flag)) == 0)
+            format = argv[i] + std::strlen(flag);
+    }
+    return format;
+}
+
+std::unique_ptr<benchmark::BenchmarkReporter> reporterFor(const std::string& format)
+{
+    if (format == "json")
+        return std::make_unique<benchmark::JSONReporter>();
+    if (format == "csv") {
+        // Still one of Google Benchmark's formats, though it calls it deprecated.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+        return std::make_unique<benchmark::CSVReporter>();
+#pragma GCC diagnostic pop
+    }
+    return std::make_unique<benchmark::ConsoleReporter>();
+}
 
 std::string milliseconds(double seconds)
 {
@@ -64,9 +107,11 @@ void printComparisons(const std::vector<Comparison>& comparisons, const std::map
             continue;
         const double ratio = measured->second.realSeconds / baseline->second.realSeconds;
         std::string target = "-";
-        if (c.ratioTarget > 0.0)
-            target = "ratio <= " + std::to_string(c.ratioTarget).substr(0, 3) +
-                     (ratio <= c.ratioTarget ? ": met" : ": MISSED");
+        if (c.ratioTarget > 0.0) {
+            char limit[16];
+            std::snprintf(limit, sizeof limit, "%g", c.ratioTarget);
+            target = std::string("ratio <= ") + limit + (ratio <= c.ratioTarget ? ": met" : ": MISSED");
+        }
         if (c.cpuMillisecondsTarget > 0.0) {
             const double cpu = measured->second.cpuSeconds * 1e3;
             target = "CPU " + milliseconds(measured->second.cpuSeconds) + " <= " +
@@ -76,22 +121,35 @@ void printComparisons(const std::vector<Comparison>& comparisons, const std::map
                     milliseconds(measured->second.realSeconds).c_str(),
                     milliseconds(baseline->second.realSeconds).c_str(), ratio, target.c_str());
     }
+    // Peak memory of whole processes, where measured.
+    for (const auto& [name, timing] : timings) {
+        const auto peak = timing.counters.find("peak_MB");
+        if (peak != timing.counters.end())
+            std::printf("%-41s %9.1f MB peak resident\n", name.c_str(), peak->second);
+    }
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (bench::runChildWork(argc, argv))
+        return 0;
+
     std::vector<Comparison> comparisons;
     registerComputationBenchmarks(comparisons);
     registerPaintBenchmarks(comparisons);
+    registerLoadingBenchmarks(comparisons);
+    registerLayoutBenchmarks(comparisons);
 
+    const std::string format = outputFormat(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RecordingReporter reporter;
+    RecordingReporter reporter(reporterFor(format));
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    printComparisons(comparisons, reporter.timings);
+    if (format == "console")
+        printComparisons(comparisons, reporter.timings);
     return 0;
 }

@@ -2,28 +2,32 @@
 
 #include <filesystem>
 #include <string>
-#include <vector>
 
-// What the computation benchmarks share: the topology files they run on,
-// and the file work alone that the computation phase does with them.
+// What the computation benchmarks share: the topology files they run on, and
+// the peak memory of one load or engine run in a process of its own.
 namespace bench {
 
-// A random connected network of nodeCount nodes with about three links per
-// node: a random tree, then random extra links; weights 100 to 3000. The
-// same nodeCount always gives the same network.
-void writeRandomNetwork(const std::filesystem::path& file, int nodeCount);
+// A random connected matrix network of nodeCount nodes with about three
+// links per node: a random tree, then random extra links; weights 100 to
+// 3000. The same nodeCount always gives the same network.
+void writeRandomMatrix(const std::filesystem::path& file, int nodeCount);
 
-// The lines of the four reports that the computation phase writes for
-// topology (run once with seed 1), in report order.
-std::vector<std::vector<std::string>> reportLinesOf(const std::filesystem::path& topology);
+// A random geometric wide-area network as a weighted edge list ("u v km"):
+// nodeCount sites spread over 4000 by 2500 km, each linked to its three
+// nearest neighbours, weights the distances in km with one decimal. The same
+// nodeCount always gives the same network.
+void writeGeometricWan(const std::filesystem::path& file, int nodeCount);
 
-// The computation phase's file work without the computation: reads the
-// topology file through, then writes each report's lines into a report file
-// beside it, one line at a time with a flush after each, as the reports are
-// written.
-void fileWorkOnly(const std::filesystem::path& topology, const std::vector<std::vector<std::string>>& reports);
+// What a fresh process does once for measureInChild.
+enum class ChildWork { Nothing, Load, LoadAndRun };
 
-// Report file names beside a topology file named "network.txt".
-std::vector<std::filesystem::path> reportFilesBeside(const std::filesystem::path& topology);
+// The peak resident set (VmHWM), in kB, of a fresh process of this program
+// that does work on topologyFile and ends. Needs the program's main to call
+// runChildWork first.
+long peakKilobytesOf(ChildWork work, const std::filesystem::path& topologyFile);
+
+// When argv asks for child work, does it, prints its peak in kB and returns
+// true; main then returns 0.
+bool runChildWork(int argc, char** argv);
 
 }  // namespace bench

@@ -14,3 +14,5 @@ struct Comparison {
 
 void registerComputationBenchmarks(std::vector<Comparison>& comparisons);
 void registerPaintBenchmarks(std::vector<Comparison>& comparisons);
+void registerLoadingBenchmarks(std::vector<Comparison>& comparisons);
+void registerLayoutBenchmarks(std::vector<Comparison>& comparisons);

@@ -65,7 +65,7 @@ void registerPaintBenchmarks(std::vector<Comparison>& comparisons)
         int height;
         double cpuMillisecondsTarget;
     };
-    for (const Size size : {Size{900, 600, 0.0}, Size{1920, 1080, 5.0}}) {
+    for (const Size size : {Size{900, 600, 0.0}, Size{1920, 1080, 3.0}}) {
         const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height);
         benchmark::RegisterBenchmark(("paint/" + name).c_str(), fourPanelPaint, size.width, size.height)
             ->Unit(benchmark::kMillisecond);

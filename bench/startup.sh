@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Start-up time under Xvfb: bench/startup.sh [BUILD_DIR] [RUNS]
 # Time from process start to the first painted frame, taken from outside by
-# first-frame-probe, for nodvarel on the bundled network and for
-# minimal-window (an Xlib window with one line of Cairo text). Runs the two in
-# turn RUNS times (default 20) after one warm-up run each and prints the
-# medians and their ratio. Target: nodvarel at most 1.5 times the minimal
-# program.
+# first-frame-probe (one pixel of the new window polled in a loop), for
+# nodvarel on the bundled network and for minimal-window (an Xlib window
+# that paints itself white with one line of Cairo text). Runs the two in turn
+# RUNS times (default 20) after one warm-up run each and prints the medians
+# and their ratio. Target: nodvarel at most 1.2 times the minimal program.
 set -euo pipefail
 build=$(realpath "${1:-build-bench}")
 runs=${2:-20}
@@ -40,5 +40,5 @@ awk -v app="$app" -v minimal="$minimal" -v runs="$runs" 'BEGIN {
     printf "start-up to first painted frame, median of %d runs under Xvfb\n", runs
     printf "  nodvarel        %8.2f ms\n", app
     printf "  minimal-window  %8.2f ms (baseline)\n", minimal
-    printf "  ratio           %8.2fx  target <= 1.5x: %s\n", ratio, (ratio <= 1.5) ? "met" : "MISSED"
+    printf "  ratio           %8.2fx  target <= 1.2x: %s\n", ratio, (ratio <= 1.2) ? "met" : "MISSED"
 }'

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "display/network_map.h"
+#include "layout/bundled_map.h"
 
 namespace {
 
@@ -52,12 +52,12 @@ PanelMap panelMapOf(const NetworkMap& network)
     PanelMap map;
     map.unit = computedMapUnit;
     map.nodeRadius = std::max(1, logical(network.nodeRadius));
-    map.memberRadius = std::max(map.nodeRadius, 3 * computedMapUnit);
+    map.memberRadius = std::max(map.nodeRadius, computedMapUnit * 7 / 2);
     // The grey of a dense map thins with its circles, so that it stays
     // under the trees instead of burying them.
     map.lineWidth = std::clamp(logical(network.nodeRadius / 5.0), computedMapUnit / 4, 2 * computedMapUnit);
     map.labelHeight = std::max(1, logical(network.labelHeight));
-    map.labelWidth = std::max(1, logical(network.labelHeight * 5.0 / 12.0));
+    map.labelWidth = std::max(1, logical(network.labelCharWidth));
 
     map.centres.reserve(network.centres.size());
     for (const MapPoint& centre : network.centres)
@@ -76,13 +76,10 @@ PanelMap panelMapOf(const NetworkMap& network)
     }
 
     for (std::size_t n = 0; n < map.centres.size(); ++n) {
-        if (n >= network.nodeNumberShown.size() || !network.nodeNumberShown[n])
-            continue;
-        std::string number = decimal(static_cast<int>(n) + 1);
-        const int length = static_cast<int>(number.size());
-        const LogicalPoint centre = map.centres[n];
-        map.nodeNumbers.push_back({{centre.x - length * map.labelWidth / 2, centre.y - map.labelHeight / 2},
-                                   std::move(number)});
+        if (n < network.nodeNumberShown.size() && network.nodeNumberShown[n] && n < network.nodeNumberAt.size()) {
+            const MapPoint at = network.nodeNumberAt[n];
+            map.nodeNumbers.push_back({{logical(at.x), logical(at.y)}, decimal(static_cast<int>(n) + 1)});
+        }
     }
     return map;
 }

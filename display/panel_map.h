@@ -26,7 +26,7 @@ struct PlacedText {
 struct PanelMap {
     int unit = 1;                       // logical units per canvas unit
     int nodeRadius = 10;                // node circles, logical units
-    int memberRadius = 10;              // member circles and source discs: never too small to find
+    int memberRadius = 10;              // member circles and source discs (rings 1.5 and 2 times it): never too small to find
     int lineWidth = 2;                  // width of the grey links and node circles, logical units
     int labelHeight = 12;               // label font: height and character width, logical units
     int labelWidth = 5;

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
-#include <numeric>
 
 #include "layout/computed_layout.h"
 #include "layout/geographic_projection.h"
 #include "layout/neighbour_placement.h"
 #include "layout/part_packing.h"
+#include "layout/same_spot.h"
 
 namespace {
 
@@ -45,39 +44,6 @@ double typicalLinkLength(const LinkAdjacency& adjacency, const std::vector<MapPo
     return diagonal > 0.0 ? diagonal / std::sqrt(double(placedPoints.size())) : 1.0;
 }
 
-// Nodes projected onto one spot (sites in one building) go round a small
-// ring about it, in node order.
-void setApartOnOneSpot(std::vector<MapPoint>& positions, const std::vector<char>& placed, double ring)
-{
-    std::vector<int> nodes;
-    for (int node = 0; node < int(positions.size()); ++node)
-        if (placed[node])
-            nodes.push_back(node);
-    const auto bySpot = [&](int a, int b) {
-        if (positions[a].x != positions[b].x)
-            return positions[a].x < positions[b].x;
-        if (positions[a].y != positions[b].y)
-            return positions[a].y < positions[b].y;
-        return a < b;
-    };
-    std::sort(nodes.begin(), nodes.end(), bySpot);
-    for (std::size_t begin = 0; begin < nodes.size();) {
-        std::size_t end = begin + 1;
-        while (end < nodes.size() && positions[nodes[end]].x == positions[nodes[begin]].x &&
-               positions[nodes[end]].y == positions[nodes[begin]].y)
-            ++end;
-        const std::size_t count = end - begin;
-        if (count > 1) {
-            const MapPoint spot = positions[nodes[begin]];
-            for (std::size_t k = 0; k < count; ++k) {
-                const double angle = 2.0 * std::numbers::pi * double(k) / double(count);
-                positions[nodes[begin + k]] = {spot.x + ring * std::cos(angle), spot.y + ring * std::sin(angle)};
-            }
-        }
-        begin = end;
-    }
-}
-
 }  // namespace
 
 std::vector<MapPoint> geographicLayout(const Topology& topology, const LinkAdjacency& adjacency)
@@ -93,7 +59,12 @@ std::vector<MapPoint> geographicLayout(const Topology& topology, const LinkAdjac
         }
     }
     const double linkLength = typicalLinkLength(adjacency, positions, placed);
-    setApartOnOneSpot(positions, placed, sameSpotRing * linkLength);
+    std::vector<int> projectedNodes;
+    for (int node = 0; node < nodeCount; ++node)
+        if (placed[node])
+            projectedNodes.push_back(node);
+    // Sites in one building.
+    setApartOnOneSpot(positions, projectedNodes, sameSpotRing * linkLength);
     placeNearNeighbours(adjacency, positions, placed, neighbourOffset * linkLength);
 
     std::vector<std::vector<int>> unanchored;

@@ -1,6 +1,7 @@
 #include "layout/label_placement.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -46,12 +47,18 @@ public:
     // True when no text and no circle but the one given (if any) touches the box.
     bool isFree(const TextBox& box, const MapPoint* ownCentre, double radius) const
     {
-        return forBoxCells(grown(box), [&](std::size_t cell) {
+        const auto cellIsFree = [&](std::size_t cell) {
             if (texts[cell])
                 return false;
             const int own = ownCentre != nullptr && cellTouchesCircle(cell, *ownCentre, radius) ? 1 : 0;
             return circles[cell] <= own;
-        });
+        };
+        // Where the map is dense most places fail at once: the box's middle
+        // is the likeliest cell to be taken.
+        const std::size_t middle = std::size_t(rowOf((box.top + box.bottom) / 2)) * columns + columnOf((box.left + box.right) / 2);
+        if (!cellIsFree(middle))
+            return false;
+        return forBoxCells(grown(box), cellIsFree);
     }
 
 private:
@@ -105,10 +112,27 @@ private:
     std::vector<std::uint8_t> texts;
 };
 
-bool inArea(const TextBox& box) { return panelArea.holdsBox(box.left, box.top, box.right, box.bottom); }
+// Texts keep clear of the frame's and the legend box's lines (2 units wide).
+constexpr double lineClearance = 2.0;
+
+bool inArea(const TextBox& box)
+{
+    return panelArea.holdsBox(box.left - lineClearance, box.top - lineClearance, box.right + lineClearance,
+                              box.bottom + lineClearance);
+}
+
+// Up to nine places a text may stand, best first.
+struct Places {
+    std::array<MapPoint, 9> at;
+    int count = 0;
+
+    void add(MapPoint point) { at[count++] = point; }
+    const MapPoint* begin() const { return at.data(); }
+    const MapPoint* end() const { return at.data() + count; }
+};
 
 // Where a node number may stand, best first.
-std::vector<MapPoint> nodeNumberPlaces(const NetworkMap& map, MapPoint centre, int length, bool inside)
+Places nodeNumberPlaces(const NetworkMap& map, MapPoint centre, int length, bool inside)
 {
     const double width = length * map.labelCharWidth;
     const double height = map.labelHeight;
@@ -117,37 +141,37 @@ std::vector<MapPoint> nodeNumberPlaces(const NetworkMap& map, MapPoint centre, i
     const double across = outside + sideGapShare * map.labelCharWidth / 2;
     const double upDown = outside + lineGap / 2;
     const double corner = std::max(across, upDown) / std::sqrt(2.0);
-    std::vector<MapPoint> places;
+    Places places;
     if (inside)
-        places.push_back({centre.x - width / 2, centre.y - height / 2});
-    places.push_back({centre.x + across, centre.y - height / 2});
-    places.push_back({centre.x - width / 2, centre.y - upDown - height});
-    places.push_back({centre.x - across - width, centre.y - height / 2});
-    places.push_back({centre.x - width / 2, centre.y + upDown});
-    places.push_back({centre.x + corner, centre.y - corner - height});
-    places.push_back({centre.x - corner - width, centre.y - corner - height});
-    places.push_back({centre.x - corner - width, centre.y + corner});
-    places.push_back({centre.x + corner, centre.y + corner});
+        places.add({centre.x - width / 2, centre.y - height / 2});
+    places.add({centre.x + across, centre.y - height / 2});
+    places.add({centre.x - width / 2, centre.y - upDown - height});
+    places.add({centre.x - across - width, centre.y - height / 2});
+    places.add({centre.x - width / 2, centre.y + upDown});
+    places.add({centre.x + corner, centre.y - corner - height});
+    places.add({centre.x - corner - width, centre.y - corner - height});
+    places.add({centre.x - corner - width, centre.y + corner});
+    places.add({centre.x + corner, centre.y + corner});
     return places;
 }
 
 // Where a link label may stand, best first: centred on the middle, then
 // beside the middle on either side, then a little toward either end.
-std::vector<MapPoint> linkLabelPlaces(const NetworkMap& map, MapPoint a, MapPoint b, int length)
+Places linkLabelPlaces(const NetworkMap& map, MapPoint a, MapPoint b, int length)
 {
     const double width = length * map.labelCharWidth;
     const double height = map.labelHeight;
     const double dx = b.x - a.x;
     const double dy = b.y - a.y;
-    const double linkLength = std::hypot(dx, dy);
+    const double linkLength = std::sqrt(dx * dx + dy * dy);
     const MapPoint across = linkLength > 0.0 ? MapPoint{-dy / linkLength, dx / linkLength} : MapPoint{0.0, 1.0};
     // Half the box's extent across the link, so that a label beside it clears it.
     const double aside = (std::abs(across.x) * width + std::abs(across.y) * height) / 2.0 + 1.0;
-    std::vector<MapPoint> places;
+    Places places;
     for (double along : {0.5, 0.4, 0.6}) {
         const MapPoint point{a.x + along * dx, a.y + along * dy};
         for (double side : {0.0, 1.0, -1.0})
-            places.push_back({point.x + side * aside * across.x - width / 2, point.y + side * aside * across.y - height / 2});
+            places.add({point.x + side * aside * across.x - width / 2, point.y + side * aside * across.y - height / 2});
     }
     return places;
 }
@@ -178,15 +202,16 @@ void placeLabels(NetworkMap& map)
     // than a little beyond the radius.
     for (int node = 0; node < nodeCount; ++node) {
         const int length = nodeNumberLength(node);
-        const double halfDiagonal = std::hypot(length * map.labelCharWidth, map.labelHeight) / 2.0;
+        const double width = length * map.labelCharWidth;
+        const double halfDiagonal = std::sqrt(width * width + map.labelHeight * map.labelHeight) / 2.0;
         const bool inside = halfDiagonal <= map.nodeRadius * 1.2;
-        const std::vector<MapPoint> places = nodeNumberPlaces(map, map.centres[node], length, inside);
-        for (std::size_t k = 0; k < places.size(); ++k) {
-            const TextBox box = textBox(map, places[k], length);
+        const Places places = nodeNumberPlaces(map, map.centres[node], length, inside);
+        for (int k = 0; k < places.count; ++k) {
+            const TextBox box = textBox(map, places.at[k], length);
             const bool own = inside && k == 0;
             if (inArea(box) && occupancy.isFree(box, own ? &map.centres[node] : nullptr, map.nodeRadius)) {
                 map.nodeNumberShown[node] = 1;
-                map.nodeNumberAt[node] = places[k];
+                map.nodeNumberAt[node] = places.at[k];
                 occupancy.addText(box);
                 break;
             }

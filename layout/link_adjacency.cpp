@@ -1,6 +1,6 @@
 #include "layout/link_adjacency.h"
 
-#include <algorithm>
+#include <unordered_map>
 
 #include "layout/hop_distances.h"
 
@@ -23,22 +23,44 @@ LinkAdjacency buildLinkAdjacency(int nodeCount, const std::vector<TopologyLink>&
     return adjacency;
 }
 
-LinkAdjacency inducedAdjacency(const LinkAdjacency& adjacency, const std::vector<int>& nodes)
+namespace {
+
+template <typename LocalIndex>
+LinkAdjacency renumbered(const LinkAdjacency& adjacency, const std::vector<int>& nodes, LocalIndex localIndex)
 {
-    std::vector<int> localIndex(adjacency.nodeCount(), -1);
-    for (int i = 0; i < int(nodes.size()); ++i)
-        localIndex[nodes[i]] = i;
     LinkAdjacency part;
     part.first.reserve(nodes.size() + 1);
     part.first.push_back(0);
     for (int node : nodes) {
         for (int neighbour : adjacency.neighboursOf(node)) {
-            if (localIndex[neighbour] >= 0)
-                part.neighbours.push_back(localIndex[neighbour]);
+            const int local = localIndex(neighbour);
+            if (local >= 0)
+                part.neighbours.push_back(local);
         }
         part.first.push_back(int(part.neighbours.size()));
     }
     return part;
+}
+
+}  // namespace
+
+LinkAdjacency inducedAdjacency(const LinkAdjacency& adjacency, const std::vector<int>& nodes)
+{
+    // A small part of a large network (one of many) looks its nodes up in a
+    // table of its own size, so that laying out all parts stays linear.
+    if (nodes.size() * 16 < std::size_t(adjacency.nodeCount())) {
+        std::unordered_map<int, int> localIndex;
+        for (int i = 0; i < int(nodes.size()); ++i)
+            localIndex.emplace(nodes[i], i);
+        return renumbered(adjacency, nodes, [&](int node) {
+            const auto found = localIndex.find(node);
+            return found == localIndex.end() ? -1 : found->second;
+        });
+    }
+    std::vector<int> localIndex(adjacency.nodeCount(), -1);
+    for (int i = 0; i < int(nodes.size()); ++i)
+        localIndex[nodes[i]] = i;
+    return renumbered(adjacency, nodes, [&](int node) { return localIndex[node]; });
 }
 
 std::vector<std::vector<int>> connectedParts(const LinkAdjacency& adjacency)
@@ -51,7 +73,6 @@ std::vector<std::vector<int>> connectedParts(const LinkAdjacency& adjacency)
         if (distances[start] != unreachable)
             continue;
         breadthFirstSearch(adjacency, start, distances, order);
-        std::sort(order.begin(), order.end());
         parts.push_back(order);
     }
     return parts;

@@ -25,6 +25,8 @@ LinkAdjacency buildLinkAdjacency(int nodeCount, const std::vector<TopologyLink>&
 // the order given. Needs distinct nodes.
 LinkAdjacency inducedAdjacency(const LinkAdjacency& adjacency, const std::vector<int>& nodes);
 
-// The connected parts, each as its nodes in ascending order; parts in the
-// order of their smallest node.
+// The connected parts, each as its nodes in breadth-first order from its
+// smallest node, which comes first (numbered in this order, a part's nodes
+// lie near their neighbours in memory); parts in the order of their
+// smallest node.
 std::vector<std::vector<int>> connectedParts(const LinkAdjacency& adjacency);

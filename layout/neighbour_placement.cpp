@@ -9,10 +9,11 @@ constexpr double goldenAngle = 2.399963229728653;
 
 }  // namespace
 
-MapPoint offsetDirection(int node)
+MapPoint siblingOffset(int parent, int rank, double spacing)
 {
-    const double angle = goldenAngle * double(node);
-    return {std::cos(angle), std::sin(angle)};
+    const double angle = goldenAngle * (double(rank) + double(parent));
+    const double reach = spacing * std::sqrt(double(rank) + 1.0);
+    return {reach * std::cos(angle), reach * std::sin(angle)};
 }
 
 void placeNearNeighbours(const LinkAdjacency& adjacency, std::vector<MapPoint>& positions, std::vector<char>& placed,
@@ -20,17 +21,21 @@ void placeNearNeighbours(const LinkAdjacency& adjacency, std::vector<MapPoint>& 
 {
     const int nodeCount = adjacency.nodeCount();
     std::vector<int> order;  // nodes placed here, in breadth-first order
+    std::vector<MapPoint> offsets(nodeCount, MapPoint{0.0, 0.0});
+    std::vector<int> childrenFound(nodeCount, 0);
     std::vector<char> reached(placed.begin(), placed.end());
     std::vector<int> frontier;
     for (int node = 0; node < nodeCount; ++node)
         if (placed[node])
             frontier.push_back(node);
     for (std::size_t head = 0; head < frontier.size(); ++head) {
-        for (int neighbour : adjacency.neighboursOf(frontier[head])) {
+        const int parent = frontier[head];
+        for (int neighbour : adjacency.neighboursOf(parent)) {
             if (!reached[neighbour]) {
                 reached[neighbour] = 1;
                 frontier.push_back(neighbour);
                 order.push_back(neighbour);
+                offsets[neighbour] = siblingOffset(parent, childrenFound[parent]++, spacing);
             }
         }
     }
@@ -45,8 +50,7 @@ void placeNearNeighbours(const LinkAdjacency& adjacency, std::vector<MapPoint>& 
                 ++count;
             }
         }
-        const MapPoint direction = offsetDirection(node);
-        return MapPoint{x / count + spacing * direction.x, y / count + spacing * direction.y};
+        return MapPoint{x / count + offsets[node].x, y / count + offsets[node].y};
     };
     for (int node : order) {
         positions[node] = meanOfPlacedNeighbours(node);

@@ -1,15 +1,17 @@
 #include "layout/stress_majorization.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "layout/eigenpairs.h"
 #include "layout/hop_distances.h"
 #include "layout/layout_stress.h"
+#include "layout/same_spot.h"
 
 namespace {
 
 constexpr int scalingIterations = 100;
-constexpr double goldenAngle = 2.399963229728653;
+constexpr int minimumSweeps = 30;
 
 double mean(const std::vector<double>& values)
 {
@@ -51,44 +53,73 @@ std::vector<MapPoint> classicalScaling(const HopDistanceMatrix& hops)
 
 // Moves every node in turn to the minimum of the stress's majorizer with
 // the other nodes held: the weighted mean of where each other node would
-// put it at its ideal distance.
-void majorizationSweep(std::vector<MapPoint>& positions, const HopDistanceMatrix& hops,
-                       const std::vector<double>& inverse)
-{
-    const int n = hops.nodeCount();
-    for (int i = 0; i < n; ++i) {
-        const std::int32_t* row = hops.row(i);
-        double sumX = 0.0;
-        double sumY = 0.0;
-        double weightSum = 0.0;
-        const MapPoint here = positions[i];
-        for (int j = 0; j < n; ++j) {
-            if (j == i)
-                continue;
-            const double ideal = row[j];
-            const double weight = inverse[row[j]] * inverse[row[j]];
-            const double dx = here.x - positions[j].x;
-            const double dy = here.y - positions[j].y;
-            const double drawn = std::sqrt(dx * dx + dy * dy);
-            double towardX = positions[j].x;
-            double towardY = positions[j].y;
-            if (drawn > 1e-12) {
-                towardX += ideal * dx / drawn;
-                towardY += ideal * dy / drawn;
-            } else {
-                // Two nodes on one spot have no direction between them: a
-                // fixed one per pair parts them.
-                const double angle = goldenAngle * double(i) + double(j);
-                towardX += ideal * std::cos(angle);
-                towardY += ideal * std::sin(angle);
-            }
-            sumX += weight * towardX;
-            sumY += weight * towardY;
-            weightSum += weight;
+// put it at its ideal distance. Coordinates are kept in separate arrays
+// and every weight sum is fixed, so the inner loop is plain arithmetic.
+class MajorizationSweeps {
+public:
+    MajorizationSweeps(const HopDistanceMatrix& hops, const std::vector<MapPoint>& start)
+        : hops(hops), n(hops.nodeCount()), inverse(inverseHops(hops)), x(n), y(n), weightSums(n, 0.0)
+    {
+        for (int i = 0; i < n; ++i) {
+            x[i] = start[i].x;
+            y[i] = start[i].y;
+            const std::int32_t* row = hops.row(i);
+            for (int j = 0; j < n; ++j)
+                weightSums[i] += inverse[row[j]] * inverse[row[j]];
         }
-        positions[i] = {sumX / weightSum, sumY / weightSum};
     }
-}
+
+    void sweep()
+    {
+        for (int i = 0; i < n; ++i) {
+            const std::int32_t* row = hops.row(i);
+            const double xi = x[i];
+            const double yi = y[i];
+            // Four running sums per coordinate, so the loop runs in lanes.
+            double sumX[lanes] = {};
+            double sumY[lanes] = {};
+            int j = 0;
+            for (; j + lanes <= n; j += lanes)
+                for (int lane = 0; lane < lanes; ++lane)
+                    addTerm(row[j + lane], xi, yi, j + lane, sumX[lane], sumY[lane]);
+            for (; j < n; ++j)
+                addTerm(row[j], xi, yi, j, sumX[0], sumY[0]);
+            x[i] = (sumX[0] + sumX[1] + sumX[2] + sumX[3]) / weightSums[i];
+            y[i] = (sumY[0] + sumY[1] + sumY[2] + sumY[3]) / weightSums[i];
+        }
+    }
+
+    std::vector<MapPoint> positions() const
+    {
+        std::vector<MapPoint> result(n);
+        for (int i = 0; i < n; ++i)
+            result[i] = {x[i], y[i]};
+        return result;
+    }
+
+private:
+    static constexpr int lanes = 4;
+
+    // w (x_j + d (x_i - x_j) / |x_i - x_j|) with w = 1 / d^2; j == i adds
+    // nothing (1 / d is 0 there), and neither does a node on i's spot.
+    void addTerm(std::int32_t hopCount, double xi, double yi, int j, double& sumX, double& sumY) const
+    {
+        const double toIdeal = inverse[hopCount];
+        const double dx = xi - x[j];
+        const double dy = yi - y[j];
+        const double push = toIdeal / std::sqrt(std::max(dx * dx + dy * dy, 1e-24));
+        const double weight = toIdeal * toIdeal;
+        sumX += weight * x[j] + push * dx;
+        sumY += weight * y[j] + push * dy;
+    }
+
+    const HopDistanceMatrix& hops;
+    int n;
+    std::vector<double> inverse;
+    std::vector<double> x;
+    std::vector<double> y;
+    std::vector<double> weightSums;
+};
 
 }  // namespace
 
@@ -99,10 +130,19 @@ std::vector<MapPoint> stressMajorizationLayout(const LinkAdjacency& connectedPar
         return std::vector<MapPoint>(n, MapPoint{0.0, 0.0});
     const HopDistanceMatrix hops(connectedPart);
     std::vector<MapPoint> positions = classicalScaling(hops);
-    const std::vector<double> inverse = inverseHops(hops);
+    // Classical scaling cannot tell apart nodes of equal place, such as the
+    // leaves of a star, and majorization has no direction to part them along.
+    std::vector<int> nodes(n);
+    for (int i = 0; i < n; ++i)
+        nodes[i] = i;
+    setApartOnOneSpot(positions, nodes, 1e-3);
+    MajorizationSweeps sweeps(hops, positions);
     double stress = stressSums(positions, hops).stress();
-    for (int sweep = 0; sweep < options.maxSweeps && stress > 0.0; ++sweep) {
-        majorizationSweep(positions, hops, inverse);
+    const double affordable = std::max(options.pairBudget / (double(n) * double(n)), double(minimumSweeps));
+    const int sweepLimit = int(std::min(double(options.maxSweeps), affordable));
+    for (int sweep = 0; sweep < sweepLimit && stress > 0.0; ++sweep) {
+        sweeps.sweep();
+        positions = sweeps.positions();
         const double next = stressSums(positions, hops).stress();
         const double change = (stress - next) / stress;
         stress = next;

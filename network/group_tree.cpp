@@ -2,37 +2,27 @@
 
 #include "network/multicast_run.h"
 
+// An edge is kept when both of its sides hold members: the members in the
+// subtree below it are neither none nor all of its tree's. That is what
+// remains after non-member leaves are stripped again and again.
 std::vector<char> connectGroup(const SpanningForest& forest, std::span<const int> group)
 {
-    const int nodeCount = forest.nodeCount;
-    std::vector<char> member(static_cast<std::size_t>(nodeCount), 0);
+    const auto n = forest.treeOrder.size();
+    std::vector<int> below(n, 0);  // members in the subtree at each position
     for (int m : group)
-        member[m] = 1;
-
-    std::vector<char> kept(forest.edges.size(), 1);
-    std::vector<int> degree(static_cast<std::size_t>(nodeCount));
-    std::vector<int> leaves;
-    for (int v = 0; v < nodeCount; ++v) {
-        degree[v] = forest.adjacencyStart[v + 1] - forest.adjacencyStart[v];
-        if (degree[v] == 1 && !member[v])
-            leaves.push_back(v);
+        below[forest.positionOf[m]] = 1;
+    for (std::size_t p = n; p-- > 0;) {
+        if (forest.upPosition[p] >= 0)
+            below[forest.upPosition[p]] += below[p];
     }
-    while (!leaves.empty()) {
-        const int leaf = leaves.back();
-        leaves.pop_back();
-        if (degree[leaf] != 1)
-            continue;  // its last edge went with the neighbour, itself a stripped leaf
-        for (int i = forest.adjacencyStart[leaf]; i < forest.adjacencyStart[leaf + 1]; ++i) {
-            const int edge = forest.adjacentEdges[i];
-            if (!kept[edge])
-                continue;
-            kept[edge] = 0;
-            degree[leaf] = 0;
-            const int neighbour = forest.otherEnd(edge, leaf);
-            if (--degree[neighbour] == 1 && !member[neighbour])
-                leaves.push_back(neighbour);
-            break;
-        }
+
+    std::vector<char> kept(forest.edges.size(), 0);
+    int inTree = 0;  // members in the tree of position p; a root comes before its tree
+    for (std::size_t p = 0; p < n; ++p) {
+        if (forest.upPosition[p] < 0)
+            inTree = below[p];
+        else if (below[p] > 0 && below[p] < inTree)
+            kept[forest.upEdge[p]] = 1;
     }
     return kept;
 }

@@ -1,7 +1,10 @@
 #include "network/report_format.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
+#include <filesystem>
 #include <iostream>
 #include <system_error>
 
@@ -15,17 +18,55 @@ std::string generalSixDigits(double value)
     return std::string(text, written.ptr);
 }
 
-void appendInteger(std::string& text, int value)
+// value as m / 10^d with m below a million, when that decimal reads back as
+// value exactly; "%.6g" then writes just these digits, for value lies far
+// closer to them than to any other six-digit decimal. Most weights take
+// this way (whole numbers, a few decimals), many times faster than the
+// general one. Returns the end of the text, or nullptr.
+char* shortDecimal(double value, char* first, char* last)
 {
-    char digits[16];
-    const auto written = std::to_chars(digits, digits + sizeof digits, value);
-    text.append(digits, written.ptr);
+    const double magnitude = std::fabs(value);
+    if (!(magnitude >= 1e-4 && magnitude < 999999.5) || last - first < 24)
+        return nullptr;
+    static constexpr double powers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    for (int d = 0; d < 10; ++d) {
+        const double scaled = std::nearbyint(magnitude * powers[d]);
+        if (scaled >= 1e6)
+            return nullptr;
+        if (scaled / powers[d] != magnitude)
+            continue;
+        auto digits = static_cast<long>(scaled);
+        const long whole = digits / static_cast<long>(powers[d]);
+        long fraction = digits % static_cast<long>(powers[d]);
+        int decimals = d;
+        while (decimals > 0 && fraction % 10 == 0) {
+            fraction /= 10;
+            --decimals;
+        }
+        char* at = first;
+        if (value < 0)
+            *at++ = '-';
+        at = std::to_chars(at, last, whole).ptr;
+        if (decimals > 0) {
+            *at++ = '.';
+            for (int i = decimals - 1; i >= 0; --i) {
+                at[i] = static_cast<char>('0' + fraction % 10);
+                fraction /= 10;
+            }
+            at += decimals;
+        }
+        return at;
+    }
+    return nullptr;
 }
 
 }  // namespace
 
 std::string formatReportNumber(double value)
 {
+    char text[40];
+    if (const char* end = shortDecimal(value, text, text + sizeof text))
+        return std::string(text, static_cast<std::size_t>(end - text));
     std::string result = generalSixDigits(value);
 
     // C libraries differ in the exponent's width (e+06 or e+006); always three digits.
@@ -42,12 +83,24 @@ std::string formatReportNumber(double value)
 
 void appendEdgeLine(std::string& text, int from, int to, double weight)
 {
-    appendInteger(text, from + 1);
-    text += " - ";
-    appendInteger(text, to + 1);
-    text += " : ";
-    text += formatReportNumber(weight);
-    text += '\n';
+    // Written straight into the text's own storage: reports run to 100 000 lines.
+    constexpr std::size_t longestLine = 2 * 11 + 6 + 40 + 1;
+    const std::size_t length = text.size();
+    text.resize(length + longestLine);
+    char* const first = text.data() + length;
+    char* const last = first + longestLine;
+    char* at = std::to_chars(first, last, from + 1).ptr;
+    at = std::copy_n(" - ", 3, at);
+    at = std::to_chars(at, last, to + 1).ptr;
+    at = std::copy_n(" : ", 3, at);
+    if (char* end = shortDecimal(weight, at, last)) {
+        at = end;
+    } else {
+        const std::string number = formatReportNumber(weight);
+        at = std::copy(number.begin(), number.end(), at);
+    }
+    *at++ = '\n';
+    text.resize(static_cast<std::size_t>(at - text.data()));
 }
 
 std::string formatEdgeLine(int from, int to, double weight)
@@ -93,13 +146,31 @@ void ReportFile::noteFailure()
 
 std::string writeReportText(const std::string& fileName, std::string_view text)
 {
+    // An existing report is written over in place and then cut to the new
+    // length: the same bytes as a file created anew, without the file
+    // system freeing and again allocating its blocks (many times faster
+    // on ext4).
     errno = 0;
-    std::ofstream out(fileName);
-    if (out) {
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
+    std::ofstream out(fileName, std::ios::in | std::ios::out);
+    const bool existed = out.is_open();
+    if (!existed) {
+        errno = 0;
+        out.open(fileName);
     }
-    if (out.fail())
+    if (!out)
         return reportFailure(fileName, errno);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    const auto length = out.tellp();
+    out.close();
+    if (out.fail() || length < 0)
+        return reportFailure(fileName, errno);
+    if (existed) {
+        std::error_code error;
+        const auto size = static_cast<std::uintmax_t>(length);
+        if (std::filesystem::file_size(fileName, error) > size && !error)
+            std::filesystem::resize_file(fileName, size, error);
+        if (error)
+            return "Report file can not be written: " + fileName + ": " + error.message();
+    }
     return {};
 }

@@ -36,7 +36,8 @@ private:
     bool failureNoted = false;
 };
 
-// Writes a whole report, its lines ended by '\n', into a file created anew in
-// text mode, in one piece. Returns an empty text, or reportFailure when the
-// file cannot be created or written.
+// Writes a whole report, its lines ended by '\n', in text mode and in one
+// piece; the file then holds exactly these lines, whatever it held before.
+// Returns an empty text, or reportFailure when the file cannot be created
+// or written.
 std::string writeReportText(const std::string& fileName, std::string_view text);

@@ -1,49 +1,88 @@
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "network/multicast_run.h"
 
 namespace {
 
-// Whole-unit distances from one node over the kept edges, as far as they reach.
-class TreeWalk {
+// The kept edges as a small tree of their own: nodes renumbered 0 .. m - 1
+// in the order the edges name them, neighbours in compressed rows, so that
+// the walks stay in a few kilobytes however large the network.
+class KeptTree {
 public:
-    explicit TreeWalk(const SpanningForest& forest, std::span<const char> kept)
-        : forest(forest), kept(kept), distance(static_cast<std::size_t>(forest.nodeCount)),
-          walkOf(static_cast<std::size_t>(forest.nodeCount), -1)
+    KeptTree(const SpanningForest& forest, std::span<const char> kept)
+        : localOfNode(static_cast<std::size_t>(forest.nodeCount), -1)
     {
+        std::vector<int> keptEdges;
+        for (int e = 0; e < static_cast<int>(kept.size()); ++e) {
+            if (kept[e])
+                keptEdges.push_back(e);
+        }
+        auto number = [this](int node) {
+            if (localOfNode[node] < 0) {
+                localOfNode[node] = static_cast<int>(start.size());
+                start.push_back(0);
+            }
+            return localOfNode[node];
+        };
+        for (int e : keptEdges) {
+            ++start[number(forest.edges[e].from)];
+            ++start[number(forest.edges[e].to)];
+        }
+        nodeCount = start.size();
+        // Each node's count of edges becomes the start of its row.
+        std::size_t sum = 0;
+        for (int& row : start)
+            row = static_cast<int>(std::exchange(sum, sum + static_cast<std::size_t>(row)));
+        start.push_back(static_cast<int>(sum));
+        neighbours.resize(sum);
+        std::vector<int> next(start.begin(), start.end() - 1);
+        for (int e : keptEdges) {
+            const int a = localOfNode[forest.edges[e].from];
+            const int b = localOfNode[forest.edges[e].to];
+            neighbours[next[a]++] = {b, forest.edges[e].weight};
+            neighbours[next[b]++] = {a, forest.edges[e].weight};
+        }
+        distance.assign(nodeCount, -1);
     }
 
-    // Walk number `walk` from start; afterwards reached(walk, v) and distanceTo(v).
-    void from(int start, int walk)
+    // The local number of a node, or -1 when no kept edge touches it.
+    int localOf(int node) const { return localOfNode[node]; }
+
+    // Whole-unit distances from a local node to every local node it
+    // reaches; -1 for the others. Each step stores the truncation of
+    // (distance so far + link weight), as the cost search does.
+    const std::vector<std::int64_t>& walkFrom(int local)
     {
-        walkOf[start] = walk;
-        distance[start] = 0;
-        pending.assign(1, start);
+        std::fill(distance.begin(), distance.end(), -1);
+        distance[local] = 0;
+        pending.assign(1, local);
         while (!pending.empty()) {
             const int node = pending.back();
             pending.pop_back();
-            for (int i = forest.adjacencyStart[node]; i < forest.adjacencyStart[node + 1]; ++i) {
-                const int edge = forest.adjacentEdges[i];
-                const int next = forest.otherEnd(edge, node);
-                if (!kept[edge] || walkOf[next] == walk)
+            for (int i = start[node]; i < start[node + 1]; ++i) {
+                const auto [next, weight] = neighbours[i];
+                if (distance[next] >= 0)
                     continue;
-                walkOf[next] = walk;
-                // The search's step: the truncation of (whole distance so far + weight).
-                distance[next] = static_cast<std::int64_t>(static_cast<double>(distance[node]) + forest.edges[edge].weight);
+                distance[next] = static_cast<std::int64_t>(static_cast<double>(distance[node]) + weight);
                 pending.push_back(next);
             }
         }
+        return distance;
     }
 
-    bool reached(int walk, int node) const { return walkOf[node] == walk; }
-    std::int64_t distanceTo(int node) const { return distance[node]; }
-
 private:
-    const SpanningForest& forest;
-    std::span<const char> kept;
+    struct Neighbour {
+        int node;
+        double weight;
+    };
+
+    std::vector<int> localOfNode;  // per node of the forest
+    std::size_t nodeCount = 0;
+    std::vector<int> start;
+    std::vector<Neighbour> neighbours;
     std::vector<std::int64_t> distance;
-    std::vector<int> walkOf;
     std::vector<int> pending;
 };
 
@@ -51,19 +90,25 @@ private:
 
 int chooseSource(const SpanningForest& forest, std::span<const char> kept, std::span<const int> group)
 {
-    TreeWalk walk(forest, kept);
+    KeptTree tree(forest, kept);
+    std::vector<int> local(group.size());
+    for (std::size_t i = 0; i < group.size(); ++i)
+        local[i] = tree.localOf(group[i]);
+
     int source = -1;
     int bestReached = -1;
     std::int64_t bestEccentricity = 0;
-    for (int g = 0; g < static_cast<int>(group.size()); ++g) {
-        walk.from(group[g], g);
+    for (std::size_t g = 0; g < group.size(); ++g) {
         int reached = 0;
         std::int64_t eccentricity = 0;
-        for (int h : group) {
-            if (h == group[g] || !walk.reached(g, h))
-                continue;
-            ++reached;
-            eccentricity = std::max(eccentricity, walk.distanceTo(h));
+        if (local[g] >= 0) {
+            const std::vector<std::int64_t>& distance = tree.walkFrom(local[g]);
+            for (std::size_t h = 0; h < group.size(); ++h) {
+                if (h == g || local[h] < 0 || distance[local[h]] < 0)
+                    continue;
+                ++reached;
+                eccentricity = std::max(eccentricity, distance[local[h]]);
+            }
         }
         if (reached > bestReached || (reached == bestReached && eccentricity < bestEccentricity)) {
             bestReached = reached;

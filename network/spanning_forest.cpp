@@ -5,40 +5,39 @@
 
 namespace {
 
-// Trees of the forest so far: each node points towards its tree's root.
+// Trees of the forest so far, after Rem: every node points to a node of its
+// tree with an index at least its own, a root to itself; joining splices
+// the two paths as it climbs them. One array and no second pass.
 class DisjointSets {
 public:
-    explicit DisjointSets(int nodeCount) : parent(static_cast<std::size_t>(nodeCount)), size(parent.size(), 1)
+    explicit DisjointSets(int nodeCount) : parent(static_cast<std::size_t>(nodeCount))
     {
         std::iota(parent.begin(), parent.end(), 0);
-    }
-
-    int find(int node)
-    {
-        while (parent[node] != node) {
-            parent[node] = parent[parent[node]];  // path halving
-            node = parent[node];
-        }
-        return node;
     }
 
     // False when a and b already share a tree.
     bool join(int a, int b)
     {
-        a = find(a);
-        b = find(b);
-        if (a == b)
-            return false;
-        if (size[a] < size[b])
-            std::swap(a, b);
-        parent[b] = a;
-        size[a] += size[b];
-        return true;
+        while (parent[a] != parent[b]) {
+            if (parent[a] < parent[b]) {
+                if (parent[a] == a) {
+                    parent[a] = parent[b];
+                    return true;
+                }
+                a = std::exchange(parent[a], parent[b]);
+            } else {
+                if (parent[b] == b) {
+                    parent[b] = parent[a];
+                    return true;
+                }
+                b = std::exchange(parent[b], parent[a]);
+            }
+        }
+        return false;
     }
 
 private:
     std::vector<int> parent;
-    std::vector<int> size;
 };
 
 // Edges by end node, in compressed rows.
@@ -51,24 +50,53 @@ void buildAdjacency(SpanningForest& forest)
     }
     std::partial_sum(forest.adjacencyStart.begin(), forest.adjacencyStart.end(), forest.adjacencyStart.begin());
     forest.adjacentEdges.resize(forest.edges.size() * 2);
+    forest.adjacentNodes.resize(forest.edges.size() * 2);
     std::vector<int> next(forest.adjacencyStart.begin(), forest.adjacencyStart.end() - 1);
     for (int e = 0; e < static_cast<int>(forest.edges.size()); ++e) {
-        forest.adjacentEdges[next[forest.edges[e].from]++] = e;
-        forest.adjacentEdges[next[forest.edges[e].to]++] = e;
+        const int from = forest.edges[e].from;
+        const int to = forest.edges[e].to;
+        forest.adjacentEdges[next[from]] = e;
+        forest.adjacentNodes[next[from]++] = to;
+        forest.adjacentEdges[next[to]] = e;
+        forest.adjacentNodes[next[to]++] = from;
     }
 }
 
-// Trees numbered in the order of their lowest node.
-void numberParts(SpanningForest& forest, DisjointSets& trees)
+// Breadth first from each tree's lowest node, trees in the order of their
+// lowest nodes, which numbers the parts.
+void layOutTrees(SpanningForest& forest)
 {
-    std::vector<int> partOfRoot(static_cast<std::size_t>(forest.nodeCount), -1);
-    forest.part.resize(static_cast<std::size_t>(forest.nodeCount));
+    const auto n = static_cast<std::size_t>(forest.nodeCount);
+    forest.part.assign(n, -1);
     forest.partCount = 0;
-    for (int node = 0; node < forest.nodeCount; ++node) {
-        int& part = partOfRoot[trees.find(node)];
-        if (part < 0)
-            part = forest.partCount++;
-        forest.part[node] = part;
+    forest.treeOrder.clear();
+    forest.treeOrder.reserve(n);
+    forest.upEdge.assign(n, -1);
+    forest.upPosition.assign(n, -1);
+    forest.positionOf.assign(n, -1);
+    for (int root = 0; root < forest.nodeCount; ++root) {
+        if (forest.positionOf[root] >= 0)
+            continue;
+        const int part = forest.partCount++;
+        forest.part[root] = part;
+        forest.positionOf[root] = static_cast<int>(forest.treeOrder.size());
+        forest.treeOrder.push_back(root);
+        for (std::size_t p = forest.positionOf[root]; p < forest.treeOrder.size(); ++p) {
+            const int node = forest.treeOrder[p];
+            // In a tree the one neighbour already placed is the parent.
+            const int parent = forest.upPosition[p] >= 0 ? forest.treeOrder[forest.upPosition[p]] : -1;
+            for (int i = forest.adjacencyStart[node]; i < forest.adjacencyStart[node + 1]; ++i) {
+                const int child = forest.adjacentNodes[i];
+                if (child == parent)
+                    continue;
+                const auto at = forest.treeOrder.size();
+                forest.part[child] = part;
+                forest.positionOf[child] = static_cast<int>(at);
+                forest.treeOrder.push_back(child);
+                forest.upEdge[at] = forest.adjacentEdges[i];
+                forest.upPosition[at] = static_cast<int>(p);
+            }
+        }
     }
 }
 
@@ -89,6 +117,6 @@ SpanningForest spanningForest(int nodeCount, std::span<const TopologyLink> ranke
         }
     }
     buildAdjacency(forest);
-    numberParts(forest, trees);
+    layOutTrees(forest);
     return forest;
 }

@@ -22,8 +22,18 @@ struct SpanningForest {
     // The edges at node v are edges[adjacentEdges[i]] for i in [adjacencyStart[v], adjacencyStart[v + 1]).
     std::vector<int> adjacencyStart;  // nodeCount + 1 entries
     std::vector<int> adjacentEdges;
+    std::vector<int> adjacentNodes;  // the other end of adjacentEdges[i], beside it
     std::vector<int> part;  // the tree of the forest that holds each node, 0 .. partCount - 1
     int partCount = 0;
+    // Every tree rooted at its lowest node and laid out breadth first, tree
+    // after tree: position p holds node treeOrder[p], whose edge towards the
+    // root is upEdge[p] and whose parent stands at upPosition[p] (both -1 at
+    // a root). A parent stands before its children, and upPosition never
+    // decreases along the order, so passes over it read memory in order.
+    std::vector<int> treeOrder;
+    std::vector<int> upEdge;
+    std::vector<int> upPosition;
+    std::vector<int> positionOf;  // per node: its position in treeOrder
 
     int otherEnd(int edge, int node) const
     {

@@ -4,7 +4,7 @@
 std::string writeSpanningTreeReport(const SpanningForest& forest, const std::string& fileName)
 {
     std::string text;
-    text.reserve(forest.edges.size() * 20 + 32);
+    text.reserve(forest.edges.size() * 32 + 32);
     for (const TopologyLink& edge : forest.edges)
         appendEdgeLine(text, edge.from, edge.to, edge.weight);
     text += "Total Cost : " + formatReportNumber(forest.totalCost) + '\n';

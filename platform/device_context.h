@@ -12,7 +12,11 @@ namespace platform {
 // A DC that draws into an image of its own (CAIRO_FORMAT_RGB24), white at
 // creation. The DC starts in its default state: MM_TEXT, black text on a
 // white opaque background, the stock black pen, white brush and system font.
-HDC createImageDC(int width, int height);
+// With shownOn (the surface of the window the image is put on) the image is
+// one that surface makes: in memory shared with a local X server, so that
+// putting it on screen copies nothing through the connection. The DC keeps
+// a reference to shownOn.
+HDC createImageDC(int width, int height, cairo_surface_t* shownOn = nullptr);
 // A DC that records into an SVG file of the given size; the file is complete
 // once the DC is destroyed.
 HDC createSvgDC(const char* path, int width, int height);

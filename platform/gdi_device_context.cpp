@@ -99,6 +99,12 @@ HDC__* adopt(cairo_surface_t* surface, bool svg, int width, int height) {
 
 int clampSize(int size) { return std::max(size, 1); }
 
+// A new RGB24 image for the DC: like the surface it is shown on, where it has one.
+cairo_surface_t* newImage(cairo_surface_t* shownOn, int width, int height) {
+    return shownOn ? cairo_surface_create_similar_image(shownOn, CAIRO_FORMAT_RGB24, width, height)
+                   : cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+}
+
 }  // namespace
 
 HDC__* liveDC(HDC dc) {
@@ -136,11 +142,13 @@ namespace platform {
 
 using gdi::liveDC;
 
-HDC createImageDC(int width, int height) {
+HDC createImageDC(int width, int height, cairo_surface_t* shownOn) {
     width = gdi::clampSize(width);
     height = gdi::clampSize(height);
-    HDC__* dc = gdi::adopt(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height), false, width, height);
-    if (dc) gdi::paintWhite(dc->cr);
+    HDC__* dc = gdi::adopt(gdi::newImage(shownOn, width, height), false, width, height);
+    if (!dc) return nullptr;
+    dc->shownOn = shownOn ? cairo_surface_reference(shownOn) : nullptr;
+    gdi::paintWhite(dc->cr);
     return dc;
 }
 
@@ -167,6 +175,7 @@ void destroyDC(HDC hdc) {
     cairo_destroy(dc->cr);
     cairo_surface_finish(dc->surface);
     cairo_surface_destroy(dc->surface);
+    if (dc->shownOn) cairo_surface_destroy(dc->shownOn);
     delete dc;
 }
 
@@ -176,7 +185,7 @@ void resetDC(HDC hdc, int width, int height) {
     width = gdi::clampSize(width);
     height = gdi::clampSize(height);
     if (!dc->svg && (width != dc->width || height != dc->height)) {
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+        cairo_surface_t* surface = gdi::newImage(dc->shownOn, width, height);
         if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
             cairo_destroy(dc->cr);
             cairo_surface_destroy(dc->surface);

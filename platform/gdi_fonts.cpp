@@ -4,6 +4,12 @@
 // objects only point at it. Scaled fonts are kept per face and device-space
 // em size, with the glyph index and advance of each Windows-1252 byte, so a
 // paint neither matches fonts nor shapes text.
+//
+// Fontconfig reading its configuration and caches is the largest single cost
+// of a program's first frame (some ten milliseconds): warmUpFonts does it,
+// with the face of the stock system font, on a thread of its own
+// (warm_up.h); every font call here waits for that thread first, so fonts are
+// only ever used by one thread at a time.
 
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
@@ -16,6 +22,7 @@
 #include <string>
 
 #include "platform/gdi_state.h"
+#include "platform/warm_up.h"
 
 namespace platform::gdi {
 namespace {
@@ -55,8 +62,16 @@ struct FontCache {
     }
 };
 
-FontCache& cache() {
+FontCache& cacheOnThisThread() {
     static FontCache fonts;
+    return fonts;
+}
+
+// The cache, once no warm-up thread uses it any more. Only the thread that
+// makes the GDI calls comes here.
+FontCache& cache() {
+    FontCache& fonts = cacheOnThisThread();
+    finishFontWarmUp();
     return fonts;
 }
 
@@ -93,7 +108,7 @@ double weightedAverageWidth(FT_Face face) {
 }
 
 bool loadFace(FaceEntry& entry) {
-    FontCache& fonts = cache();
+    FontCache& fonts = cacheOnThisThread();
     if (!fonts.library) return false;
     FcPattern* pattern = FcPatternCreate();
     const char* family = entry.family.empty() ? "sans-serif" : entry.family.c_str();
@@ -152,10 +167,8 @@ bool loadFace(FaceEntry& entry) {
     return true;
 }
 
-}  // namespace
-
-const FontFace* resolveFontFace(const char* family, bool bold, bool italic) {
-    FontCache& fonts = cache();
+// The cached face, matched and loaded on first use.
+const FontFace* findOrLoadFace(FontCache& fonts, const char* family, bool bold, bool italic) {
     for (const FaceEntry& entry : fonts.faces) {
         if (entry.bold == bold && entry.italic == italic && sameFamily(entry.family, family)) {
             return entry.usable ? &entry.face : nullptr;
@@ -167,6 +180,23 @@ const FontFace* resolveFontFace(const char* family, bool bold, bool italic) {
     entry.italic = italic;
     entry.usable = loadFace(entry);
     return entry.usable ? &entry.face : nullptr;
+}
+
+}  // namespace
+
+const FontFace* resolveFontFace(const char* family, bool bold, bool italic) {
+    return findOrLoadFace(cache(), family, bold, italic);
+}
+
+FontData fontToWarmUp() {
+    cacheOnThisThread();  // before the warm-up's own statics: see warm_up.cpp
+    const GdiObject* system = lookupObject(stockHandle(SYSTEM_FONT), ObjectKind::Font);
+    return system ? system->font : FontData{};
+}
+
+void warmUpFonts(const FontData& font) {
+    FcInit();
+    if (font.family[0] != '\0') findOrLoadFace(cacheOnThisThread(), font.family, font.bold, font.italic);
 }
 
 ScaledFont* scaledFont(const FontFace& face, double emX, double emY) {

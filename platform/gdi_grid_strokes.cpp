@@ -26,58 +26,18 @@
 namespace platform::gdi {
 namespace {
 
-struct PixelBox {
-    int left, top, right, bottom;  // covered pixels: left <= x < right, top <= y < bottom
-};
-
-struct Point {
-    double x, y;
-};
-
-struct Figure {
-    std::vector<Point> points;  // the segments run between consecutive points
-    bool closed = false;
-    bool curved = false;
-    int firstElement = 0;       // the figure's elements in the path: [first, end)
-    int endElement = 0;
-};
-
 // The pixel a Cairo coordinate falls in; the small bias keeps a coordinate
 // that lands on a pixel edge through rounding (16.9999999) in the pixel after it.
 int pixelOf(double coordinate) { return static_cast<int>(std::floor(coordinate + 1e-7)); }
 
-// The figures of a path as Cairo hands it out: each starts with a move.
-std::vector<Figure> figuresOf(const cairo_path_t& path) {
-    std::vector<Figure> figures;
-    for (int i = 0; i < path.num_data; i += path.data[i].header.length) {
-        const cairo_path_data_t* element = &path.data[i];
-        if (element->header.type == CAIRO_PATH_MOVE_TO || figures.empty()) {
-            if (!figures.empty()) figures.back().endElement = i;
-            figures.emplace_back().firstElement = i;
-        }
-        Figure& figure = figures.back();
-        switch (element->header.type) {
-        case CAIRO_PATH_MOVE_TO:
-        case CAIRO_PATH_LINE_TO: figure.points.push_back({element[1].point.x, element[1].point.y}); break;
-        case CAIRO_PATH_CURVE_TO:
-            figure.curved = true;
-            figure.points.push_back({element[3].point.x, element[3].point.y});
-            break;
-        case CAIRO_PATH_CLOSE_PATH: figure.closed = true; break;
-        }
-    }
-    if (!figures.empty()) figures.back().endElement = path.num_data;
-    return figures;
-}
-
-std::size_t segmentCount(const Figure& figure) {
+std::size_t segmentCount(const PathFigure& figure) {
     const std::size_t n = figure.points.size();
     return n < 2 ? 0 : figure.closed ? n : n - 1;
 }
 
-// True when every segment is horizontal or vertical and at least one has a
-// length: a lone dot keeps the round shape of its cap.
-bool liesOnGrid(const Figure& figure) {
+}  // namespace
+
+bool liesOnPixelGrid(const PathFigure& figure) {
     if (figure.curved) return false;
     bool length = false;
     const std::size_t n = figure.points.size();
@@ -90,7 +50,7 @@ bool liesOnGrid(const Figure& figure) {
     return length;
 }
 
-void addBoxes(const Figure& figure, const GridPen& pen, std::vector<PixelBox>& boxes) {
+void addGridBoxes(const PathFigure& figure, const GridPen& pen, std::vector<PixelBox>& boxes) {
     const int beforeX = (pen.across[0] - 1) / 2, beforeY = (pen.across[1] - 1) / 2;
     const std::size_t n = figure.points.size();
     const std::size_t segments = segmentCount(figure);
@@ -113,24 +73,6 @@ void addBoxes(const Figure& figure, const GridPen& pen, std::vector<PixelBox>& b
     }
 }
 
-// Adds the path elements [first, end) to the current path.
-void appendElements(cairo_t* cr, const cairo_path_t& path, int first, int end) {
-    for (int i = first; i < end; i += path.data[i].header.length) {
-        const cairo_path_data_t* data = &path.data[i];
-        switch (data->header.type) {
-        case CAIRO_PATH_MOVE_TO: cairo_move_to(cr, data[1].point.x, data[1].point.y); break;
-        case CAIRO_PATH_LINE_TO: cairo_line_to(cr, data[1].point.x, data[1].point.y); break;
-        case CAIRO_PATH_CURVE_TO:
-            cairo_curve_to(cr, data[1].point.x, data[1].point.y, data[2].point.x, data[2].point.y, data[3].point.x,
-                           data[3].point.y);
-            break;
-        case CAIRO_PATH_CLOSE_PATH: cairo_close_path(cr); break;
-        }
-    }
-}
-
-}  // namespace
-
 GridPen gridPen(const PenData& pen, const Mapping& m) {
     GridPen grid;
     grid.flatCaps = pen.cap == CAIRO_LINE_CAP_BUTT;
@@ -140,30 +82,11 @@ GridPen gridPen(const PenData& pen, const Mapping& m) {
     return grid;
 }
 
-void fillGridFigures(cairo_t* cr, const GridPen& pen) {
-    cairo_path_t* path = cairo_copy_path(cr);
-    if (path->status != CAIRO_STATUS_SUCCESS) {
-        cairo_path_destroy(path);
-        return;
-    }
-    const std::vector<Figure> figures = figuresOf(*path);
-    std::vector<PixelBox> boxes;
-    std::vector<bool> onGrid(figures.size());
-    for (std::size_t f = 0; f < figures.size(); ++f) {
-        onGrid[f] = liesOnGrid(figures[f]);
-        if (onGrid[f]) addBoxes(figures[f], pen, boxes);
-    }
-    if (!boxes.empty()) {
-        cairo_new_path(cr);
-        for (const PixelBox& box : boxes)
-            cairo_rectangle(cr, box.left, box.top, box.right - box.left, box.bottom - box.top);
-        cairo_fill(cr);
-        // What is left for the antialiased stroke: the other figures as they were.
-        for (std::size_t f = 0; f < figures.size(); ++f) {
-            if (!onGrid[f]) appendElements(cr, *path, figures[f].firstElement, figures[f].endElement);
-        }
-    }
-    cairo_path_destroy(path);
+void fillPixelBoxes(cairo_t* cr, const std::vector<PixelBox>& boxes) {
+    if (boxes.empty()) return;
+    cairo_new_path(cr);
+    for (const PixelBox& box : boxes) cairo_rectangle(cr, box.left, box.top, box.right - box.left, box.bottom - box.top);
+    cairo_fill(cr);
 }
 
 }  // namespace platform::gdi

@@ -84,6 +84,70 @@ double radialAngle(const Box& box, double px, double py) {
     return std::atan2((py - (box.top + box.bottom) / 2) * rx, (px - (box.left + box.right) / 2) * ry);
 }
 
+// Draws the figures of the current path that the layer draws itself and
+// leaves the others as the current path, for Cairo's stroker: figures of
+// horizontal and vertical segments as whole pixels (gdi_grid_strokes.cpp);
+// on an image, straight segments of a round pen and whole ellipses through
+// their distance functions (gdi_soft_strokes.cpp), which is several times
+// faster than stroking them as polygons.
+void drawOwnFigures(HDC__& dc, const PenData& p, const Mapping& m) {
+    cairo_t* cr = dc.cr;
+    cairo_path_t* path = cairo_copy_path(cr);
+    if (path->status != CAIRO_STATUS_SUCCESS) {
+        cairo_path_destroy(path);
+        return;
+    }
+    const std::vector<PathFigure> figures = figuresOf(*path);
+    const bool image = !dc.svg && cairo_surface_get_type(dc.surface) == CAIRO_SURFACE_TYPE_IMAGE;
+    const bool round = p.cap == CAIRO_LINE_CAP_ROUND && p.join == CAIRO_LINE_JOIN_ROUND;
+    const bool onePixel = p.cosmetic || p.width <= 0.0;
+    SoftPen pen;
+    pen.halfX = onePixel ? 0.5 : std::max(std::fabs(m.sx) * p.width, 1.0) / 2;
+    pen.halfY = onePixel ? 0.5 : std::max(std::fabs(m.sy) * p.width, 1.0) / 2;
+    pen.rgb = (std::uint32_t{GetRValue(p.colour)} << 16) | (std::uint32_t{GetGValue(p.colour)} << 8) | GetBValue(p.colour);
+
+    enum class Drawn : unsigned char { ByCairo, OnGrid, Soft };
+    std::vector<Drawn> drawn(figures.size(), Drawn::ByCairo);
+    std::vector<PixelBox> boxes;
+    std::vector<EllipseShape> ellipses(figures.size());
+    bool any = false;
+    for (std::size_t f = 0; f < figures.size(); ++f) {
+        const PathFigure& figure = figures[f];
+        if (liesOnPixelGrid(figure)) {
+            drawn[f] = Drawn::OnGrid;
+            addGridBoxes(figure, gridPen(p, m), boxes);
+        } else if (image && !figure.curved && round && figure.points.size() >= 2) {
+            drawn[f] = Drawn::Soft;
+        } else if (image && figure.curved && wholeEllipseOf(figure, *path, ellipses[f])) {
+            drawn[f] = Drawn::Soft;
+        }
+        any = any || drawn[f] != Drawn::ByCairo;
+    }
+    if (any) {
+        fillPixelBoxes(cr, boxes);
+        cairo_surface_flush(dc.surface);
+        const ImagePixels pixels{cairo_image_surface_get_data(dc.surface), cairo_image_surface_get_stride(dc.surface),
+                                 cairo_image_surface_get_width(dc.surface), cairo_image_surface_get_height(dc.surface)};
+        for (std::size_t f = 0; f < figures.size(); ++f) {
+            if (drawn[f] != Drawn::Soft) continue;
+            const PathFigure& figure = figures[f];
+            if (figure.curved) {
+                blendRing(pixels, ellipses[f], pen);
+                continue;
+            }
+            const std::size_t n = figure.points.size();
+            for (std::size_t s = 0; s + 1 < n; ++s) blendCapsule(pixels, figure.points[s], figure.points[s + 1], pen);
+            if (figure.closed) blendCapsule(pixels, figure.points[n - 1], figure.points[0], pen);
+        }
+        cairo_surface_mark_dirty(dc.surface);
+        cairo_new_path(cr);
+        for (std::size_t f = 0; f < figures.size(); ++f) {
+            if (drawn[f] == Drawn::ByCairo) appendElements(cr, *path, figures[f].firstElement, figures[f].endElement);
+        }
+    }
+    cairo_path_destroy(path);
+}
+
 // Strokes the current path with a pen and clears the path.
 void strokeWith(HDC__& dc, const GdiObject* pen) {
     cairo_t* cr = dc.cr;
@@ -96,8 +160,8 @@ void strokeWith(HDC__& dc, const GdiObject* pen) {
     setSourceColour(cr, p.colour);
     cairo_set_line_cap(cr, p.cap);
     cairo_set_line_join(cr, p.join);
-    // Dashes keep their pattern along the antialiased stroke.
-    if (!p.dashed) fillGridFigures(cr, gridPen(p, m));
+    // Dashes keep their pattern along Cairo's stroke.
+    if (!p.dashed) drawOwnFigures(dc, p, m);
     if (p.cosmetic || p.width <= 0.0) {
         // One device pixel, whatever the mapping (a geometric pen of width 0 too).
         cairo_set_line_width(cr, 1.0);

@@ -86,6 +86,11 @@ struct ScaledFont {
     bool known[256] = {};
 };
 const FontFace* resolveFontFace(const char* family, bool bold, bool italic);
+// The font warm-up (warm_up.h): the stock system font, taken on the thread
+// that makes the GDI calls, and the work done on the warm-up thread:
+// fontconfig's set-up and that font's face, into the cache.
+FontData fontToWarmUp();
+void warmUpFonts(const FontData& font);
 // The scaled font of a face at an em size in device pixels; null for an
 // empty size or a face cairo cannot use.
 ScaledFont* scaledFont(const FontFace& face, double emX, double emY);
@@ -129,6 +134,10 @@ struct Mapping {
 
 struct HDC__ {
     cairo_surface_t* surface = nullptr;
+    // The surface the image is put on (a window's), which makes images like
+    // it (in shared memory, for an X server on this machine); null for a
+    // plain image or an SVG.
+    cairo_surface_t* shownOn = nullptr;
     cairo_t* cr = nullptr;
     bool svg = false;
     int width = 0;
@@ -146,16 +155,57 @@ HDC__* liveDC(HDC dc);
 Mapping mappingOf(const DcState& state);
 void setSourceColour(cairo_t* cr, COLORREF colour);
 
+// The figures of a path (gdi_path_figures.cpp): each starts with a move.
+struct Point {
+    double x, y;
+};
+struct PathFigure {
+    std::vector<Point> points;  // the end point of every element: segments run between them
+    bool closed = false;
+    bool curved = false;
+    int firstElement = 0;       // the figure's elements in the path: [first, end)
+    int endElement = 0;
+};
+std::vector<PathFigure> figuresOf(const cairo_path_t& path);
+// Adds the path elements [first, end) to the current path.
+void appendElements(cairo_t* cr, const cairo_path_t& path, int first, int end);
+
 // Horizontal and vertical strokes on whole device pixels (gdi_grid_strokes.cpp).
 struct GridPen {
     int across[2] = {1, 1};  // device pixels across a vertical and a horizontal stroke
     bool flatCaps = false;
 };
+struct PixelBox {
+    int left, top, right, bottom;  // covered pixels: left <= x < right, top <= y < bottom
+};
 GridPen gridPen(const PenData& pen, const Mapping& m);
-// Fills the figures of the current path that have only horizontal and
-// vertical segments, as whole pixels in the current source, and leaves the
-// other figures as the current path.
-void fillGridFigures(cairo_t* cr, const GridPen& pen);
+// True when every segment of the figure is horizontal or vertical and at
+// least one has a length (a lone dot keeps the round shape of its cap).
+bool liesOnPixelGrid(const PathFigure& figure);
+// The whole pixels that the pen covers along such a figure.
+void addGridBoxes(const PathFigure& figure, const GridPen& pen, std::vector<PixelBox>& boxes);
+// Fills the boxes in the current source (the current path is replaced).
+void fillPixelBoxes(cairo_t* cr, const std::vector<PixelBox>& boxes);
+
+// Antialiased strokes drawn straight into an image (gdi_soft_strokes.cpp).
+struct ImagePixels {
+    unsigned char* data = nullptr;  // CAIRO_FORMAT_RGB24 rows
+    int stride = 0, width = 0, height = 0;
+};
+struct SoftPen {
+    double halfX = 0.5, halfY = 0.5;  // half the pen's device width across each axis
+    std::uint32_t rgb = 0;            // 0x00RRGGBB
+};
+struct EllipseShape {
+    double cx, cy, rx, ry;  // Cairo coordinates
+};
+// The whole axis-parallel ellipse that a figure of four quarter-turn curves
+// traces (as Ellipse and Arc build them), if it is one.
+bool wholeEllipseOf(const PathFigure& figure, const cairo_path_t& path, EllipseShape& ellipse);
+// The pen swept from a to b, round at both ends.
+void blendCapsule(const ImagePixels& image, Point a, Point b, const SoftPen& pen);
+// The pen swept once around the ellipse.
+void blendRing(const ImagePixels& image, const EllipseShape& ellipse, const SoftPen& pen);
 
 // Keeps a finished but not yet stroked path aside while a call draws
 // directly, and puts it back afterwards.

@@ -72,8 +72,10 @@ BOOL DestroyWindow(HWND hWnd) {
     SendMessageA(hWnd, WM_DESTROY, 0, 0);
     SendMessageA(hWnd, WM_NCDESTROY, 0, 0);
     platform::forgetPostedMessages(hWnd);
-    if (window->kind == platform::WindowKind::Screen) platform::destroyScreenWindow(*window);
+    // The frame first: its image may live in memory shared with the X server.
     if (window->frame != nullptr) platform::destroyDC(window->frame);
+    window->frame = nullptr;
+    if (window->kind == platform::WindowKind::Screen) platform::destroyScreenWindow(*window);
     platform::removeWindow(hWnd);
     return TRUE;
 }

@@ -56,11 +56,13 @@ struct WindowState {
     RECT paintRect{};
     bool frameCurrent = false;
     offscreen::SurfaceKind surfaceKind = offscreen::SurfaceKind::Image;
+    bool journal = true;  // offscreen windows: record each paint's calls
 
     // Screen windows only.
     _XDisplay* display = nullptr;
     unsigned long xwindow = 0;
-    unsigned long xcursor = 0;
+    int cursorShape = -1;         // the class cursor's font cursor shape, none when < 0
+    unsigned long xcursor = 0;    // created with the first frame put on screen
     cairo_surface_t* screen = nullptr;
     int outerWidth = 0;           // the outer size asked for at creation
     int outerHeight = 0;

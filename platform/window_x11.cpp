@@ -430,6 +430,13 @@ void presentFrame(WindowState& window, const RECT& area) {
     cairo_destroy(copy);
     cairo_surface_flush(window.screen);
     XFlush(window.display);
+    // The cursor once the first frame is on its way: loading the cursor
+    // theme takes a millisecond or two that the first frame need not wait for.
+    if (window.xcursor == None && window.cursorShape >= 0) {
+        window.xcursor = XCreateFontCursor(window.display, static_cast<unsigned>(window.cursorShape));
+        XDefineCursor(window.display, window.xwindow, window.xcursor);
+        XFlush(window.display);
+    }
 }
 
 void showScreenWindow(WindowState& window, int command) {
@@ -501,12 +508,7 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
     attributes.event_mask = ExposureMask | StructureNotifyMask | PropertyChangeMask | KeyPressMask | KeyReleaseMask |
                             ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
     unsigned long mask = CWBackPixmap | CWBitGravity | CWEventMask;
-    int shape = platform::cursorShape(windowClass->cursor);
-    if (shape >= 0) {
-        window.xcursor = XCreateFontCursor(display, static_cast<unsigned>(shape));
-        attributes.cursor = window.xcursor;
-        mask |= CWCursor;
-    }
+    window.cursorShape = platform::cursorShape(windowClass->cursor);
     int x = X == CW_USEDEFAULT ? 0 : X;
     int y = Y == CW_USEDEFAULT ? 0 : Y;
     window.xwindow = XCreateWindow(display, RootWindow(display, screen), x, y, static_cast<unsigned>(nWidth),
@@ -528,7 +530,7 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
     }
     window.screen = cairo_xlib_surface_create(display, window.xwindow, DefaultVisual(display, screen),
                                               window.clientWidth, window.clientHeight);
-    window.frame = platform::createImageDC(window.clientWidth, window.clientHeight);
+    window.frame = platform::createImageDC(window.clientWidth, window.clientHeight, window.screen);
 
     CREATESTRUCTA create{lpParam, hInstance, hMenu,       hWndParent,  nHeight,
                          nWidth,  Y,         X,           static_cast<LONG>(dwStyle), lpWindowName,

@@ -34,9 +34,11 @@ void DijkstraSearch::fromSources(std::span<const int> sources, std::span<const i
     for (int source : sources) {
         distance[source] = 0.0;
         origin[source] = source;
-        heap.emplace_back(0.0, source);
     }
-    std::make_heap(heap.begin(), heap.end(), std::greater<>());
+    startOrder.clear();
+    for (int source : sources)
+        startOrder.emplace_back(0.0, source);
+    std::sort(startOrder.begin(), startOrder.end());
     int targets = 0;
     for (int node : until) {
         if (!isTarget[node]) {
@@ -52,25 +54,38 @@ void DijkstraSearch::fromSources(std::span<const int> sources, std::span<const i
 void DijkstraSearch::fromLabels(std::span<const double> start)
 {
     reset();
+    startOrder.clear();
     for (int v = 0; v < graph.nodeCount; ++v) {
         distance[v] = start[v];
         origin[v] = v;
         if (start[v] < unreached)
-            heap.emplace_back(start[v], v);
+            startOrder.emplace_back(start[v], v);
     }
-    std::make_heap(heap.begin(), heap.end(), std::greater<>());
+    // The start labels once sorted, and a heap only for the labels the
+    // search lowers: most nodes keep their start label, so most of them
+    // never pass through the heap.
+    std::sort(startOrder.begin(), startOrder.end());
     settle(-1);
 }
 
-// Settles nodes in order of distance until the heap is empty or, when
+// Settles nodes in order of distance, taking the nearer of the next start
+// label and the heap's top, until both are used up or, when
 // stopAfterTargets is not negative, that many target nodes are settled.
 void DijkstraSearch::settle(int stopAfterTargets)
 {
     const auto later = std::greater<>();
-    while (!heap.empty() && stopAfterTargets != 0) {
-        std::pop_heap(heap.begin(), heap.end(), later);
-        const int node = heap.back().second;
-        heap.pop_back();
+    std::size_t nextStart = 0;
+    while (stopAfterTargets != 0) {
+        int node;
+        if (nextStart < startOrder.size() && (heap.empty() || startOrder[nextStart] < heap.front())) {
+            node = startOrder[nextStart++].second;
+        } else if (!heap.empty()) {
+            std::pop_heap(heap.begin(), heap.end(), later);
+            node = heap.back().second;
+            heap.pop_back();
+        } else {
+            break;
+        }
         if (settled[node])
             continue;
         settled[node] = 1;

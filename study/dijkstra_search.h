@@ -34,7 +34,8 @@ private:
     void reset();
     void settle(int stopAfterTargets);
 
-    std::vector<std::pair<double, int>> heap;
+    std::vector<std::pair<double, int>> startOrder;  // (label, node) of the starts, ascending
+    std::vector<std::pair<double, int>> heap;         // labels lowered by the search
     std::vector<char> settled;
     std::vector<char> isTarget;
 };

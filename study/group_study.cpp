@@ -6,6 +6,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "study/approximate_steiner_tree.h"
@@ -24,8 +25,9 @@ std::vector<int> StudyNetwork::drawGroup(std::uint64_t seed, int size, int group
 }
 
 GroupTrees StudyNetwork::buildTrees(std::span<const int> members, const TreeSelection& trees,
-                                    DijkstraSearch& search) const
+                                    TreeWorkspace& workspace) const
 {
+    DijkstraSearch& search = workspace.search;
     GroupTrees result;
     result.members.assign(members.begin(), members.end());
     SharedTree shared = sharedTree(forest, members);
@@ -37,20 +39,20 @@ GroupTrees StudyNetwork::buildTrees(std::span<const int> members, const TreeSele
     if (trees[treeIndex(TreeKind::Approximate)])
         result.trees[treeIndex(TreeKind::Approximate)] = approximateSteinerTree(search, members);
     if (trees[treeIndex(TreeKind::Steiner)] && static_cast<int>(members.size()) <= exactSteinerMemberLimit)
-        result.trees[treeIndex(TreeKind::Steiner)] = exactSteinerTree(search, members);
+        result.trees[treeIndex(TreeKind::Steiner)] = exactSteinerTree(search, members, workspace.steinerTables);
     return result;
 }
 
 namespace {
 
 GroupOutcome studyGroup(const StudyNetwork& network, const StudyPlan& plan, int size, int group,
-                        DijkstraSearch& search)
+                        TreeWorkspace& workspace)
 {
     GroupOutcome outcome;
     outcome.size = size;
     outcome.group = group;
     outcome.members = network.drawGroup(plan.seed, size, group);
-    const GroupTrees trees = network.buildTrees(outcome.members, plan.trees, search);
+    const GroupTrees trees = network.buildTrees(outcome.members, plan.trees, workspace);
     outcome.source = trees.source;
     for (TreeKind kind : allTreeKinds) {
         const auto& links = trees.trees[treeIndex(kind)];
@@ -73,8 +75,8 @@ void checkPlan(const StudyNetwork& network, const StudyPlan& plan)
         throw std::invalid_argument("a negative number of groups");
 }
 
-// Hands out the groups in small batches; each worker writes only the
-// outcomes of the groups it took.
+// Hands out the groups one at a time; each worker writes only the outcomes
+// of the groups it took.
 class GroupQueue {
 public:
     GroupQueue(const StudyNetwork& network, const StudyPlan& plan, std::vector<GroupOutcome>& outcomes)
@@ -84,20 +86,14 @@ public:
 
     void work()
     {
-        DijkstraSearch search(network.graph);
         try {
-            for (;;) {
-                const std::int64_t first = next.fetch_add(batch);
-                const std::int64_t total = static_cast<std::int64_t>(outcomes.size());
-                if (first >= total || failed.load())
-                    break;
-                const std::int64_t last = std::min(first + batch, total);
-                for (std::int64_t i = first; i < last; ++i) {
-                    const int size = plan.sizes[i / plan.groupsPerSize];
-                    const int group = static_cast<int>(i % plan.groupsPerSize) + 1;
-                    outcomes[i] = studyGroup(network, plan, size, group, search);
-                }
-                finish(last - first);
+            TreeWorkspace workspace(network.graph);
+            const std::int64_t total = static_cast<std::int64_t>(outcomes.size());
+            for (std::int64_t i = next++; i < total && !failed; i = next++) {
+                const int size = plan.sizes[i / plan.groupsPerSize];
+                const int group = static_cast<int>(i % plan.groupsPerSize) + 1;
+                outcomes[i] = studyGroup(network, plan, size, group, workspace);
+                ++done;
             }
         } catch (...) {
             std::lock_guard lock(mutex);
@@ -105,17 +101,22 @@ public:
                 failure = std::current_exception();
             failed = true;
         }
-        finish(0, true);
+        std::lock_guard lock(mutex);
+        ++workersDone;
+        changed.notify_all();
     }
 
     // Waits for the workers, reporting the groups done about every 100 ms.
     void wait(int workers, const std::function<void(std::int64_t, std::int64_t)>& progress)
     {
         const std::int64_t total = static_cast<std::int64_t>(outcomes.size());
-        std::unique_lock lock(mutex);
-        while (workersDone < workers) {
-            changed.wait_for(lock, std::chrono::milliseconds(100));
-            if (progress && workersDone < workers)
+        for (;;) {
+            {
+                std::unique_lock lock(mutex);
+                if (changed.wait_for(lock, std::chrono::milliseconds(100), [&] { return workersDone == workers; }))
+                    break;
+            }
+            if (progress)
                 progress(done, total);
         }
         if (failure)
@@ -125,25 +126,14 @@ public:
     }
 
 private:
-    void finish(std::int64_t groups, bool workerDone = false)
-    {
-        std::lock_guard lock(mutex);
-        done += groups;
-        if (workerDone) {
-            ++workersDone;
-            changed.notify_all();
-        }
-    }
-
-    static constexpr std::int64_t batch = 8;
     const StudyNetwork& network;
     const StudyPlan& plan;
     std::vector<GroupOutcome>& outcomes;
     std::atomic<std::int64_t> next{0};
+    std::atomic<std::int64_t> done{0};
     std::atomic<bool> failed{false};
     std::mutex mutex;
     std::condition_variable changed;
-    std::int64_t done = 0;
     int workersDone = 0;
     std::exception_ptr failure;
 };
@@ -161,10 +151,15 @@ std::vector<GroupOutcome> runStudy(const StudyNetwork& network, const StudyPlan&
     const int workers = std::max(1, std::min<int>(plan.threads, static_cast<int>(outcomes.size())));
     std::vector<std::thread> threads;
     threads.reserve(workers);
-    for (int t = 0; t < workers; ++t)
-        threads.emplace_back([&queue] { queue.work(); });
     try {
-        queue.wait(workers, progress);
+        for (int t = 0; t < workers; ++t)
+            threads.emplace_back([&queue] { queue.work(); });
+    } catch (const std::system_error&) {
+        if (threads.empty())
+            throw;  // not one thread: nothing can be done
+    }
+    try {
+        queue.wait(static_cast<int>(threads.size()), progress);
     } catch (...) {
         for (std::thread& thread : threads)
             thread.join();

@@ -9,11 +9,20 @@
 
 #include "network/spanning_forest.h"
 #include "study/dijkstra_search.h"
+#include "study/exact_steiner_tree.h"
 #include "study/group_draw.h"
 #include "study/link_graph.h"
 #include "study/shared_tree.h"
 #include "study/tree_kind.h"
 #include "study/tree_measure.h"
+
+// What a worker reuses from group to group: the search over the network's
+// graph and the exact Steiner tree's tables.
+struct TreeWorkspace {
+    explicit TreeWorkspace(const LinkGraph& graph) : search(graph) {}
+    DijkstraSearch search;
+    ExactSteinerTables steinerTables;
+};
 
 // The trees of one group, their links kept: what the tests look at.
 struct GroupTrees {
@@ -53,8 +62,8 @@ public:
 
     // The selected trees of a group (members in one part). The exact Steiner
     // tree is left out for more than exactSteinerMemberLimit members.
-    // search must be over this network's graph.
-    GroupTrees buildTrees(std::span<const int> members, const TreeSelection& trees, DijkstraSearch& search) const;
+    // The workspace must be over this network's graph.
+    GroupTrees buildTrees(std::span<const int> members, const TreeSelection& trees, TreeWorkspace& workspace) const;
 
     const LinkGraph graph;
     const SpanningForest forest;

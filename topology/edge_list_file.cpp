@@ -1,10 +1,10 @@
 #include "topology/edge_list_file.h"
 
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "topology/located_error.h"
+#include "topology/name_numbering.h"
 #include "topology/number_text.h"
 #include "topology/text_file.h"
 
@@ -14,6 +14,11 @@ bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' ||
 bool endsToken(char c) { return isBlank(c) || c == '\n' || c == '#'; }
 
 class EdgeListReader {
+    struct Pending {  // a named end whose number is still to be looked up
+        std::string_view name;
+        std::size_t hash;
+    };
+
 public:
     EdgeListReader(const std::string& fileName, bool readValues) : fileName(fileName), readValues(readValues)
     {
@@ -29,11 +34,13 @@ public:
         if (source.bomSkipped)
             network.warnings.push_back("a UTF-8 byte-order mark skipped");
         text = source.bytes;
-        // About one edge per 12 bytes and two thirds of a node per edge in large files.
-        network.edges.reserve(text.size() / 12 + 1);
-        nodeOfName.reserve(text.size() / 16 + 1);
+        // Large files hold about one edge per 16 bytes and a third of a node per edge.
+        network.edges.reserve(text.size() / 16 + 1);
+        nodeNumbers = NameNumbering(text.size() / 48);
         for (int line = 1; position < text.size(); ++line)
             readLine(line);
+        numberPendingEnds();
+        const std::vector<std::string_view>& names = nodeNumbers.names();
         network.nodes.resize(names.size());
         for (std::size_t i = 0; i < names.size(); ++i)
             network.nodes[i].label = std::string(names[i]);
@@ -70,7 +77,7 @@ private:
         if (count == 0)
             return;
 
-        FileEdge edge{nodeNamed(tokens[0], line), nodeNamed(tokens[1], line), line, false, 0.0};
+        FileEdge edge{-1, -1, line, false, 0.0};
         if (count == 3 && readValues) {
             if (!readNumberText(tokens[2], edge.value))
                 throwExpected(fileName, line, column(columns[2]), "a number as the link's weight",
@@ -79,16 +86,40 @@ private:
             network.anyValue = true;
         }
         network.edges.push_back(edge);
+        addPendingEnds(tokens[0], tokens[1]);
     }
 
-    int nodeNamed(std::string_view name, int line)
+    // The ends are numbered a batch at a time, their table slots fetched
+    // ahead: a large file names nodes in no order, and a lookup that waits
+    // for memory costs more than everything else a line needs.
+    void addPendingEnds(std::string_view from, std::string_view to)
     {
-        const auto [place, added] = nodeOfName.try_emplace(name, static_cast<int>(names.size()));
-        if (added) {
-            names.push_back(name);
-            network.nodeLines.push_back(line);
+        for (const std::string_view name : {from, to}) {
+            Pending& end = pending[pendingCount++];
+            end.name = name;
+            end.hash = NameNumbering::hashOf(name);
+            nodeNumbers.prefetch(end.hash);
         }
-        return place->second;
+        if (pendingCount == pendingCapacity)
+            numberPendingEnds();
+    }
+
+    void numberPendingEnds()
+    {
+        FileEdge* edge = network.edges.data() + (network.edges.size() - pendingCount / 2);
+        for (std::size_t i = 0; i < pendingCount; i += 2, ++edge) {
+            edge->from = nodeNumber(pending[i], edge->line);
+            edge->to = nodeNumber(pending[i + 1], edge->line);
+        }
+        pendingCount = 0;
+    }
+
+    int nodeNumber(const Pending& end, int line)
+    {
+        const int number = nodeNumbers.numberOf(end.name, end.hash);
+        if (static_cast<std::size_t>(number) == network.nodeLines.size())
+            network.nodeLines.push_back(line);
+        return number;
     }
 
     int column(std::size_t at) const { return static_cast<int>(at - lineStart) + 1; }
@@ -99,8 +130,10 @@ private:
     std::size_t position = 0;
     std::size_t lineStart = 0;
     NetworkFile network;
-    std::unordered_map<std::string_view, int> nodeOfName;
-    std::vector<std::string_view> names;
+    NameNumbering nodeNumbers;
+    static constexpr std::size_t pendingCapacity = 64;  // ends: two per edge
+    Pending pending[pendingCapacity];
+    std::size_t pendingCount = 0;
 };
 
 bool labelsAreNames(const Topology& topology)

@@ -6,11 +6,15 @@ namespace {
 
 constexpr std::size_t longestShownToken = 40;
 
-std::string shortened(std::string_view text)
+// text between the quotes, cut after longestShownToken bytes.
+std::string quoted(std::string_view text, char quote)
 {
-    if (text.size() <= longestShownToken)
-        return std::string(text);
-    return std::string(text.substr(0, longestShownToken)) + "...";
+    std::string result(1, quote);
+    result.append(text.substr(0, longestShownToken));
+    if (text.size() > longestShownToken)
+        result.append("...");
+    result.push_back(quote);
+    return result;
 }
 
 }  // namespace
@@ -24,12 +28,12 @@ std::string describeToken(std::string_view token)
         const char* digits = "0123456789ABCDEF";
         return std::string("byte 0x") + digits[first >> 4] + digits[first & 15];
     }
-    return "'" + shortened(token) + "'";
+    return quoted(token, '\'');
 }
 
 std::string describeString(std::string_view content)
 {
-    return "\"" + shortened(content) + "\"";
+    return quoted(content, '"');
 }
 
 void throwExpected(const std::string& fileName, int line, int column, const std::string& expected,

@@ -29,11 +29,18 @@ SourceText readSourceText(const std::string& fileName)
     if (!file)
         throw std::runtime_error(fileName + ": cannot be opened for reading: " + reason(errno, ENOENT));
 
+    // Read in place: the size as the file system gives it, then more
+    // should the file have grown meanwhile.
     SourceText text;
-    char block[1 << 16];
-    std::size_t got = 0;
-    while ((got = std::fread(block, 1, sizeof block, file.get())) > 0)
-        text.bytes.append(block, got);
+    const auto size = std::filesystem::file_size(fileName, ignored);
+    std::size_t filled = 0;
+    text.bytes.resize(ignored ? std::size_t(1) << 16 : static_cast<std::size_t>(size) + 1);
+    for (std::size_t got; (got = std::fread(text.bytes.data() + filled, 1, text.bytes.size() - filled, file.get())) > 0;) {
+        filled += got;
+        if (filled == text.bytes.size())
+            text.bytes.resize(2 * filled);
+    }
+    text.bytes.resize(filled);
     if (std::ferror(file.get()))
         throw std::runtime_error(fileName + ": cannot be read: " + reason(errno, EIO));
 

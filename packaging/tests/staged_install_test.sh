@@ -65,7 +65,21 @@ contains "$(file -b "$icon")" "PNG image data, 48 x 48" "$icon"
 python3 "$source_dir/tools/make_icon.py" --out "$scratch/icon.ico" --preview "$scratch/icon.png" >/dev/null
 cmp -s "$scratch/icon.ico" "$source_dir/resources/nodvarel.ico" ||
     fail "tools/make_icon.py no longer draws resources/nodvarel.ico: redraw both icons"
-cmp -s "$scratch/icon.png" "$icon" ||
+# The header and the uncompressed rows of a PNG file: the same pixels,
+# whatever zlib compressed them.
+png_pixels() {
+    python3 - "$1" <<'EOF'
+import struct, sys, zlib
+data = open(sys.argv[1], "rb").read()
+chunks, at = {}, 8
+while at < len(data):
+    length, kind = struct.unpack(">I4s", data[at:at + 8])
+    chunks[kind] = chunks.get(kind, b"") + data[at + 8:at + 8 + length]
+    at += 12 + length
+sys.stdout.buffer.write(chunks[b"IHDR"] + zlib.decompress(chunks[b"IDAT"]))
+EOF
+}
+[ "$(png_pixels "$scratch/icon.png" | md5sum)" = "$(png_pixels "$icon" | md5sum)" ] ||
     fail "the installed icon is not the image of resources/nodvarel.ico: rewrite packaging/nodvarel.png with tools/make_icon.py --preview"
 pass "the icon is the 48 x 48 window icon"
 
@@ -179,16 +193,18 @@ run_window() {
     [ "$status" -eq 0 ] || fail "$* ended with exit code $status after the close request: $(cat "$scratch/window.out")"
 }
 
-# The menu entry's command line, with XDG_DATA_HOME set, empty and unset:
-# the example and its reports go to the per-user folder, never into the
-# working directory or the home folder itself.
-for case in set empty unset; do
+# The menu entry's command line, with XDG_DATA_HOME set, empty, relative
+# (which the XDG rules ignore) and unset: the example and its reports go to
+# the per-user folder, never into the working directory or the home folder
+# itself.
+for case in set empty relative unset; do
     home="$scratch/home-$case"
     cwd="$scratch/cwd-$case"
     mkdir -p "$home" "$cwd"
     case "$case" in
         set) data="$scratch/data-$case"; environment=(env HOME="$home" XDG_DATA_HOME="$data") ;;
         empty) data="$home/.local/share"; environment=(env HOME="$home" XDG_DATA_HOME=) ;;
+        relative) data="$home/.local/share"; environment=(env HOME="$home" XDG_DATA_HOME=data) ;;
         unset) data="$home/.local/share"; environment=(env -u XDG_DATA_HOME HOME="$home") ;;
     esac
     run_window "install-test-example.png" "$cwd" "${environment[@]}" "$bin/nodvarel" --example
@@ -208,4 +224,17 @@ run_window "install-test-by-hand.png" "$by_hand" env HOME="$scratch/home-set" "$
 check_bundled_reports "$by_hand"
 pass "nodvarel without arguments in a directory with network.txt: window, close, exit 0, reports there"
 
-echo "The installed programs work; screenshots: $build_dir/install-test-example.png, $build_dir/install-test-by-hand.png"
+# A network of the Topology Zoo named on the command line: its own reports,
+# the nodes report among them, beside it.
+if [ -f "$examples/Abilene.gml" ]; then
+    zoo="$scratch/zoo"
+    mkdir -p "$zoo" && cp "$examples/Abilene.gml" "$zoo/"
+    run_window "install-test-abilene.png" "$scratch/cwd-set" env HOME="$scratch/home-set" "$bin/nodvarel" \
+        "$zoo/Abilene.gml"
+    for report in kruskal broadcast1 broadcast2 broadcast3 nodes; do
+        need_file "$zoo/Abilene_$report.txt" "a report of the installed Abilene.gml"
+    done
+    pass "nodvarel on the installed Abilene.gml: window, close, exit 0, five reports beside it"
+fi
+
+echo "The installed programs work; screenshots: $build_dir/install-test-*.png"

@@ -19,6 +19,7 @@
 #include "app/result_records.h"
 #include "app_test_support.h"
 #include "network/graph.h"
+#include "topology/load_topology.h"
 
 namespace fs = std::filesystem;
 using apptest::Link;
@@ -118,7 +119,6 @@ TEST_F(ComputationPhase, MapNetworkFillsEveryRecordAndWritesTheFourReports)
 
     for (int i = 0; i < resultSetCount; ++i)
         expectResultSetMatchesReport(i, 14);
-    EXPECT_EQ(multicastRunCount, 3);
 }
 
 TEST_F(ComputationPhase, RecordsHoldOneSlotPerTreeEdgeOfASmallerNetwork)
@@ -239,7 +239,7 @@ TEST_P(ComputationPhaseLoadFailure, ReturnsTheFailureAndLeavesEverythingAtZero)
     const char* failure = runComputationPhase(topology());
 
     ASSERT_NE(failure, nullptr);
-    EXPECT_STREQ(failure, GetParam().failure);
+    EXPECT_EQ(std::string(failure).rfind(GetParam().failure, 0), 0u) << failure;
     EXPECT_TRUE(mstFrom.empty());
     EXPECT_TRUE(mstTo.empty());
     EXPECT_TRUE(resultSetsEmpty());
@@ -254,32 +254,163 @@ INSTANTIATE_TEST_SUITE_P(
                       LoadFailureCase{"text", "three\n", "Graph can not be read to matrix from file"}),
     [](const auto& info) { return std::string(info.param.what); });
 
-TEST_F(ComputationPhase, FailedSpanningTreeRunLeavesAllResultSetsAtZero)
+// The records and reports of the reference model (Graph, as the window was
+// first fed) for the same network and the same draws.
+struct ReferenceRun {
+    std::vector<int> mstFrom, mstTo;
+    ResultSet resultSets[resultSetCount];
+    std::vector<std::string> reports[4];
+};
+
+ReferenceRun referenceRun(const fs::path& topology, unsigned seed)
+{
+    ReferenceRun run;
+    multicastRunCount = 0;
+    Graph graph(topology.string());
+    std::srand(seed);
+    const std::size_t slots = static_cast<std::size_t>(graph.nodeCount - 1);
+    run.mstFrom.assign(slots, 0);
+    run.mstTo.assign(slots, 0);
+    graph.spanningTree(run.mstFrom, run.mstTo);
+    for (ResultSet& set : run.resultSets) {
+        set.treeFrom.assign(slots, 0);
+        set.treeTo.assign(slots, 0);
+        graph.buildMulticastTree(set.group, set.treeFrom, set.treeTo);
+    }
+    for (int i = 0; i < 4; ++i)
+        run.reports[i] = readLines(topology.parent_path() / reportNames[i]);
+    return run;
+}
+
+TEST_F(ComputationPhase, RecordsAndReportsAreThoseOfTheReferenceModel)
+{
+    struct Network {
+        const char* what;
+        int nodeCount;
+        std::vector<Link> links;
+    };
+    std::vector<Link> ring;
+    for (int n = 0; n < 30; ++n)
+        ring.push_back({n, (n + 1) % 30, 1.0 + n % 4});
+    ring.push_back({3, 20, 2.0});
+    const Network networks[] = {
+        {"the bundled network", 14, apptest::mapNetworkLinks()},
+        {"a 30-node ring with one chord and ties", 30, ring},
+        {"a forest: two parts", 12, {{0, 1, 3}, {1, 2, 4}, {2, 3, 5}, {3, 4, 1}, {4, 5, 2}, {6, 7, 3}, {7, 8, 3},
+                                     {8, 9, 1}, {9, 10, 2}, {10, 11, 6}}},
+    };
+    for (const Network& network : networks) {
+        for (unsigned seed : {1u, 2u, 42u, 1234u}) {
+            SCOPED_TRACE(std::string(network.what) + ", seed " + std::to_string(seed));
+            apptest::writeTopology(topology(), network.nodeCount, network.links);
+            apptest::resetResultRecords();
+            const ReferenceRun expected = referenceRun(topology(), seed);
+
+            apptest::resetResultRecords();
+            ASSERT_EQ(runComputationPhase(topology(), seed), nullptr);
+            EXPECT_EQ(mstFrom, expected.mstFrom);
+            EXPECT_EQ(mstTo, expected.mstTo);
+            for (int i = 0; i < resultSetCount; ++i) {
+                EXPECT_EQ(std::memcmp(&resultSets[i].group, &expected.resultSets[i].group, sizeof(GroupResult)), 0)
+                    << "result set " << i + 1;
+                EXPECT_EQ(resultSets[i].treeFrom, expected.resultSets[i].treeFrom) << "result set " << i + 1;
+                EXPECT_EQ(resultSets[i].treeTo, expected.resultSets[i].treeTo) << "result set " << i + 1;
+            }
+            for (int i = 0; i < 4; ++i)
+                EXPECT_EQ(readLines(scratch / reportNames[i]), expected.reports[i]) << reportNames[i];
+        }
+    }
+}
+
+TEST_F(ComputationPhase, RunsThatCannotDrawAGroupAreNotedAndLeaveTheirSetsEmpty)
+{
+    apptest::writeTopology(topology(), 5, {{0, 1, 2}, {1, 2, 2}, {2, 3, 2}, {3, 4, 2}});
+    // An earlier start's report must not stay as if this start wrote it.
+    std::ofstream(scratch / "network_broadcast2.txt") << "stale\n";
+
+    const PhaseReport report = computationPhase(topology(), "", 3u);
+
+    EXPECT_EQ(report.failure, "");
+    ASSERT_EQ(report.notes.size(), 3u);
+    std::srand(3u);  // each run draws its size and nothing more
+    for (int i = 0; i < resultSetCount; ++i) {
+        const int size = std::rand() % 6 + 6;
+        EXPECT_EQ(report.notes[i], "run " + std::to_string(i + 1) + ": a group of " + std::to_string(size) +
+                                       " nodes cannot be drawn from 5");
+        EXPECT_TRUE(holdsNoGroup(resultSets[i])) << "result set " << i + 1;
+        EXPECT_TRUE(allZero(resultSets[i].treeFrom));
+        EXPECT_FALSE(fs::exists(scratch / reportNames[i + 1])) << reportNames[i + 1];
+    }
+    EXPECT_EQ(mstFrom, (std::vector<int>{0, 1, 2, 3}));
+}
+
+TEST_F(ComputationPhase, GroupAcrossPartsIsNotedWithTheNumberOfParts)
+{
+    // Two parts of six nodes each: a group of seven or more spans both.
+    std::vector<Link> links;
+    for (int n = 0; n < 5; ++n) {
+        links.push_back({n, n + 1, 1.0 + n});
+        links.push_back({n + 6, n + 7, 2.0 + n});
+    }
+    apptest::writeTopology(topology(), 12, links);
+
+    int runsAcross = 0;
+    for (unsigned seed = 1; seed <= 5; ++seed) {
+        apptest::resetResultRecords();
+        const PhaseReport report = computationPhase(topology(), "", seed);
+        std::vector<std::string> expected;
+        for (int i = 0; i < resultSetCount; ++i) {
+            const GroupResult& group = resultSets[i].group;
+            const bool first = std::any_of(group.members, group.members + group.memberCount, [](int m) { return m < 6; });
+            const bool second = std::any_of(group.members, group.members + group.memberCount, [](int m) { return m >= 6; });
+            if (first && second)
+                expected.push_back("run " + std::to_string(i + 1) + ": the group of " +
+                                   std::to_string(group.memberCount) + " nodes spans 2 parts of the network");
+        }
+        EXPECT_EQ(report.notes, expected) << "seed " << seed;
+        runsAcross += static_cast<int>(expected.size());
+    }
+    EXPECT_GT(runsAcross, 0) << "the seeds draw groups across the parts";
+}
+
+TEST_F(ComputationPhase, ReaderWarningsComeFirstAndTheWeightRuleIsTold)
+{
+    std::ofstream(topology()) << "3\n0 -4 1\n-4 0 2\n1 2 0\n";
+
+    const PhaseReport report = computationPhase(topology(), "", 1u);
+
+    EXPECT_EQ(report.failure, "");
+    EXPECT_TRUE(report.loaded);
+    EXPECT_TRUE(report.matrixFile);
+    EXPECT_EQ(report.weightRule, "matrix");
+    ASSERT_FALSE(report.notes.empty());
+    EXPECT_NE(report.notes[0].find("negative"), std::string::npos) << report.notes[0];
+    EXPECT_EQ(report.notes.size(), 4u) << "the warning, then the three runs of a 3-node network";
+}
+
+TEST_F(ComputationPhase, FailureInTheSpanningTreeRunLeavesEveryRecordEmptyAndWritesNoMulticastReport)
 {
     if (!apptest::allocationFailuresAvailable())
         GTEST_SKIP() << "needs the test's own operator new, which sanitizer builds do not have";
     apptest::writeTopology(topology(), 14, apptest::mapNetworkLinks());
     const std::string file = topology();
 
-    // The phase first builds the graph and sizes the records exactly like
-    // this; the allocation after those is the spanning-tree run's first, and
-    // it fails.
+    // The phase first loads the topology exactly like this; the allocation
+    // after those is the spanning-tree run's first (its ranking), and it
+    // fails.
     const long long before = apptest::allocationCount();
-    std::make_unique<Graph>(file).reset();
-    sizeResultRecords(14);
+    loadTopology(file);
     const long long loading = apptest::allocationCount() - before;
-    apptest::resetResultRecords();
     apptest::failOneAllocationAfter(loading);
     const char* failure = runComputationPhase(file);
     apptest::stopFailingAllocations();
 
     ASSERT_NE(failure, nullptr);
-    RecordProperty("failure", failure);
-    EXPECT_TRUE(allZero(mstFrom));
-    EXPECT_TRUE(std::all_of(std::begin(resultSets), std::end(resultSets), holdsNoGroup));
-    EXPECT_EQ(multicastRunCount, 0);
-    for (int i = 1; i < 4; ++i)
-        EXPECT_FALSE(fs::exists(scratch / reportNames[i])) << reportNames[i];
+    EXPECT_STREQ(failure, "out of memory");
+    EXPECT_TRUE(mstFrom.empty());
+    EXPECT_TRUE(resultSetsEmpty());
+    for (const char* report : reportNames)
+        EXPECT_FALSE(fs::exists(scratch / report)) << report;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -21,7 +22,9 @@
 
 #include "app_test_support.h"
 #include "child_process.h"
-#include "display/network_map.h"
+#include "layout/bundled_map.h"
+#include "layout/network_map.h"
+#include "topology/load_topology.h"
 #include "nodvarel_version.h"
 
 namespace fs = std::filesystem;
@@ -158,11 +161,14 @@ protected:
     static double toX(const Picture& p, double x) { return x * p.width() / 1200.0; }
     static double toY(const Picture& p, double y) { return y * p.height() / 800.0; }
 
-    // The trees of the reports, at their places in the picture, in their colours.
-    void expectTreesInTheirColours(const Picture& picture)
+    // The trees of the reports named after base, at their places on the
+    // map in the picture, in their colours.
+    void expectTreesInTheirColours(const Picture& picture, const NetworkMap& map = bundledNetworkMap(),
+                                   const std::string& base = "network")
     {
         auto centre = [&](int node, PanelOrigin panel) {
-            return std::pair<double, double>{toX(picture, nodeX[node] + panel.x + 10), toY(picture, nodeY[node] + panel.y + 10)};
+            return std::pair<double, double>{toX(picture, map.centres[node].x + panel.x),
+                                             toY(picture, map.centres[node].y + panel.y)};
         };
         // Some point along the segment shows the colour (labels and crossing lines may cover others).
         auto segmentShows = [&](int a, int b, PanelOrigin panel, const std::function<bool(std::uint32_t)>& colour) {
@@ -174,14 +180,14 @@ protected:
             return hits >= 2;
         };
 
-        const std::vector<std::string> kruskal = readLines(scratch / reportNames[0]);
-        ASSERT_EQ(kruskal.size(), 14u);
-        for (int e = 0; e < 13; ++e) {
+        const std::vector<std::string> kruskal = readLines(scratch / (base + "_kruskal.txt"));
+        ASSERT_GE(kruskal.size(), 2u) << "edges and the total";
+        for (std::size_t e = 0; e + 1 < kruskal.size(); ++e) {
             const auto [a, b] = edgeOf(kruskal[e]);
             EXPECT_TRUE(segmentShows(a, b, panelOf[0], cyanish)) << "spanning tree edge " << kruskal[e];
         }
         for (int k = 0; k < 3; ++k) {
-            const std::vector<std::string> report = readLines(scratch / reportNames[k + 1]);
+            const std::vector<std::string> report = readLines(scratch / (base + "_broadcast" + std::to_string(k + 1) + ".txt"));
             ASSERT_GE(report.size(), 3u);
             const int source = std::stoi(report[2].substr(std::string("SourceNode: ").size())) - 1;
             const auto [sx, sy] = centre(source, panelOf[k + 1]);
@@ -249,6 +255,91 @@ TEST_F(EndToEnd, BundledNetworkShowsItsTreesRepaintsOnResizeAndClosesWithZero)
     const std::string errors = closeAndWait(window, exitCode);
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(errors, "");
+}
+
+TEST_F(EndToEnd, TopologyZooNetworkOnItsOwnMapRepaintsOnResizeAndClosesWithZero)
+{
+    // The bundled copy of Kdl (754 nodes) when the examples hold it, else the shared one.
+    fs::path kdl = fs::path(NODVAREL_SOURCE_DIR) / "examples" / "Kdl.gml";
+    if (!fs::exists(kdl))
+        kdl = fs::path(NODVAREL_SOURCE_DIR) / ".." / "shared" / "topologies" / "Kdl.gml";
+    fs::copy_file(kdl, scratch / "Kdl.gml");
+    start({"Kdl.gml"});
+    const std::string window = waitForWindow();
+    ASSERT_FALSE(window.empty());
+    EXPECT_EQ(xprobe({"title", "--window", window}), "nodvarel - Kdl.gml (weights: hops)");
+    EXPECT_TRUE(fs::exists(scratch / "Kdl_nodes.txt"));
+
+    const NetworkMap map = layoutNetwork(loadTopology((scratch / "Kdl.gml").string()));
+    const auto painted = [](const Picture& p) {
+        return p.rgb(p.width() * 4 / 1200, p.height() * 4 / 800) == 0xFFFFFF &&
+               p.near(p.width() * 10 / 1200.0, p.height() * 200 / 800.0, darkish);
+    };
+    const std::unique_ptr<Picture> first = shotWhen(window, painted);
+    ASSERT_TRUE(first->valid());
+    expectTreesInTheirColours(*first, map, "Kdl");
+
+    xprobe({"resize", "--window", window, "1400", "900"});
+    const std::unique_ptr<Picture> resized = shotWhen(window, [&](const Picture& p) {
+        return p.width() == 1400 && p.height() == 900 && painted(p) && p.near(1400 * 1190 / 1200.0, 900 * 730 / 800.0, darkish);
+    });
+    ASSERT_EQ(resized->width(), 1400);
+    expectTreesInTheirColours(*resized, map, "Kdl");
+
+    int exitCode = -2;
+    const std::string errors = closeAndWait(window, exitCode);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_NE(errors.find("parallel links"), std::string::npos) << "the reader's warning: " << errors;
+}
+
+// Every network of ../shared/topologies in a real window, with --weight hops.
+class EndToEndZoo : public EndToEnd, public ::testing::WithParamInterface<std::string> {};
+
+std::vector<std::string> zooNetworks()
+{
+    std::vector<std::string> names;
+    std::error_code missing;
+    for (const auto& entry : fs::directory_iterator(fs::path(NODVAREL_SOURCE_DIR) / ".." / "shared" / "topologies", missing))
+        if (entry.path().extension() == ".gml")
+            names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_P(EndToEndZoo, OpensShowsItsSpanningTreeAndClosesWithZero)
+{
+    const std::string file = GetParam() + ".gml";
+    fs::copy_file(fs::path(NODVAREL_SOURCE_DIR) / ".." / "shared" / "topologies" / file, scratch / file);
+    start({"--weight", "hops", file});
+    const std::string window = waitForWindow();
+    ASSERT_FALSE(window.empty());
+    EXPECT_EQ(xprobe({"title", "--window", window}), "nodvarel - " + file + " (weights: hops)");
+    const std::unique_ptr<Picture> picture = shotWhen(window, [](const Picture& p) {
+        return p.near(p.width() * 10 / 1200.0, p.height() * 200 / 800.0, darkish);
+    });
+    ASSERT_TRUE(picture->valid());
+    int cyan = 0;
+    for (int y = 0; y < picture->height() / 2; ++y)
+        for (int x = 0; x < picture->width() / 2; ++x)
+            cyan += picture->rgb(x, y) == 0x00FFFF;
+    EXPECT_GT(cyan, 20) << "the spanning tree in panel 1";
+    int exitCode = -2;
+    closeAndWait(window, exitCode);
+    EXPECT_EQ(exitCode, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Networks, EndToEndZoo, ::testing::ValuesIn(zooNetworks()),
+                         [](const auto& info) { return info.param; });
+
+TEST_F(EndToEnd, GmlFileThatCannotBeReadEndsWithOneAndNoWindowNoReport)
+{
+    scratch.write("broken.gml", "graph [\n  node [ id 0 label \"A\" ]\n  edge [ source 0 target 7 ]\n]\n");
+    start({"broken.gml"});
+    EXPECT_EQ(app->wait(15s), 1);
+    const std::string errors = readFile(scratch / "stderr.txt");
+    EXPECT_EQ(errors.rfind("nodvarel: broken.gml: ", 0), 0u) << errors;
+    EXPECT_NE(errors.find("line 3"), std::string::npos) << "where: " << errors;
+    EXPECT_FALSE(fs::exists(scratch / "broken_kruskal.txt"));
 }
 
 TEST_F(EndToEnd, WithoutTopologyFileTheWindowOpensAndStandardErrorSaysWhy)
@@ -334,7 +425,7 @@ TEST_F(EndToEndWithoutDisplay, WrongCommandLineIsRefusedWithTwoAndNoReport)
 TEST_F(EndToEndWithoutDisplay, TopologyNamedOnTheCommandLineIsReadWhateverItsName)
 {
     // Blanks in the names: the layer hands WinMain one Windows command
-    // line, which nodvarel splits again.
+    // line, which nodvarel splits again by the same rules.
     fs::create_directory(scratch / "my networks");
     const fs::path file = scratch / "my networks" / "two words.txt";
     fs::copy_file(fs::path(NODVAREL_SOURCE_DIR) / "examples/network.txt", file);
@@ -342,6 +433,38 @@ TEST_F(EndToEndWithoutDisplay, TopologyNamedOnTheCommandLineIsReadWhateverItsNam
     const Run shown = run({(fs::path("my networks") / "two words.txt").string()});
     EXPECT_EQ(shown.exitCode, 1) << "no display: the reports are written, the window cannot open";
     EXPECT_EQ(readLines(scratch / "my networks" / "two words_kruskal.txt").back(), "Total Cost : 9400");
+
+    // Quotes and backslashes, even a backslash before a quote and at the end.
+    for (const std::string name : {"say \"hi\".txt", "back\\slash\\\"quote.txt", "end with\\"}) {
+        fs::copy_file(file, scratch / name);
+        const Run odd = run({name});
+        EXPECT_EQ(odd.exitCode, 1) << name << ": " << odd.err;
+        EXPECT_TRUE(fs::exists(scratch / (name.substr(0, name.size() - 4) + "_kruskal.txt"))) << name << ": " << odd.err;
+    }
+}
+
+TEST_F(EndToEndWithoutDisplay, FailedRunsAndGroupsAcrossPartsAreToldOnStandardError)
+{
+    // Five nodes: no group of 6 to 11 can be drawn, and every run says so.
+    apptest::writeTopology(scratch / "network.txt", 5, {{0, 1, 2}, {1, 2, 2}, {2, 3, 2}, {3, 4, 2}});
+    const Run small = run({});
+    for (int i = 1; i <= 3; ++i) {
+        const std::string told = "nodvarel: network.txt: run " + std::to_string(i) + ": a group of ";
+        EXPECT_NE(small.err.find(told), std::string::npos) << small.err;
+    }
+    EXPECT_NE(small.err.find(" nodes cannot be drawn from 5\n"), std::string::npos) << small.err;
+
+    // Twenty isolated pairs: every group spans several parts.
+    std::vector<apptest::Link> pairs;
+    for (int n = 0; n < 40; n += 2)
+        pairs.push_back({n, n + 1, 1});
+    apptest::writeTopology(scratch / "network.txt", 40, pairs);
+    const Run forest = run({});
+    for (int i = 1; i <= 3; ++i) {
+        const std::string told = "nodvarel: network.txt: run " + std::to_string(i) + ": the group of ";
+        EXPECT_NE(forest.err.find(told), std::string::npos) << forest.err;
+    }
+    EXPECT_NE(forest.err.find(" parts of the network\n"), std::string::npos) << forest.err;
 }
 
 TEST(EndToEndWithoutDisplayBundled, ReportsAreWrittenAndTheExitCodeIsOne)

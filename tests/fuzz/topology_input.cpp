@@ -11,6 +11,7 @@
 #include "app/computation_phase.h"
 #include "app/result_records.h"
 #include "tests/app/app_test_support.h"
+#include "tests/fuzz/input_seed.h"
 
 namespace {
 
@@ -31,15 +32,6 @@ void requireNode(const char* what, int node, long long nodeCount)
 {
     if (node < 0 || node >= nodeCount)
         recordFault(what, node);
-}
-
-// FNV-1a over the input: the same bytes always give the same groups.
-unsigned seedOf(const std::uint8_t* data, std::size_t size)
-{
-    std::uint32_t hash = 2166136261u;
-    for (std::size_t i = 0; i < size; ++i)
-        hash = (hash ^ data[i]) * 16777619u;
-    return hash;
 }
 
 // After a run to the end: every stored node lies in the network, every
@@ -81,7 +73,7 @@ const char* runTopologyInput(const std::string& topologyPath, const std::uint8_t
     }
     apptest::resetResultRecords();
 
-    const char* failure = runComputationPhase(topologyPath, seedOf(data, size));
+    const char* failure = runComputationPhase(topologyPath, inputSeed(data, size));
     if (failure == nullptr) {
         // The node count is the file's leading integer; a run to the end has read it.
         std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
@@ -96,5 +88,5 @@ bool isExpectedOutcome(const char* failure)
 {
     return failure == nullptr
         || std::any_of(std::begin(expectedFailures), std::end(expectedFailures),
-                       [failure](const char* text) { return std::string_view(failure) == text; });
+                       [failure](const char* text) { return std::string_view(failure).starts_with(text); });
 }

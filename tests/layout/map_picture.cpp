@@ -1,8 +1,8 @@
-// layout-map-picture: draws the map of a Topology Zoo GML file to a PNG, to
-// look at layouts without the display: the panel frame, the title line, the
-// legend box, the links, the node circles and the labels the map shows.
+// layout-map-picture: draws the map of a topology file to a PNG, to look at
+// layouts without the display: the panel frame, the title line, the legend
+// box, the links, the node circles and the labels the map shows.
 //
-//   layout-map-picture NETWORK.gml OUT.png [--no-coordinates] [--scale S]
+//   layout-map-picture TOPOLOGY OUT.png [--weight W] [--no-coordinates] [--scale S]
 
 #include <cairo.h>
 
@@ -14,23 +14,27 @@
 #include "layout/network_map.h"
 #include "layout/panel_area.h"
 #include "tests/layout/zoo_topology.h"
+#include "topology/load_topology.h"
 
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: layout-map-picture NETWORK.gml OUT.png [--no-coordinates] [--scale S]\n");
+        std::fprintf(stderr, "usage: layout-map-picture TOPOLOGY OUT.png [--weight W] [--no-coordinates] [--scale S]\n");
         return 2;
     }
     bool dropCoordinates = false;
+    std::string weight;
     double scale = 1.5;
     for (int i = 3; i < argc; ++i) {
         if (std::strcmp(argv[i], "--no-coordinates") == 0)
             dropCoordinates = true;
+        else if (std::strcmp(argv[i], "--weight") == 0 && i + 1 < argc)
+            weight = argv[++i];
         else if (std::strcmp(argv[i], "--scale") == 0 && i + 1 < argc)
             scale = std::stod(argv[++i]);
     }
     try {
-        Topology topology = layouttest::readZooTopology(argv[1]);
+        Topology topology = loadTopology(argv[1], weight);
         if (dropCoordinates)
             topology = layouttest::withoutCoordinates(topology);
         const NetworkMap map = layoutNetwork(topology);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -64,6 +65,9 @@ struct NeatoCase {
     const char* file;
     bool dropCoordinates;
 };
+
+// Printed by name: GoogleTest would otherwise print the bytes, padding included.
+void PrintTo(const NeatoCase& c, std::ostream* out) { *out << c.file << (c.dropCoordinates ? " without coordinates" : ""); }
 
 class AgainstNeato : public testing::TestWithParam<NeatoCase> {};
 

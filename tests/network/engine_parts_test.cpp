@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <random>
 
 #include "network/multicast_run.h"
+#include "network_test_support.h"
 #include "network/spanning_forest.h"
 
 // The engine's steps on small forests built by hand.
@@ -34,6 +37,33 @@ TEST(EngineSpanningForest, RanksStablyAndNumbersItsTreesByTheirLowestNode)
     std::sort(atFive.begin(), atFive.end());
     EXPECT_EQ(atFive, (std::vector<int>{1, 3}));
     EXPECT_EQ(forest.otherEnd(3, 5), 4);
+}
+
+// Large lists take another sort than small ones: both must be the stable sort by weight.
+TEST(EngineLinkRanking, EveryListSizeGivesTheStableSortByWeight)
+{
+    for (const std::size_t size : {std::size_t(10), std::size_t(5000), std::size_t(70000)}) {
+        for (const bool fractional : {false, true}) {
+            SCOPED_TRACE(std::to_string(size) + (fractional ? " fractional" : " whole, many ties"));
+            std::mt19937 random(static_cast<unsigned>(size));
+            std::vector<TopologyLink> links;
+            for (std::size_t i = 0; i < size; ++i) {
+                const double weight = fractional ? 0.5 + (random() % 99999850) / 100.0 : 1.0 + random() % 40;
+                links.push_back({static_cast<int>(i), static_cast<int>(i + 1), weight});
+            }
+            links.push_back({0, 2, 0.5});
+            links.push_back({0, 3, 999998.99});
+            std::vector<TopologyLink> expected = links;
+            std::stable_sort(expected.begin(), expected.end(),
+                             [](const TopologyLink& a, const TopologyLink& b) { return a.weight < b.weight; });
+            const std::vector<TopologyLink> ranked = rankLinks(links);
+            ASSERT_EQ(ranked.size(), expected.size());
+            for (std::size_t i = 0; i < ranked.size(); ++i) {
+                ASSERT_EQ(ranked[i].from, expected[i].from) << i;
+                ASSERT_EQ(ranked[i].weight, expected[i].weight) << i;
+            }
+        }
+    }
 }
 
 TEST(EngineSpanningForest, SingleNodeAndLinklessNetworks)
@@ -140,6 +170,24 @@ TEST(EngineMulticastRun, SlotsFollowTheWorkListAndTheReportItsOrder)
             EXPECT_EQ(run.slotTo[slot], kept ? e + 1 : 0) << e;
         }
     }
+}
+
+// Reports are written over the files of an earlier start: what they held
+// before, longer or shorter, must leave no trace.
+TEST(EngineReports, ReplaceTheFilesOfAnEarlierStartWhateverTheirLength)
+{
+    ScratchDirectory dir;
+    const std::string file = dir.file("network_kruskal.txt");
+    const SpanningForest forest = forestOf(3, {{0, 1, 5}, {1, 2, 2}});
+    const std::string expected = "2 - 3 : 2\n1 - 2 : 5\nTotal Cost : 7\n";
+    for (const std::string& before : {std::string(5000, 'x'), std::string("1 -"), std::string(), expected}) {
+        dir.write("network_kruskal.txt", before);
+        EXPECT_EQ(writeSpanningTreeReport(forest, file), "");
+        EXPECT_EQ(readFile(file), expected) << before.size() << " bytes before";
+    }
+    std::filesystem::remove(file);
+    EXPECT_EQ(writeSpanningTreeReport(forest, file), "");
+    EXPECT_EQ(readFile(file), expected);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 add_executable(platform_gdi_tests
   ${CMAKE_CURRENT_LIST_DIR}/gdi_drawing_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gdi_pixel_grid_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gdi_soft_strokes_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gdi_text_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gdi_objects_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gdi_journal_test.cpp

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/gdi_state.h"
+#include "platform/warm_up.h"
 #include "tests/platform/gdi_test_support.h"
 
 namespace {
@@ -211,6 +212,29 @@ TEST_F(ImageDC, CountsBytesAndDrawsNothingForNoBytes) {
     EXPECT_TRUE(TextOutA(dc, 10, 10, "Secilen", 1));
     const Ink ink = inkOf(dc, width, height);
     EXPECT_LT(ink.right - ink.left, 10);
+}
+
+}  // namespace
+
+namespace {
+
+// The font warm-up that registering a window class starts runs on a thread
+// of its own; text drawn straight after it waits for it and comes out whole.
+TEST(FontWarmUp, TextStraightAfterTheWarmUpStartsIsDrawn) {
+    platform::startWarmUp(false);
+    platform::startWarmUp(false);  // once only
+    HDC dc = offscreen::createImageDC(200, 40);
+    ASSERT_NE(dc, nullptr);
+    TextOutA(dc, 5, 5, "Secilen", 7);
+    int ink = 0;
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 200; ++x) ink += offscreen::pixel(dc, x, y) != 0xFFFFFFu;
+    }
+    EXPECT_GT(ink, 30);
+    const platform::gdi::FontFace* face = platform::gdi::resolveFontFace("Arial", true, false);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(platform::gdi::resolveFontFace("arial", true, false), face) << "the warm-up's face is the cached one";
+    offscreen::deleteImageDC(dc);
 }
 
 }  // namespace

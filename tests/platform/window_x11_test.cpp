@@ -9,6 +9,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -115,9 +116,17 @@ TEST_F(ScreenWindow, PaintsOnceResizesWithOneRepaintAndClosesOnRequest) {
     ASSERT_EQ(pid.size(), sizeof(long));
     EXPECT_EQ(*reinterpret_cast<const long*>(pid.data()), static_cast<long>(getpid()));
 
+    EXPECT_EQ(platform::windowOf(window)->xcursor, 0u) << "no cursor before the first frame";
     ShowWindow(window, SW_SHOWDEFAULT);
     UpdateWindow(window);
     EXPECT_EQ(paints, 1);
+    EXPECT_NE(platform::windowOf(window)->xcursor, 0u) << "the class cursor comes with the first frame";
+    // The frame (erased with the class's white brush) is on screen at once.
+    XSync(platform::windowOf(window)->display, False);
+    XImage* shown = XGetImage(manager, xwindow, 10, 10, 1, 1, AllPlanes, ZPixmap);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(XGetPixel(shown, 0, 0) & 0xFFFFFF, 0xFFFFFFu);
+    XDestroyImage(shown);
     settle();
     EXPECT_EQ(paints, 1) << "the exposure after mapping shows the frame painted already";
 

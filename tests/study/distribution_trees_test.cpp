@@ -2,6 +2,7 @@
 
 #include "study/exact_steiner_tree.h"
 #include "study/group_study.h"
+#include "topology/load_topology.h"
 #include "tests/study/study_test_support.h"
 
 namespace {
@@ -20,6 +21,8 @@ std::vector<NetworkCase> networks()
 {
     std::vector<NetworkCase> cases;
     cases.push_back({"bundled network", studytest::bundledNetwork()});
+    for (const char* zoo : {"Abilene.gml", "Geant2012.gml", "Surfnet.gml"})
+        cases.push_back({zoo, loadTopology(std::string(NODVAREL_TOPOLOGIES) + "/" + zoo)});
     for (std::uint64_t seed = 1; seed <= 6; ++seed) {
         cases.push_back({"sparse, 30 nodes", randomConnectedTopology(30, 12, seed, 50)});
         cases.push_back({"dense, 16 nodes", randomConnectedTopology(16, 40, seed + 100, 9, true)});
@@ -28,9 +31,13 @@ std::vector<NetworkCase> networks()
     return cases;
 }
 
-double treeCost(const GroupTrees& trees, TreeKind kind) { return studytest::sumOfWeights(*trees.trees[treeIndex(kind)]); }
+// Fractional weights (km) may sum to costs that differ in the last bit when
+// two trees hold the same links in another order.
+constexpr double lastBits = 1.0 + 1e-12;
 
-// On every network and for every size from 2 to 11: each tree is a tree of
+// On the bundled network, three of the Topology Zoo (km, or hops where nodes
+// lack coordinates) and random
+// ones, for every size from 2 to 11: each tree is a tree of
 // the group; no tree is cheaper than the exact Steiner tree; Mehlhorn's stays
 // within 2 (1 - 1/k) of it; no tree reaches its farthest member sooner from
 // the shared source than the shortest-path tree, which reaches every member
@@ -39,40 +46,38 @@ TEST(DistributionTrees, HoldTheirGuaranteesOnRandomGroups)
 {
     for (const NetworkCase& c : networks()) {
         const StudyNetwork network(c.topology);
-        DijkstraSearch search(network.graph);
+        TreeWorkspace workspace(network.graph);
         for (int size = 2; size <= std::min(exactSteinerMemberLimit, c.topology.nodeCount); ++size) {
             for (int group = 1; group <= 5; ++group) {
                 const std::vector<int> members = network.drawGroup(17, size, group);
-                const GroupTrees trees = network.buildTrees(members, everyTree, search);
+                const GroupTrees trees = network.buildTrees(members, everyTree, workspace);
                 SCOPED_TRACE(std::string(c.name) + ", size " + std::to_string(size) + ", group " +
                              std::to_string(group));
                 ASSERT_NE(std::find(members.begin(), members.end(), trees.source), members.end());
+                std::array<TreeMeasure, 4> measures;
                 for (TreeKind kind : allTreeKinds) {
                     SCOPED_TRACE(std::string(treeName(kind)));
-                    ASSERT_TRUE(trees.trees[treeIndex(kind)].has_value());
-                    EXPECT_TRUE(isTreeOfGroup(c.topology, *trees.trees[treeIndex(kind)], members));
-                    EXPECT_LE(treeCost(trees, TreeKind::Steiner), treeCost(trees, kind));
+                    const auto& links = trees.trees[treeIndex(kind)];
+                    ASSERT_TRUE(links.has_value());
+                    EXPECT_TRUE(isTreeOfGroup(c.topology, *links, members));
+                    measures[treeIndex(kind)] = measureTree(c.topology.nodeCount, *links, trees.source, members);
+                    EXPECT_EQ(measures[treeIndex(kind)].links, static_cast<int>(links->size()));
                 }
-                EXPECT_LE(treeCost(trees, TreeKind::Approximate),
-                          2.0 * (1.0 - 1.0 / size) * treeCost(trees, TreeKind::Steiner));
-
-                std::array<TreeMeasure, 4> measures;
-                for (TreeKind kind : allTreeKinds)
-                    measures[treeIndex(kind)] =
-                        measureTree(c.topology.nodeCount, *trees.trees[treeIndex(kind)], trees.source, members);
+                const TreeMeasure& steiner = measures[treeIndex(TreeKind::Steiner)];
+                const TreeMeasure& spt = measures[treeIndex(TreeKind::ShortestPath)];
                 for (TreeKind kind : allTreeKinds) {
-                    EXPECT_LE(measures[treeIndex(TreeKind::ShortestPath)].maxDelay, measures[treeIndex(kind)].maxDelay)
-                        << treeName(kind);
-                    EXPECT_LE(measures[treeIndex(TreeKind::ShortestPath)].meanDelay,
-                              measures[treeIndex(kind)].meanDelay)
-                        << treeName(kind);
-                    EXPECT_DOUBLE_EQ(measures[treeIndex(kind)].cost, treeCost(trees, kind)) << treeName(kind);
+                    const TreeMeasure& tree = measures[treeIndex(kind)];
+                    EXPECT_LE(steiner.cost, tree.cost * lastBits) << treeName(kind);
+                    EXPECT_LE(spt.maxDelay, tree.maxDelay * lastBits) << treeName(kind);
+                    EXPECT_LE(spt.meanDelay, tree.meanDelay * lastBits) << treeName(kind);
                 }
+                EXPECT_LE(measures[treeIndex(TreeKind::Approximate)].cost,
+                          2.0 * (1.0 - 1.0 / size) * steiner.cost * lastBits);
                 const std::vector<double> shortest = studytest::referenceDistances(c.topology, trees.source);
                 double farthest = 0.0;
                 for (int m : members)
                     farthest = std::max(farthest, shortest[m]);
-                EXPECT_EQ(measures[treeIndex(TreeKind::ShortestPath)].maxDelay, farthest);
+                EXPECT_DOUBLE_EQ(spt.maxDelay, farthest);
             }
         }
     }
@@ -81,13 +86,13 @@ TEST(DistributionTrees, HoldTheirGuaranteesOnRandomGroups)
 TEST(DistributionTrees, SteinerIsLeftOutBeyondItsLimitAndOnlyTheAskedTreesAreBuilt)
 {
     const StudyNetwork network(randomConnectedTopology(20, 10, 5));
-    DijkstraSearch search(network.graph);
+    TreeWorkspace workspace(network.graph);
     const std::vector<int> members = network.drawGroup(1, exactSteinerMemberLimit + 1, 1);
-    const GroupTrees trees = network.buildTrees(members, everyTree, search);
+    const GroupTrees trees = network.buildTrees(members, everyTree, workspace);
     EXPECT_FALSE(trees.trees[treeIndex(TreeKind::Steiner)].has_value());
     EXPECT_TRUE(trees.trees[treeIndex(TreeKind::Approximate)].has_value());
 
-    const GroupTrees sharedOnly = network.buildTrees(members, {false, true, false, false}, search);
+    const GroupTrees sharedOnly = network.buildTrees(members, {false, true, false, false}, workspace);
     EXPECT_EQ(sharedOnly.source, trees.source);
     EXPECT_FALSE(sharedOnly.trees[treeIndex(TreeKind::Shared)].has_value());
     EXPECT_TRUE(sharedOnly.trees[treeIndex(TreeKind::ShortestPath)].has_value());

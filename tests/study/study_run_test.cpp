@@ -62,10 +62,10 @@ TEST(Study, RecordsTheMeasuresOfTheTreesItBuilds)
     plan.groupsPerSize = 10;
     plan.trees = {true, false, true, false};
     const std::vector<GroupOutcome> outcomes = runStudy(network, plan);
-    DijkstraSearch search(network.graph);
+    TreeWorkspace workspace(network.graph);
     for (const GroupOutcome& outcome : outcomes) {
         EXPECT_EQ(outcome.members, network.drawGroup(plan.seed, 6, outcome.group));
-        const GroupTrees trees = network.buildTrees(outcome.members, plan.trees, search);
+        const GroupTrees trees = network.buildTrees(outcome.members, plan.trees, workspace);
         EXPECT_EQ(outcome.source, trees.source);
         for (TreeKind kind : allTreeKinds) {
             const auto& links = trees.trees[treeIndex(kind)];

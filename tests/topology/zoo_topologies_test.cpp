@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 #include <string>
 
@@ -184,6 +185,33 @@ TEST(ZooKilometres, KdlNamesItsFirstLinkedNodeWithoutCoordinates)
         EXPECT_NE(message.find(": --weight km: node "), std::string::npos) << message;
         EXPECT_NE(message.find(" has no coordinates (Latitude and Longitude), nor have "), std::string::npos) << message;
     }
+}
+
+// The examples: the bundled copies are the Zoo's files, and the edge list
+// made from Abilene holds its km links between the same places.
+TEST(Examples, TheZooCopiesAndTheAbileneEdgeListLoadAsTheirSources)
+{
+    for (const char* name : {"Abilene.gml", "Geant2012.gml", "Kdl.gml"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(linkTexts(loadTopology(std::string(NODVAREL_EXAMPLES_DIR) + "/" + name)),
+                  linkTexts(loadTopology(zooFile(name))));
+    }
+    const Topology gml = loadTopology(zooFile("Abilene.gml"), "km");
+    const Topology edges = loadTopology(std::string(NODVAREL_EXAMPLES_DIR) + "/Abilene.edges");
+    ASSERT_EQ(edges.nodeCount, gml.nodeCount);
+    const auto named = [](const Topology& topology) {
+        std::vector<std::string> links;
+        for (const TopologyLink& link : topology.links) {
+            std::string a = topology.nodes[static_cast<std::size_t>(link.from)].label;
+            std::string b = topology.nodes[static_cast<std::size_t>(link.to)].label;
+            a.erase(std::remove(a.begin(), a.end(), ' '), a.end());
+            b.erase(std::remove(b.begin(), b.end(), ' '), b.end());
+            links.push_back(std::min(a, b) + " " + std::max(a, b) + " " + std::to_string(link.weight));
+        }
+        std::sort(links.begin(), links.end());
+        return links;
+    };
+    EXPECT_EQ(named(edges), named(gml));
 }
 
 }  // namespace

@@ -7,8 +7,10 @@ namespace {
 
 void appendNumber(std::string& line, double value)
 {
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
+    char text[128];
+    auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    if (result.ec != std::errc())
+        result = std::to_chars(text, text + sizeof text, value);
     line.append(text, result.ptr);
 }
 
@@ -40,7 +42,7 @@ void writeStudyCsv(std::ostream& out, const std::vector<GroupOutcome>& outcomes,
                 line += ',';
                 appendNumber(line, measure->meanDelay);
             } else {
-                line += ",,";
+                line += ",,,";
             }
             line += '\n';
             out << line;

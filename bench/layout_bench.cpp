@@ -1,0 +1,78 @@
+// The map layout next to one breadth-first search over the same links: a
+// network of 100 000 nodes and about 300 000 links without coordinates (an
+// edge list as large as the program opens: PivotMDS), the 754-node Kdl with
+// its coordinates, and Kdl without them (stress majorization). The counter
+// peakMB is the process's peak resident memory so far: run one benchmark
+// alone (--benchmark_filter) for the layout's and the search's own peaks.
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "bench/comparison.h"
+#include "layout/hop_distances.h"
+#include "layout/link_adjacency.h"
+#include "layout/network_map.h"
+#include "tests/layout/synthetic_network.h"
+#include "tests/layout/zoo_topology.h"
+#include "topology/load_topology.h"
+
+namespace {
+
+double peakResidentMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+void layoutOf(benchmark::State& state, const Topology& topology)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(layoutNetwork(topology));
+    state.counters["peakMB"] = peakResidentMegabytes();
+    state.counters["nodes"] = topology.nodeCount;
+    state.counters["links"] = double(topology.links.size());
+}
+
+void breadthFirstSearchOf(benchmark::State& state, const Topology& topology)
+{
+    const LinkAdjacency adjacency = buildLinkAdjacency(topology.nodeCount, topology.links);
+    std::vector<int> distances(topology.nodeCount);
+    std::vector<int> order;
+    for (auto _ : state) {
+        std::fill(distances.begin(), distances.end(), unreachable);
+        breadthFirstSearch(adjacency, 0, distances, order);
+        benchmark::DoNotOptimize(order.data());
+    }
+    state.counters["peakMB"] = peakResidentMegabytes();
+}
+
+void registerPair(std::vector<Comparison>& comparisons, const std::string& name, std::shared_ptr<Topology> topology,
+                  double cpuMillisecondsTarget)
+{
+    const std::string measured = "layout/" + name;
+    const std::string baseline = "bfs/" + name;
+    benchmark::RegisterBenchmark(measured.c_str(), [topology](benchmark::State& state) {
+        layoutOf(state, *topology);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(baseline.c_str(), [topology](benchmark::State& state) {
+        breadthFirstSearchOf(state, *topology);
+    })->Unit(benchmark::kMillisecond);
+    comparisons.push_back({measured, baseline, 0.0, cpuMillisecondsTarget});
+}
+
+}  // namespace
+
+void registerLayoutBenchmarks(std::vector<Comparison>& comparisons)
+{
+    registerPair(comparisons, "edges100000",
+                 std::make_shared<Topology>(layouttest::randomGeometricNetwork(100000, 6.0, 5)), 1000.0);
+    const Topology kdl = loadTopology(layouttest::zooFile("Kdl.gml"));
+    registerPair(comparisons, "Kdl", std::make_shared<Topology>(kdl), 0.0);
+    registerPair(comparisons, "KdlWithoutCoordinates", std::make_shared<Topology>(layouttest::withoutCoordinates(kdl)), 0.0);
+}

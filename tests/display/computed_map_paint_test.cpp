@@ -1,0 +1,260 @@
+// The paint of a network that is not the bundled one: drawn from its
+// NetworkMap on a grid of ten logical units per canvas unit, with the same
+// drawing order and the same drawing objects. The test makes its own
+// records and map and hands them to the window, as the application does.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "display/main_window.h"
+#include "display/window_input.h"
+#include "platform/offscreen.h"
+#include "tests/display/paint_journal.h"
+
+namespace {
+
+using namespace displaytest;
+
+using Args = std::vector<long long>;
+
+class ComputedMapPaint : public PaintedWindow {
+protected:
+    void SetUp() override
+    {
+        // Four nodes in a rectangle; node 3 off the grid of whole canvas
+        // units, so that rounding shows.
+        map.centres = {{100, 100}, {300, 100}, {300, 250}, {100.45, 250.04}};
+        map.nodeRadius = 4;
+        map.labelHeight = 10;
+        map.labelCharWidth = 4.2;
+        map.links = {{0, 1, 1100}, {1, 2, 600}, {2, 3, 2.5}, {0, 3, 1}};
+        map.linkLabelShown = {1, 0, 1, 0};
+        map.linkLabelAt = {{190, 90}, {310, 170}, {195, 255}, {80, 170}};
+        map.linkLabelText = {"1100", "600", "2.5", "1"};
+        map.nodeNumberShown = {1, 1, 0, 1};
+        map.nodeNumberAt = {{97.9, 95}, {297.9, 95}, {297.9, 245}, {98.4, 245}};
+        for (ResultSet& set : sets) {
+            set.treeFrom.assign(3, 0);
+            set.treeTo.assign(3, 0);
+        }
+        showInMainWindow({&mstFrom, &mstTo, sets, &map});
+    }
+
+    void TearDown() override
+    {
+        showInMainWindow({});
+        PaintedWindow::TearDown();
+    }
+
+    // The spanning tree 0-1, 1-2, 2-3 and tree 1: members 3, 1, 2 (as
+    // drawn), source 2, edges 1-2 and 2-3 in slots 0 and 1, slot 2 pruned.
+    void fillTrees()
+    {
+        mstFrom = {0, 1, 2};
+        mstTo = {1, 2, 3};
+        GroupResult& group = sets[0].group;
+        group.members[0] = 3;
+        group.members[1] = 1;
+        group.members[2] = 2;
+        group.memberCount = 3;
+        group.edgeSlotCount = 3;
+        group.source = 2;
+        sets[0].treeFrom = {1, 2, 0};
+        sets[0].treeTo = {2, 3, 0};
+    }
+
+    // The segments of the journal as their two end points.
+    static std::vector<Args> segments(const std::vector<JournalEntry>& journal)
+    {
+        std::vector<Args> found;
+        for (std::size_t i = 0; i + 1 < journal.size(); ++i) {
+            if (journal[i].call == "MoveToEx" && journal[i + 1].call == "LineTo")
+                found.push_back({journal[i].args[0], journal[i].args[1], journal[i + 1].args[0], journal[i + 1].args[1]});
+        }
+        return found;
+    }
+
+    std::vector<int> mstFrom, mstTo;
+    ResultSet sets[resultSetCount];
+    NetworkMap map;
+};
+
+TEST_F(ComputedMapPaint, MapsATenTimesFinerCanvasOntoTheClientArea)
+{
+    const std::vector<JournalEntry> journal = paint(900, 600);
+    ASSERT_GE(journal.size(), 3u);
+    EXPECT_EQ(journal[0].args, Args{MM_ANISOTROPIC});
+    EXPECT_EQ(journal[1].args, (Args{12000, 8000}));
+    EXPECT_EQ(journal[2].args, (Args{900, 600}));
+}
+
+TEST_F(ComputedMapPaint, LinksAndCirclesStandAtTheMapPositionsInEveryPanel)
+{
+    const std::vector<JournalEntry> journal = paint();
+
+    const std::vector<Args> drawn = segments(journal);
+    ASSERT_EQ(drawn.size(), 4u * 4) << "four links in four panels, no tree";
+    EXPECT_EQ(drawn[0], (Args{1000, 1000, 3000, 1000})) << "link 1 in panel 1";
+    EXPECT_EQ(drawn[1], (Args{7000, 1000, 9000, 1000})) << "in panel 2";
+    EXPECT_EQ(drawn[2], (Args{1000, 5000, 3000, 5000})) << "in panel 3";
+    EXPECT_EQ(drawn[3], (Args{7000, 5000, 9000, 5000})) << "in panel 4";
+    EXPECT_EQ(drawn[8], (Args{3000, 2500, 1005, 2500})) << "link 3 ends at node 4, rounded to the grid";
+
+    const std::vector<JournalEntry> arcs = callsNamed(journal, "Arc");
+    ASSERT_EQ(arcs.size(), 4u * 4);
+    EXPECT_EQ(arcs[0].args, (Args{960, 960, 1040, 1040, 200, 200, 200, 200})) << "node 1, radius 4 units";
+    EXPECT_EQ(arcs[13].args, (Args{6965, 2460, 7045, 2540, 200, 200, 200, 200})) << "node 4 in panel 2";
+}
+
+TEST_F(ComputedMapPaint, LabelsAndNumbersStandOnlyWhereTheMapShowsThem)
+{
+    const std::vector<TextAt> texts = textsOf(paint());
+
+    // Titles, two link labels, three node numbers, six legend words.
+    ASSERT_EQ(texts.size(), 4u + 2 + 3 + 6);
+    EXPECT_EQ(texts[0], (TextAt{"En k\xFC" "c\xFC" "k kapsayan agac", 2100, 3600}));
+    EXPECT_EQ(texts[3], (TextAt{"3. Coga g\xF6" "nderim agaci", 8100, 7600}));
+    EXPECT_EQ(texts[4], (TextAt{"1100", 1900, 900}));
+    EXPECT_EQ(texts[5], (TextAt{"2.5", 1950, 2550}));
+    // Where the map puts them, rounded to the grid.
+    EXPECT_EQ(texts[6], (TextAt{"1", 979, 950}));
+    EXPECT_EQ(texts[7], (TextAt{"2", 2979, 950}));
+    EXPECT_EQ(texts[8], (TextAt{"4", 984, 2450}));
+    EXPECT_EQ(texts[9], (TextAt{"Secilen", 11400, 2450}));
+    EXPECT_EQ(texts[14], (TextAt{"d\xFC" "g\xFC" "mler", 11400, 6550}));
+
+    const std::vector<JournalEntry> fonts = callsNamed(paint(), "CreateFontA");
+    ASSERT_EQ(fonts.size(), 2u);
+    EXPECT_EQ(fonts[0].args[0], 100) << "label font: the map's label height";
+    EXPECT_EQ(fonts[0].args[1], 42);
+    EXPECT_EQ(fonts[1].args[0], 120) << "legend font: 12 canvas units as ever";
+    EXPECT_EQ(fonts[1].args[1], 50);
+}
+
+TEST_F(ComputedMapPaint, TreesMembersAndSourceMarkScaleWithTheMap)
+{
+    fillTrees();
+    const std::vector<JournalEntry> journal = paint();
+
+    const std::vector<Args> drawn = segments(journal);
+    ASSERT_EQ(drawn.size(), 16u + 3 + 2) << "links, the spanning tree, tree 1 without its pruned slot";
+    EXPECT_EQ(drawn[16], (Args{1000, 1000, 3000, 1000})) << "spanning tree edge 1-2 in panel 1";
+    EXPECT_EQ(drawn[19], (Args{9000, 1000, 9000, 2500})) << "tree 1 edge 2-3 in panel 2";
+    EXPECT_EQ(drawn[20], (Args{9000, 2500, 7005, 2500})) << "tree 1 edge 3-4";
+
+    // Member circles of the node's radius, at least 3.5 canvas units, so
+    // that a group stays in sight on a dense map; rings of 1.5 and 2 times it.
+    const std::vector<JournalEntry> arcs = callsNamed(journal, "Arc");
+    ASSERT_EQ(arcs.size(), 16u + 3 + 2);
+    EXPECT_EQ(arcs[16].args, (Args{6965, 2460, 7045, 2540, 200, 200, 200, 200})) << "member node 4, drawn first";
+    EXPECT_EQ(arcs[19].args, (Args{8940, 2440, 9060, 2560, 200, 200, 200, 200})) << "inner ring on node 3";
+    EXPECT_EQ(arcs[20].args, (Args{8920, 2420, 9080, 2580, 200, 200, 200, 200})) << "outer ring";
+    EXPECT_EQ(callsNamed(journal, "Ellipse").at(0).args, (Args{8960, 2460, 9040, 2540}));
+
+    const std::vector<TextAt> listed = memberListTexts(journal);
+    EXPECT_EQ(listed, (std::vector<TextAt>{{"2", 11550, 2700}, {"3", 11550, 2800}, {"4", 11550, 2900}}));
+    expectObjectsReleased(journal);
+}
+
+TEST_F(ComputedMapPaint, NodesBeyondTheMapAreSkipped)
+{
+    fillTrees();
+    mstTo[2] = 4;
+    sets[0].group.members[1] = 7;
+    sets[0].group.source = 9;
+    sets[0].treeTo[0] = -1;
+    const std::vector<JournalEntry> journal = paint();
+
+    EXPECT_EQ(segments(journal).size(), 16u + 2 + 1);
+    EXPECT_EQ(callsNamed(journal, "Arc").size(), 16u + 2) << "two member circles, no ring";
+    EXPECT_TRUE(callsNamed(journal, "Ellipse").empty());
+    EXPECT_EQ(memberListTexts(journal).size(), 2u);
+    expectObjectsReleased(journal);
+}
+
+TEST_F(ComputedMapPaint, LargeMapTakesTheSameDrawingObjectsAndFewLargePaths)
+{
+    // 3000 nodes on a grid, each linked to its right neighbour, all numbers
+    // and labels shown: still two fonts, eleven pens and three brushes.
+    constexpr int nodeCount = 3000;
+    map = NetworkMap();
+    map.nodeRadius = 0.5;
+    map.labelHeight = 3;
+    for (int n = 0; n < nodeCount; ++n) {
+        map.centres.push_back({20.0 + (n % 60) * 8.5, 20.0 + (n / 60) * 6.3});
+        if (n % 60 != 59) {
+            map.links.push_back({n, n + 1, 1});
+            map.linkLabelAt.push_back(map.centres.back());
+            map.linkLabelText.push_back("1");
+        }
+    }
+    map.nodeNumberShown.assign(nodeCount, 1);
+    map.linkLabelShown.assign(map.links.size(), 1);
+    mstFrom.assign(nodeCount - 1, 0);
+    mstTo.assign(nodeCount - 1, 0);
+    for (ResultSet& set : sets) {
+        set.group.memberCount = 11;
+        for (int i = 0; i < 11; ++i)
+            set.group.members[i] = 100 * i + 7;
+        set.group.source = 507;
+        set.group.edgeSlotCount = nodeCount - 1;
+        set.treeFrom.assign(nodeCount - 1, 0);
+        set.treeTo.assign(nodeCount - 1, 0);
+    }
+    for (int r = 0; r < nodeCount - 1; ++r) {
+        mstFrom[r] = r;
+        mstTo[r] = r + 1;
+    }
+    const std::vector<JournalEntry> journal = paint();
+
+    EXPECT_EQ(callsNamed(journal, "ExtCreatePen").size(), 11u);
+    EXPECT_EQ(callsNamed(journal, "CreateSolidBrush").size(), 3u);
+    EXPECT_EQ(callsNamed(journal, "CreateFontA").size(), 2u);
+    // One path per colour (links, circles, frames, spanning tree, three
+    // trees, legend boxes), each cut into batches of at most 4096 figures.
+    std::size_t figures = 0, largestPath = 0, allFigures = 0;
+    for (const JournalEntry& e : journal) {
+        if (e.call == "BeginPath")
+            figures = 0;
+        else if (e.call == "MoveToEx" || e.call == "Arc" || e.call == "Rectangle")
+            ++figures, ++allFigures;
+        else if (e.call == "EndPath")
+            largestPath = std::max(largestPath, figures);
+    }
+    EXPECT_LE(largestPath, 4096u);
+    EXPECT_GE(largestPath, 4000u) << "the batches are large";
+    const std::size_t paths = callsNamed(journal, "BeginPath").size();
+    EXPECT_LE(paths, 8 + allFigures / 4096);
+    EXPECT_EQ(callsNamed(journal, "StrokePath").size(), paths);
+    // The grey under a dense map is thinner than the trees above it.
+    const std::vector<JournalEntry> pens = callsNamed(journal, "ExtCreatePen");
+    EXPECT_LT(pens[0].args[1], pens[3].args[1]) << "links against the spanning tree";
+    EXPECT_EQ(pens[3].args[1], 20);
+    expectObjectsReleased(journal);
+}
+
+// Pixels of the picture at 1200 x 800: one device pixel per canvas unit.
+TEST_F(ComputedMapPaint, PictureShowsTheMapAndTheTreesInTheirColours)
+{
+    fillTrees();
+    paint();
+    auto colourNear = [&](int x, int y, std::uint32_t rgb) {
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (offscreen::pixel(window, x + dx, y + dy) == rgb)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(colourNear(200, 100, 0x00FFFF)) << "spanning tree edge 1-2 in panel 1";
+    EXPECT_TRUE(colourNear(900, 175, 0x00FF00)) << "tree 1 edge 2-3 in panel 2";
+    EXPECT_EQ(offscreen::pixel(window, 900, 250), 0x00FF00u) << "source disc on node 3";
+    EXPECT_TRUE(colourNear(800, 100, 0xDCDCDC)) << "grey link 1-2 in panel 2, outside tree 1";
+    EXPECT_TRUE(colourNear(800, 500, 0xDCDCDC)) << "the same link in panel 4";
+    EXPECT_FALSE(colourNear(1175, 300, 0x00FF00)) << "nothing green far from tree 1";
+}
+
+}  // namespace

@@ -1,0 +1,1 @@
+graph [ node [ id 0 ] node [ id 1 ] node [ id 2 ] node [ id 3 ] node [ id 4 ] node [ id 5 ] node [ id 6 ] edge [ source 0 target 1 ] edge [ source 1 target 2 ] edge [ source 3 target 4 ] edge [ source 5 target 6 weight 0.5 ] ]
