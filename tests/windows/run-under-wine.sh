@@ -104,7 +104,9 @@ while read -r test_exe; do
   log=$stage/$(basename "$test_exe" .exe).log
   started=$(date +%s.%N)
   status=0
-  (cd "$stage" && timeout --kill-after=10 $test_program_limit wine "$test_exe") >"$log" 2>&1 || status=$?
+  failures_before=$failures
+  # stdin from /dev/null: the loop reads the list of programs from its own.
+  (cd "$stage" && timeout --kill-after=10 $test_program_limit wine "$test_exe") </dev/null >"$log" 2>&1 || status=$?
   ran=$(grep -E '^\[       OK \] ' "$log" | awk '{ print $4 }' | sort || true)
   count=$(grep -c . <<<"$ran" || true)
   if [ $status -ne 0 ]; then
@@ -118,14 +120,16 @@ while read -r test_exe; do
   fi
   linux_exe=$linux_build/${name%.exe}
   if [ -x "$linux_exe" ]; then
-    expected=$("$linux_exe" --gtest_list_tests | listed_tests | sort)
+    expected=$("$linux_exe" --gtest_list_tests </dev/null | listed_tests | sort)
     if [ "$ran" != "$expected" ]; then
       diff <(echo "$expected") <(echo "$ran") | sed 's/^</  only on Linux:/; s/^>/  only on Windows:/' | grep only >&2 || true
       fail "$name did not run the tests of the Linux build's $(basename "$linux_exe")"
     fi
   fi
   [ "$count" -gt 0 ] || fail "$name ran no test"
-  echo "run-under-wine: $name: $count tests passed $(seconds_since "$started")"
+  if [ $failures -eq "$failures_before" ]; then
+    echo "run-under-wine: $name: $count tests passed $(seconds_since "$started")"
+  fi
 done < <(find "$windows_build/tests" \( -name '*_test.exe' -o -name '*_tests.exe' \) | sort)
 
 # --- 2. nodvarel.exe ---
