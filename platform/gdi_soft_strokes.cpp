@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstring>
 #include <numbers>
+#include <vector>
 
 #include "platform/gdi_state.h"
 
@@ -97,8 +98,11 @@ bool wholeEllipseOf(const PathFigure& figure, const cairo_path_t& path, EllipseS
         return false;
     // P0 = c + (rx cos a, ry sin a) and P1 = c + (rx sin a, -ry cos a) a quarter turn on.
     const double rx = std::hypot(p[0].x - cx, p[1].x - cx), ry = std::hypot(p[0].y - cy, p[1].y - cy);
-    if (rx < 1.0 || ry < 1.0) return false;
-    const double start = std::atan2((p[0].y - cy) / ry, (p[0].x - cx) / rx);
+    // A box of one pixel or less has a radius of 0 on its axis. Under a
+    // pixel on one axis only, the ellipse is left to Cairo: neither of the
+    // distances of blendRing serves there.
+    if ((rx < 1.0) != (ry < 1.0)) return false;
+    const double start = std::atan2(ry > 0.0 ? (p[0].y - cy) / ry : 0.0, rx > 0.0 ? (p[0].x - cx) / rx : 1.0);
     // Every control point where a quarter arc of that ellipse puts it.
     const double step = -std::numbers::pi / 2, k = 4.0 / 3.0 * std::tan(step / 4);
     double a = start;
@@ -187,7 +191,71 @@ void blendCapsule(const ImagePixels& image, Point a, Point b, const SoftPen& pen
     }
 }
 
+namespace {
+
+// A ring of a radius under a pixel on both axes: a few pixels, each of them
+// near the centre, where the first-order distance of blendRing fails. Its
+// distance is taken along the ray from the centre, where the pen is a unit
+// circle: from the point to the ellipse along that ray, less the pen's
+// reach (exact for a circle under a round pen). A linear ramp over a shape
+// this small overstates its ink, so the coverages are scaled to the ring's
+// area before they are blended.
+void blendSmallRing(const ImagePixels& image, const EllipseShape& e, const SoftPen& pen) {
+    const double A = e.rx / pen.halfX, B = e.ry / pen.halfY;
+    const double inverseX = 1.0 / pen.halfX, inverseY = 1.0 / pen.halfY;
+    const double reachX = e.rx + pen.halfX + 1.0, reachY = e.ry + pen.halfY + 1.0;
+    const int top = static_cast<int>(std::floor(e.cy - reachY)), bottom = static_cast<int>(std::ceil(e.cy + reachY));
+    const int left = static_cast<int>(std::floor(e.cx - reachX)), right = static_cast<int>(std::ceil(e.cx + reachX));
+    if (bottom < 0 || top >= image.height || right < 0 || left >= image.width) return;
+    const int columnCount = right - left + 1;
+    thread_local std::vector<double> coverages;
+    coverages.assign(static_cast<std::size_t>(columnCount) * (bottom - top + 1), 0.0);
+    double ink = 0.0;
+    for (int row = top; row <= bottom; ++row) {
+        const double qy = (row + 0.5 - e.cy) * inverseY;
+        for (int x = left; x <= right; ++x) {
+            const double qx = (x + 0.5 - e.cx) * inverseX;
+            const double r = std::sqrt(qx * qx + qy * qy);
+            double c;
+            if (r < 1e-9) {
+                c = coverageAt(deviceDistance(std::min(A, B) - 1.0, 1.0, 0.0, pen));
+            } else {
+                const double ux = qx / r, uy = qy / r;
+                // The ellipse's radius along the ray, 1 / sqrt((ux / A)^2 + (uy / B)^2);
+                // 0 off the axis of an ellipse flattened to a line.
+                double radius = 0.0;
+                if ((A > 0.0 || ux == 0.0) && (B > 0.0 || uy == 0.0)) {
+                    const double gx = ux == 0.0 ? 0.0 : ux / A, gy = uy == 0.0 ? 0.0 : uy / B;
+                    radius = 1.0 / std::sqrt(gx * gx + gy * gy);
+                }
+                c = coverageAt(deviceDistance(std::fabs(r - radius) - 1.0, ux, uy, pen));
+            }
+            coverages[static_cast<std::size_t>(row - top) * columnCount + (x - left)] = c;
+            ink += c;
+        }
+    }
+    if (ink <= 0.0) return;
+    // The pen swept around the ellipse, where the pen is a unit circle: the
+    // ellipse grown by 1, less the hole of the ellipse shrunk by 1 if it has one.
+    const double hole = A > 1.0 && B > 1.0 ? (A - 1.0) * (B - 1.0) : 0.0;
+    const double area = std::numbers::pi * ((A + 1.0) * (B + 1.0) - hole) * pen.halfX * pen.halfY;
+    const double scale = std::min(1.0, area / ink);
+    for (int row = std::max(0, top); row <= std::min(image.height - 1, bottom); ++row) {
+        unsigned char* line = image.data + static_cast<std::ptrdiff_t>(row) * image.stride;
+        for (int x = std::max(0, left); x <= std::min(image.width - 1, right); ++x) {
+            const double c = coverages[static_cast<std::size_t>(row - top) * columnCount + (x - left)] * scale;
+            if (c > 0.0) blendPixel(line + 4 * x, pen.rgb, c);
+        }
+    }
+}
+
+}  // namespace
+
 void blendRing(const ImagePixels& image, const EllipseShape& e, const SoftPen& pen) {
+    if (e.rx < 1.0 && e.ry < 1.0) {
+        blendSmallRing(image, e, pen);
+        return;
+    }
     // The ellipse where the pen is a unit circle, as (x / A)^2 + (y / B)^2 = 1.
     const double A = e.rx / pen.halfX, B = e.ry / pen.halfY;
     // Beyond half a pixel past the pen nothing is covered; a quarter more
