@@ -124,7 +124,7 @@ bool wholeEllipseOf(const PathFigure& figure, const cairo_path_t& path, EllipseS
 }
 
 void blendCapsule(const ImagePixels& image, Point a, Point b, const SoftPen& pen) {
-    const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
+    const double dx = b.x - a.x, dy = b.y - a.y, length = std::sqrt(dx * dx + dy * dy);
     // The segment where the pen is a unit circle: there t, the position
     // along it, tells the body (0 < t < 1) from the round ends.
     const double inverseX = 1.0 / pen.halfX, inverseY = 1.0 / pen.halfY;
@@ -138,14 +138,20 @@ void blendCapsule(const ImagePixels& image, Point a, Point b, const SoftPen& pen
         normalY = dx / length;
         reach = std::hypot(normalX * pen.halfX, normalY * pen.halfY);
     }
+    // A round pen's distance is radial, in pen radii: no direction to weigh.
+    const bool round = pen.halfX == pen.halfY;
     auto end = [&](double qx, double qy) {
         const double r = std::sqrt(qx * qx + qy * qy);
         if (r < 1e-9) return 1.0;
+        if (round) return coverageAt((r - 1.0) * pen.halfX);
         return coverageAt(deviceDistance(r - 1.0, qx / r, qy / r, pen));
     };
-    const double marginX = pen.halfX + 1.0, marginY = pen.halfY + 1.0;
-    const int top = std::max(0, static_cast<int>(std::floor(std::min(a.y, b.y) - marginY)));
-    const int bottom = std::min(image.height - 1, static_cast<int>(std::ceil(std::max(a.y, b.y) + marginY)));
+    // Coverage ends half a pixel past the pen's reach; a quarter more allows
+    // for the distance of an elliptical pen being an approximate one.
+    const double marginX = pen.halfX + 0.75, marginY = pen.halfY + 0.75;
+    // The rows whose pixel centres (row + 0.5) lie within the margin.
+    const int top = std::max(0, static_cast<int>(std::floor(std::min(a.y, b.y) - marginY - 0.5)));
+    const int bottom = std::min(image.height - 1, static_cast<int>(std::ceil(std::max(a.y, b.y) + marginY - 0.5)));
     const double left = std::min(a.x, b.x) - marginX, right = std::max(a.x, b.x) + marginX;
     for (int row = top; row <= bottom; ++row) {
         const double y = row + 0.5;
@@ -159,7 +165,7 @@ void blendCapsule(const ImagePixels& image, Point a, Point b, const SoftPen& pen
             last = std::min(last, middle + across);
         }
         const double qy = (y - a.y) * inverseY, rowAcross = (y - a.y) * normalY;
-        const Columns span = columns(first, last);
+        const Columns span = columns(first - 0.5, last - 0.5);
         const int from = std::max(0, span.from), to = std::min(image.width - 1, span.to);
         if (from > to) continue;
         unsigned char* line = image.data + static_cast<std::ptrdiff_t>(row) * image.stride;
@@ -203,9 +209,15 @@ namespace {
 void blendSmallRing(const ImagePixels& image, const EllipseShape& e, const SoftPen& pen) {
     const double A = e.rx / pen.halfX, B = e.ry / pen.halfY;
     const double inverseX = 1.0 / pen.halfX, inverseY = 1.0 / pen.halfY;
-    const double reachX = e.rx + pen.halfX + 1.0, reachY = e.ry + pen.halfY + 1.0;
-    const int top = static_cast<int>(std::floor(e.cy - reachY)), bottom = static_cast<int>(std::ceil(e.cy + reachY));
-    const int left = static_cast<int>(std::floor(e.cx - reachX)), right = static_cast<int>(std::ceil(e.cx + reachX));
+    // The pixels whose centres (x + 0.5) lie within the pen's reach and the
+    // half pixel past it, with a quarter to spare.
+    const double reachX = e.rx + pen.halfX + 0.75, reachY = e.ry + pen.halfY + 0.75;
+    const int top = static_cast<int>(std::floor(e.cy - reachY - 0.5));
+    const int bottom = static_cast<int>(std::ceil(e.cy + reachY - 0.5));
+    const int left = static_cast<int>(std::floor(e.cx - reachX - 0.5));
+    const int right = static_cast<int>(std::ceil(e.cx + reachX - 0.5));
+    // A circle under a round pen: the distance is radial, in pen radii.
+    const bool circular = pen.halfX == pen.halfY && A == B;
     if (bottom < 0 || top >= image.height || right < 0 || left >= image.width) return;
     const int columnCount = right - left + 1;
     thread_local std::vector<double> coverages;
@@ -217,7 +229,9 @@ void blendSmallRing(const ImagePixels& image, const EllipseShape& e, const SoftP
             const double qx = (x + 0.5 - e.cx) * inverseX;
             const double r = std::sqrt(qx * qx + qy * qy);
             double c;
-            if (r < 1e-9) {
+            if (circular) {
+                c = coverageAt((std::fabs(r - A) - 1.0) * pen.halfX);
+            } else if (r < 1e-9) {
                 c = coverageAt(deviceDistance(std::min(A, B) - 1.0, 1.0, 0.0, pen));
             } else {
                 const double ux = qx / r, uy = qy / r;
