@@ -104,19 +104,20 @@ bool wholeEllipseOf(const PathFigure& figure, const cairo_path_t& path, EllipseS
     if ((rx < 1.0) != (ry < 1.0)) return false;
     const double start = std::atan2(ry > 0.0 ? (p[0].y - cy) / ry : 0.0, rx > 0.0 ? (p[0].x - cx) / rx : 1.0);
     // Every control point where a quarter arc of that ellipse puts it.
-    const double step = -std::numbers::pi / 2, k = 4.0 / 3.0 * std::tan(step / 4);
-    double a = start;
+    // Each quarter turn on, (cos, sin) turns to (sin, -cos).
+    static const double k = 4.0 / 3.0 * std::tan(-std::numbers::pi / 8);
+    double ca = std::cos(start), sa = std::sin(start);
     int piece = 0;
     for (int i = figure.firstElement; i < figure.endElement; i += path.data[i].header.length) {
         if (path.data[i].header.type != CAIRO_PATH_CURVE_TO) continue;
-        const double b = a + step;
-        const double ca = std::cos(a), sa = std::sin(a), cb = std::cos(b), sb = std::sin(b);
+        const double cb = sa, sb = -ca;
         const cairo_path_data_t* d = &path.data[i];
         if (!near(d[1].point.x, cx + rx * (ca - k * sa)) || !near(d[1].point.y, cy + ry * (sa + k * ca)) ||
             !near(d[2].point.x, cx + rx * (cb + k * sb)) || !near(d[2].point.y, cy + ry * (sb - k * cb)) ||
             !near(d[3].point.x, cx + rx * cb) || !near(d[3].point.y, cy + ry * sb))
             return false;
-        a = b;
+        ca = cb;
+        sa = sb;
         ++piece;
     }
     ellipse = {cx, cy, rx, ry};
@@ -216,8 +217,10 @@ void blendSmallRing(const ImagePixels& image, const EllipseShape& e, const SoftP
     const int bottom = static_cast<int>(std::ceil(e.cy + reachY - 0.5));
     const int left = static_cast<int>(std::floor(e.cx - reachX - 0.5));
     const int right = static_cast<int>(std::ceil(e.cx + reachX - 0.5));
-    // A circle under a round pen: the distance is radial, in pen radii.
-    const bool circular = pen.halfX == pen.halfY && A == B;
+    // A circle under a round pen (its radii equal to the 256th of a pixel
+    // that Cairo keeps path points in): the distance is radial, in pen radii.
+    const bool circular = pen.halfX == pen.halfY && std::fabs(e.rx - e.ry) <= 0.01;
+    const double meanRadius = (A + B) / 2;
     if (bottom < 0 || top >= image.height || right < 0 || left >= image.width) return;
     const int columnCount = right - left + 1;
     thread_local std::vector<double> coverages;
@@ -230,7 +233,7 @@ void blendSmallRing(const ImagePixels& image, const EllipseShape& e, const SoftP
             const double r = std::sqrt(qx * qx + qy * qy);
             double c;
             if (circular) {
-                c = coverageAt((std::fabs(r - A) - 1.0) * pen.halfX);
+                c = coverageAt((std::fabs(r - meanRadius) - 1.0) * pen.halfX);
             } else if (r < 1e-9) {
                 c = coverageAt(deviceDistance(std::min(A, B) - 1.0, 1.0, 0.0, pen));
             } else {
