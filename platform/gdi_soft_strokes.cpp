@@ -76,6 +76,44 @@ void blendSpan(const ImagePixels& image, int row, Columns span, const SoftPen& p
     }
 }
 
+// The coverages of a shape of a few pixels, gathered over its box and then
+// blended scaled to the shape's area: over a shape this small a linear ramp
+// overstates the ink by a tenth or more.
+class SmallShape {
+public:
+    SmallShape(int left, int top, int right, int bottom)
+        : left(left), top(top), right(right), bottom(bottom), columns(right - left + 1) {
+        coverages().assign(static_cast<std::size_t>(columns) * (bottom - top + 1), 0.0);
+    }
+    void set(int x, int row, double c) {
+        coverages()[static_cast<std::size_t>(row - top) * columns + (x - left)] = c;
+        ink += c;
+    }
+    void blend(const ImagePixels& image, std::uint32_t rgb, double area) const {
+        if (ink <= 0.0) return;
+        const double scale = std::min(1.0, area / ink);
+        for (int row = std::max(0, top); row <= std::min(image.height - 1, bottom); ++row) {
+            unsigned char* line = image.data + static_cast<std::ptrdiff_t>(row) * image.stride;
+            for (int x = std::max(0, left); x <= std::min(image.width - 1, right); ++x) {
+                const double c = coverages()[static_cast<std::size_t>(row - top) * columns + (x - left)] * scale;
+                if (c > 0.0) blendPixel(line + 4 * x, rgb, c);
+            }
+        }
+    }
+
+private:
+    static std::vector<double>& coverages() {
+        thread_local std::vector<double> values;
+        return values;
+    }
+    int left, top, right, bottom, columns;
+    double ink = 0.0;
+};
+
+// Capsules no longer than this on either axis, in device pixels, take the
+// short way.
+constexpr double shortCapsule = 3.0;
+
 // Cairo keeps path coordinates in 24.8 fixed point: a 256th of a pixel.
 bool near(double a, double b) { return std::fabs(a - b) <= 0.01; }
 
@@ -124,8 +162,44 @@ bool wholeEllipseOf(const PathFigure& figure, const cairo_path_t& path, EllipseS
     return piece == 4;
 }
 
+namespace {
+
+// A capsule of a round pen no longer than a few pixels (the links of a dense
+// map): the few pixels of its box, each by its distance to the segment, the
+// ink scaled to the capsule's area. The row-by-row spans of blendCapsule
+// cost more to set up than they save here.
+void blendShortCapsule(const ImagePixels& image, Point a, Point b, double dx, double dy, const SoftPen& pen) {
+    const double reach = pen.halfX + 0.5;
+    const int top = static_cast<int>(std::floor(std::min(a.y, b.y) - reach));
+    const int bottom = static_cast<int>(std::ceil(std::max(a.y, b.y) + reach - 1.0));
+    const int left = static_cast<int>(std::floor(std::min(a.x, b.x) - reach));
+    const int right = static_cast<int>(std::ceil(std::max(a.x, b.x) + reach - 1.0));
+    if (bottom < 0 || top >= image.height || right < 0 || left >= image.width) return;
+    const double squared = dx * dx + dy * dy;
+    const double inverseSquared = squared > 0.0 ? 1.0 / squared : 0.0;
+    SmallShape shape(left, top, right, bottom);
+    for (int row = top; row <= bottom; ++row) {
+        const double py = row + 0.5 - a.y;
+        for (int x = left; x <= right; ++x) {
+            const double px = x + 0.5 - a.x;
+            const double t = std::clamp((px * dx + py * dy) * inverseSquared, 0.0, 1.0);
+            const double ox = px - t * dx, oy = py - t * dy;
+            shape.set(x, row, coverageAt(std::sqrt(ox * ox + oy * oy) - pen.halfX));
+        }
+    }
+    // The pen's disc swept along the segment.
+    shape.blend(image, pen.rgb, 2 * pen.halfX * std::sqrt(squared) + std::numbers::pi * pen.halfX * pen.halfX);
+}
+
+}  // namespace
+
 void blendCapsule(const ImagePixels& image, Point a, Point b, const SoftPen& pen) {
-    const double dx = b.x - a.x, dy = b.y - a.y, length = std::sqrt(dx * dx + dy * dy);
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    if (pen.halfX == pen.halfY && pen.halfX <= 1.0 && std::fabs(dx) <= shortCapsule && std::fabs(dy) <= shortCapsule) {
+        blendShortCapsule(image, a, b, dx, dy, pen);
+        return;
+    }
+    const double length = std::sqrt(dx * dx + dy * dy);
     // The segment where the pen is a unit circle: there t, the position
     // along it, tells the body (0 < t < 1) from the round ends.
     const double inverseX = 1.0 / pen.halfX, inverseY = 1.0 / pen.halfY;
@@ -204,9 +278,7 @@ namespace {
 // near the centre, where the first-order distance of blendRing fails. Its
 // distance is taken along the ray from the centre, where the pen is a unit
 // circle: from the point to the ellipse along that ray, less the pen's
-// reach (exact for a circle under a round pen). A linear ramp over a shape
-// this small overstates its ink, so the coverages are scaled to the ring's
-// area before they are blended.
+// reach (exact for a circle under a round pen).
 void blendSmallRing(const ImagePixels& image, const EllipseShape& e, const SoftPen& pen) {
     const double A = e.rx / pen.halfX, B = e.ry / pen.halfY;
     const double inverseX = 1.0 / pen.halfX, inverseY = 1.0 / pen.halfY;
@@ -222,10 +294,7 @@ void blendSmallRing(const ImagePixels& image, const EllipseShape& e, const SoftP
     const bool circular = pen.halfX == pen.halfY && std::fabs(e.rx - e.ry) <= 0.01;
     const double meanRadius = (A + B) / 2;
     if (bottom < 0 || top >= image.height || right < 0 || left >= image.width) return;
-    const int columnCount = right - left + 1;
-    thread_local std::vector<double> coverages;
-    coverages.assign(static_cast<std::size_t>(columnCount) * (bottom - top + 1), 0.0);
-    double ink = 0.0;
+    SmallShape shape(left, top, right, bottom);
     for (int row = top; row <= bottom; ++row) {
         const double qy = (row + 0.5 - e.cy) * inverseY;
         for (int x = left; x <= right; ++x) {
@@ -247,23 +316,14 @@ void blendSmallRing(const ImagePixels& image, const EllipseShape& e, const SoftP
                 }
                 c = coverageAt(deviceDistance(std::fabs(r - radius) - 1.0, ux, uy, pen));
             }
-            coverages[static_cast<std::size_t>(row - top) * columnCount + (x - left)] = c;
-            ink += c;
+            shape.set(x, row, c);
         }
     }
-    if (ink <= 0.0) return;
     // The pen swept around the ellipse, where the pen is a unit circle: the
     // ellipse grown by 1, less the hole of the ellipse shrunk by 1 if it has one.
     const double hole = A > 1.0 && B > 1.0 ? (A - 1.0) * (B - 1.0) : 0.0;
     const double area = std::numbers::pi * ((A + 1.0) * (B + 1.0) - hole) * pen.halfX * pen.halfY;
-    const double scale = std::min(1.0, area / ink);
-    for (int row = std::max(0, top); row <= std::min(image.height - 1, bottom); ++row) {
-        unsigned char* line = image.data + static_cast<std::ptrdiff_t>(row) * image.stride;
-        for (int x = std::max(0, left); x <= std::min(image.width - 1, right); ++x) {
-            const double c = coverages[static_cast<std::size_t>(row - top) * columnCount + (x - left)] * scale;
-            if (c > 0.0) blendPixel(line + 4 * x, pen.rgb, c);
-        }
-    }
+    shape.blend(image, pen.rgb, area);
 }
 
 }  // namespace
