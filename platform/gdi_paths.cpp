@@ -102,7 +102,8 @@ void drawOwnFigures(HDC__& dc, const PenData& p, const Mapping& m) {
         cairo_path_destroy(path);
         return;
     }
-    const std::vector<PathFigure> figures = figuresOf(*path);
+    const PathFigures parsed = figuresOf(*path);
+    const std::vector<PathFigure>& figures = parsed.figures;
     const bool image = !dc.svg && cairo_surface_get_type(dc.surface) == CAIRO_SURFACE_TYPE_IMAGE;
     const bool round = p.cap == CAIRO_LINE_CAP_ROUND && p.join == CAIRO_LINE_JOIN_ROUND;
     const bool onePixel = p.cosmetic || p.width <= 0.0;

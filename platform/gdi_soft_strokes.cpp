@@ -83,10 +83,13 @@ class SmallShape {
 public:
     SmallShape(int left, int top, int right, int bottom)
         : left(left), top(top), right(right), bottom(bottom), columns(right - left + 1) {
-        coverages().assign(static_cast<std::size_t>(columns) * (bottom - top + 1), 0.0);
+        std::vector<double>& all = coverages();
+        all.resize(static_cast<std::size_t>(columns) * (bottom - top + 1));
+        values = all.data();
     }
+    // Every pixel of the box is set once, row by row.
     void set(int x, int row, double c) {
-        coverages()[static_cast<std::size_t>(row - top) * columns + (x - left)] = c;
+        values[static_cast<std::size_t>(row - top) * columns + (x - left)] = c;
         ink += c;
     }
     void blend(const ImagePixels& image, std::uint32_t rgb, double area) const {
@@ -95,7 +98,7 @@ public:
         for (int row = std::max(0, top); row <= std::min(image.height - 1, bottom); ++row) {
             unsigned char* line = image.data + static_cast<std::ptrdiff_t>(row) * image.stride;
             for (int x = std::max(0, left); x <= std::min(image.width - 1, right); ++x) {
-                const double c = coverages()[static_cast<std::size_t>(row - top) * columns + (x - left)] * scale;
+                const double c = values[static_cast<std::size_t>(row - top) * columns + (x - left)] * scale;
                 if (c > 0.0) blendPixel(line + 4 * x, rgb, c);
             }
         }
@@ -107,6 +110,7 @@ private:
         return values;
     }
     int left, top, right, bottom, columns;
+    double* values = nullptr;
     double ink = 0.0;
 };
 
@@ -282,16 +286,18 @@ namespace {
 void blendSmallRing(const ImagePixels& image, const EllipseShape& e, const SoftPen& pen) {
     const double A = e.rx / pen.halfX, B = e.ry / pen.halfY;
     const double inverseX = 1.0 / pen.halfX, inverseY = 1.0 / pen.halfY;
-    // The pixels whose centres (x + 0.5) lie within the pen's reach and the
-    // half pixel past it, with a quarter to spare.
-    const double reachX = e.rx + pen.halfX + 0.75, reachY = e.ry + pen.halfY + 0.75;
-    const int top = static_cast<int>(std::floor(e.cy - reachY - 0.5));
-    const int bottom = static_cast<int>(std::ceil(e.cy + reachY - 0.5));
-    const int left = static_cast<int>(std::floor(e.cx - reachX - 0.5));
-    const int right = static_cast<int>(std::ceil(e.cx + reachX - 0.5));
     // A circle under a round pen (its radii equal to the 256th of a pixel
     // that Cairo keeps path points in): the distance is radial, in pen radii.
     const bool circular = pen.halfX == pen.halfY && std::fabs(e.rx - e.ry) <= 0.01;
+    // The pixels whose centres (x + 0.5) lie within the pen's reach and the
+    // half pixel past it; for an ellipse, whose distance is an approximate
+    // one, a quarter more.
+    const double spare = circular ? 0.5 : 0.75;
+    const double reachX = e.rx + pen.halfX + spare, reachY = e.ry + pen.halfY + spare;
+    const int top = static_cast<int>(std::floor(e.cy - reachY));
+    const int bottom = static_cast<int>(std::ceil(e.cy + reachY - 1.0));
+    const int left = static_cast<int>(std::floor(e.cx - reachX));
+    const int right = static_cast<int>(std::ceil(e.cx + reachX - 1.0));
     const double meanRadius = (A + B) / 2;
     if (bottom < 0 || top >= image.height || right < 0 || left >= image.width) return;
     SmallShape shape(left, top, right, bottom);
