@@ -54,13 +54,16 @@ void addEllipticArc(cairo_t* cr, const Box& box, double start, double sweep) {
     const double step = sweep / pieces;
     // The quarter turns of a whole ellipse, the commonest arc, share one factor.
     static const double quarterTurnK = 4.0 / 3.0 * std::tan(-std::numbers::pi / 2 / 4);
-    const double k = step == -std::numbers::pi / 2 ? quarterTurnK : 4.0 / 3.0 * std::tan(step / 4);
     double a = start;
     double ca = std::cos(a), sa = std::sin(a);
     cairo_move_to(cr, cx + rx * ca, cy + ry * sa);
+    // Quarter turns clockwise on screen: (cos, sin) turns to (sin, -cos)
+    // without another sine and cosine.
+    const bool quarterTurns = step == -std::numbers::pi / 2;
+    const double k = quarterTurns ? quarterTurnK : 4.0 / 3.0 * std::tan(step / 4);
     for (int i = 0; i < pieces; ++i) {
         const double b = a + step;
-        const double cb = std::cos(b), sb = std::sin(b);
+        const double cb = quarterTurns ? sa : std::cos(b), sb = quarterTurns ? -ca : std::sin(b);
         cairo_curve_to(cr, cx + rx * (ca - k * sa), cy + ry * (sa + k * ca), cx + rx * (cb + k * sb),
                        cy + ry * (sb - k * cb), cx + rx * cb, cy + ry * sb);
         a = b;

@@ -144,11 +144,12 @@ bool wholeEllipseOf(const PathFigure& figure, const cairo_path_t& path, EllipseS
     // pixel on one axis only, the ellipse is left to Cairo: neither of the
     // distances of blendRing serves there.
     if ((rx < 1.0) != (ry < 1.0)) return false;
-    const double start = std::atan2(ry > 0.0 ? (p[0].y - cy) / ry : 0.0, rx > 0.0 ? (p[0].x - cx) / rx : 1.0);
+
     // Every control point where a quarter arc of that ellipse puts it.
     // Each quarter turn on, (cos, sin) turns to (sin, -cos).
     static const double k = 4.0 / 3.0 * std::tan(-std::numbers::pi / 8);
-    double ca = std::cos(start), sa = std::sin(start);
+    // The start angle's cosine and sine, as the first point gives them.
+    double ca = rx > 0.0 ? (p[0].x - cx) / rx : 1.0, sa = ry > 0.0 ? (p[0].y - cy) / ry : 0.0;
     int piece = 0;
     for (int i = figure.firstElement; i < figure.endElement; i += path.data[i].header.length) {
         if (path.data[i].header.type != CAIRO_PATH_CURVE_TO) continue;
