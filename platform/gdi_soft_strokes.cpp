@@ -139,7 +139,8 @@ bool wholeEllipseOf(const PathFigure& figure, const cairo_path_t& path, EllipseS
         !near(p[4].y, p[0].y))
         return false;
     // P0 = c + (rx cos a, ry sin a) and P1 = c + (rx sin a, -ry cos a) a quarter turn on.
-    const double rx = std::hypot(p[0].x - cx, p[1].x - cx), ry = std::hypot(p[0].y - cy, p[1].y - cy);
+    const double ex = p[0].x - cx, fx = p[1].x - cx, ey = p[0].y - cy, fy = p[1].y - cy;
+    const double rx = std::sqrt(ex * ex + fx * fx), ry = std::sqrt(ey * ey + fy * fy);
     // A box of one pixel or less has a radius of 0 on its axis. Under a
     // pixel on one axis only, the ellipse is left to Cairo: neither of the
     // distances of blendRing serves there.
