@@ -1,6 +1,8 @@
 #include "layout/hop_distances.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 void breadthFirstSearch(const LinkAdjacency& adjacency, int source, std::vector<int>& distances,
                         std::vector<int>& order)
@@ -21,14 +23,45 @@ void breadthFirstSearch(const LinkAdjacency& adjacency, int source, std::vector<
     }
 }
 
-HopDistanceMatrix::HopDistanceMatrix(const LinkAdjacency& connectedPart)
-    : count(connectedPart.nodeCount()), hops(std::size_t(count) * std::size_t(count))
+// Breadth-first searches from 64 sources at once: bit k of a node's word
+// stands for source k, so one pass over the links advances all 64 searches
+// by a level. The passes grow with the number of levels (the part's
+// diameter) instead of with the number of sources.
+HopDistanceMatrix::HopDistanceMatrix(const LinkAdjacency& adjacency)
+    : count(adjacency.nodeCount()), hops(std::size_t(count) * std::size_t(count), unreachable)
 {
-    std::vector<int> distances(count);
-    std::vector<int> order;
-    for (int from = 0; from < count; ++from) {
-        std::fill(distances.begin(), distances.end(), unreachable);
-        breadthFirstSearch(connectedPart, from, distances, order);
-        std::copy(distances.begin(), distances.end(), hops.begin() + std::ptrdiff_t(from) * count);
+    constexpr int batch = 64;
+    std::vector<std::uint64_t> seen(count);
+    std::vector<std::uint64_t> frontier(count);
+    std::vector<std::uint64_t> next(count);
+    for (int first = 0; first < count; first += batch) {
+        const int sources = std::min(batch, count - first);
+        std::fill(seen.begin(), seen.end(), 0);
+        std::fill(frontier.begin(), frontier.end(), 0);
+        for (int k = 0; k < sources; ++k) {
+            seen[first + k] = frontier[first + k] = std::uint64_t(1) << k;
+            hops[std::size_t(first + k) * std::size_t(count) + std::size_t(first + k)] = 0;
+        }
+        for (std::int32_t level = 1;; ++level) {
+            bool reached = false;
+            for (int node = 0; node < count; ++node) {
+                std::uint64_t bits = 0;
+                for (int neighbour : adjacency.neighboursOf(node))
+                    bits |= frontier[neighbour];
+                bits &= ~seen[node];
+                next[node] = bits;
+                if (bits == 0)
+                    continue;
+                reached = true;
+                seen[node] |= bits;
+                for (; bits != 0; bits &= bits - 1) {
+                    const int k = std::countr_zero(bits);
+                    hops[std::size_t(first + k) * std::size_t(count) + std::size_t(node)] = level;
+                }
+            }
+            if (!reached)
+                break;
+            frontier.swap(next);
+        }
     }
 }
