@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <stdexcept>
+#include <string>
 
 void breadthFirstSearch(const LinkAdjacency& adjacency, int source, std::vector<int>& distances,
                         std::vector<int>& order)
@@ -23,45 +25,103 @@ void breadthFirstSearch(const LinkAdjacency& adjacency, int source, std::vector<
     }
 }
 
-// Breadth-first searches from 64 sources at once: bit k of a node's word
-// stands for source k, so one pass over the links advances all 64 searches
-// by a level. The passes grow with the number of levels (the part's
-// diameter) instead of with the number of sources.
+namespace {
+
+constexpr int batch = 64;
+
+// Breadth-first searches from the sources first .. first + sources - 1 (at
+// most 64) at once: bit k of a node's word stands for source first + k, and
+// each level passes the bits of the nodes just reached on to their
+// neighbours. reached(node, bits, depth) is told the sources that reach node
+// first at that depth. The sources of one batch are consecutive numbers,
+// near each other in a part numbered breadth first, so a node is reached at
+// only a few levels and the work stays near a few passes over the links.
+class BatchSearch {
+public:
+    explicit BatchSearch(const LinkAdjacency& adjacency)
+        : adjacency(adjacency), seen(adjacency.nodeCount()), reachedNow(adjacency.nodeCount()),
+          reachedNext(adjacency.nodeCount())
+    {
+    }
+
+    template <typename Reached>
+    void run(int first, int sources, Reached&& reached)
+    {
+        std::fill(seen.begin(), seen.end(), 0);
+        level.clear();
+        for (int k = 0; k < sources; ++k) {
+            seen[first + k] = reachedNow[first + k] = std::uint64_t(1) << k;
+            level.push_back(first + k);
+        }
+        for (std::int32_t depth = 1; !level.empty(); ++depth) {
+            nextLevel.clear();
+            for (int node : level) {
+                const std::uint64_t bits = reachedNow[node];
+                reachedNow[node] = 0;
+                for (int neighbour : adjacency.neighboursOf(node)) {
+                    const std::uint64_t fresh = bits & ~seen[neighbour];
+                    if (fresh == 0)
+                        continue;
+                    if (reachedNext[neighbour] == 0)
+                        nextLevel.push_back(neighbour);
+                    reachedNext[neighbour] |= fresh;
+                }
+            }
+            for (int node : nextLevel) {
+                seen[node] |= reachedNext[node];
+                reached(node, reachedNext[node], depth);
+            }
+            level.swap(nextLevel);
+            reachedNow.swap(reachedNext);
+        }
+    }
+
+private:
+    const LinkAdjacency& adjacency;
+    std::vector<std::uint64_t> seen;
+    std::vector<std::uint64_t> reachedNow;  // bits of the current level
+    std::vector<std::uint64_t> reachedNext;
+    std::vector<int> level;
+    std::vector<int> nextLevel;
+};
+
+}  // namespace
+
 HopDistanceMatrix::HopDistanceMatrix(const LinkAdjacency& adjacency)
     : count(adjacency.nodeCount()), hops(std::size_t(count) * std::size_t(count), unreachable)
 {
-    constexpr int batch = 64;
-    std::vector<std::uint64_t> seen(count);
-    std::vector<std::uint64_t> frontier(count);
-    std::vector<std::uint64_t> next(count);
+    BatchSearch search(adjacency);
     for (int first = 0; first < count; first += batch) {
         const int sources = std::min(batch, count - first);
-        std::fill(seen.begin(), seen.end(), 0);
-        std::fill(frontier.begin(), frontier.end(), 0);
-        for (int k = 0; k < sources; ++k) {
-            seen[first + k] = frontier[first + k] = std::uint64_t(1) << k;
+        for (int k = 0; k < sources; ++k)
             hops[std::size_t(first + k) * std::size_t(count) + std::size_t(first + k)] = 0;
-        }
-        for (std::int32_t level = 1;; ++level) {
-            bool reached = false;
-            for (int node = 0; node < count; ++node) {
-                std::uint64_t bits = 0;
-                for (int neighbour : adjacency.neighboursOf(node))
-                    bits |= frontier[neighbour];
-                bits &= ~seen[node];
-                next[node] = bits;
-                if (bits == 0)
-                    continue;
-                reached = true;
-                seen[node] |= bits;
-                for (; bits != 0; bits &= bits - 1) {
-                    const int k = std::countr_zero(bits);
-                    hops[std::size_t(first + k) * std::size_t(count) + std::size_t(node)] = level;
-                }
+        search.run(first, sources, [&](int node, std::uint64_t bits, std::int32_t depth) {
+            for (; bits != 0; bits &= bits - 1) {
+                const int k = std::countr_zero(bits);
+                hops[std::size_t(first + k) * std::size_t(count) + std::size_t(node)] = depth;
             }
-            if (!reached)
-                break;
-            frontier.swap(next);
-        }
+        });
     }
+}
+
+std::vector<HopPair> connectedPairs(const LinkAdjacency& adjacency)
+{
+    const int n = adjacency.nodeCount();
+    if (n > 65536)
+        throw std::invalid_argument("hop pairs of " + std::to_string(n) + " nodes: at most 65536 fit");
+    std::vector<HopPair> pairs;
+    pairs.reserve(std::size_t(n) * std::size_t(std::max(n - 1, 0)) / 2);  // all of them, in a connected part
+    BatchSearch search(adjacency);
+    for (int first = 0; first < n; first += batch) {
+        search.run(first, std::min(batch, n - first), [&](int node, std::uint64_t bits, std::int32_t depth) {
+            // Each pair once: from the search of its smaller node.
+            if (node < first)
+                return;
+            if (node < first + batch)
+                bits &= (std::uint64_t(1) << (node - first)) - 1;
+            for (; bits != 0; bits &= bits - 1)
+                pairs.push_back({std::uint16_t(first + std::countr_zero(bits)), std::uint16_t(node), depth});
+        });
+    }
+    return pairs;
 }

@@ -29,3 +29,15 @@ private:
     int count;
     std::vector<std::int32_t> hops;
 };
+
+// One pair of nodes and its hop count.
+struct HopPair {
+    std::uint16_t a;  // a < b
+    std::uint16_t b;
+    std::int32_t hops;
+};
+
+// Every pair of nodes that a path joins, once, with its hop count, in no
+// particular order: all the hop distances without the matrix (half the
+// entries, written in order). At most 65 536 nodes.
+std::vector<HopPair> connectedPairs(const LinkAdjacency& adjacency);

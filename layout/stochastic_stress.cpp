@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <numeric>
-#include <stdexcept>
 #include <utility>
 
 #include "layout/hop_distances.h"
@@ -24,12 +23,6 @@ constexpr double lastStep = 0.2;
 // all pairs every sweep, for a fraction of its cost.
 constexpr std::size_t runLength = 256;
 constexpr std::uint64_t orderSeed = 1;
-
-struct NodePair {
-    std::uint16_t a;
-    std::uint16_t b;
-    std::int32_t hops;
-};
 
 struct Point {
     float x;
@@ -63,32 +56,16 @@ private:
     std::uint64_t state;
 };
 
-std::vector<NodePair> allPairs(const HopDistanceMatrix& hops, int& diameter)
-{
-    const int n = hops.nodeCount();
-    std::vector<NodePair> pairs;
-    pairs.reserve(std::size_t(n) * std::size_t(n - 1) / 2);
-    diameter = 1;
-    for (int a = 0; a < n; ++a) {
-        const std::int32_t* row = hops.row(a);
-        for (int b = a + 1; b < n; ++b) {
-            pairs.push_back({std::uint16_t(a), std::uint16_t(b), row[b]});
-            diameter = std::max(diameter, int(row[b]));
-        }
-    }
-    return pairs;
-}
-
 // Moves both nodes of every pair of the runs towards their ideal distance d
 // by the share min(step / d^2, 1) of the difference, shares[d].
-void sweep(const std::vector<NodePair>& pairs, const std::vector<std::uint32_t>& runs,
+void sweep(const std::vector<HopPair>& pairs, const std::vector<std::uint32_t>& runs,
            const std::vector<float>& shares, std::vector<Point>& points)
 {
     for (std::uint32_t run : runs) {
         const std::size_t begin = std::size_t(run) * runLength;
         const std::size_t end = std::min(pairs.size(), begin + runLength);
         for (std::size_t k = begin; k < end; ++k) {
-            const NodePair pair = pairs[k];
+            const HopPair pair = pairs[k];
             Point& a = points[pair.a];
             Point& b = points[pair.b];
             const float dx = a.x - b.x;
@@ -110,9 +87,6 @@ void sweep(const std::vector<NodePair>& pairs, const std::vector<std::uint32_t>&
 std::vector<MapPoint> stochasticStressLayout(const LinkAdjacency& connectedPart, const StochasticStressOptions& options)
 {
     const int n = connectedPart.nodeCount();
-    if (n > 65535)
-        throw std::invalid_argument("stochastic stress layout of " + std::to_string(n) +
-                                    " nodes: at most 65535 can be laid out this way");
     if (n <= 1)
         return std::vector<MapPoint>(n, MapPoint{0.0, 0.0});
     std::vector<MapPoint> positions = pivotMdsLayout(connectedPart);
@@ -120,8 +94,10 @@ std::vector<MapPoint> stochasticStressLayout(const LinkAdjacency& connectedPart,
     std::iota(all.begin(), all.end(), 0);
     setApartOnOneSpot(positions, std::move(all), 1e-3);
 
+    std::vector<HopPair> pairs = connectedPairs(connectedPart);
     int diameter = 1;
-    std::vector<NodePair> pairs = allPairs(HopDistanceMatrix(connectedPart), diameter);
+    for (const HopPair& pair : pairs)
+        diameter = std::max(diameter, int(pair.hops));
     PairOrder order(orderSeed);
     order.shuffle(pairs.data(), pairs.size());
     std::vector<Point> points(n);

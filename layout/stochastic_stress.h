@@ -18,14 +18,13 @@
 // there are as many sweeps as pairBudget pair visits allow, but at least
 // minimumSweeps and at most maxSweeps.
 //
-// Needs a connected part of at most 65 535 nodes. Returns one position per
+// Needs a connected part of at most 65 536 nodes. Returns one position per
 // node, one hop about one unit apart. Time grows with the square of the
-// node count, memory with eight bytes a pair (and the hop
-// distances while the pairs are gathered).
+// node count, memory with eight bytes a pair.
 struct StochasticStressOptions {
     int minimumSweeps = 8;
-    int maxSweeps = 15;
-    double pairBudget = 4e6;
+    int maxSweeps = 20;
+    double pairBudget = 6e6;
 };
 
 std::vector<MapPoint> stochasticStressLayout(const LinkAdjacency& connectedPart,

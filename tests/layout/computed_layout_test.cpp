@@ -138,6 +138,21 @@ TEST(HopDistances, AllPairsAtOnceAgreeWithOneSearchFromEveryNode)
                                   << all.at(from, to) << ", one search finds " << distances[to];
         }
         EXPECT_EQ(wrong, 0) << network.nodeCount << " nodes";
+
+        // The same distances as a list of pairs: each joined pair once.
+        std::vector<int> listed(std::size_t(network.nodeCount) * network.nodeCount, 0);
+        for (const HopPair& pair : connectedPairs(adjacency)) {
+            ASSERT_LT(pair.a, pair.b);
+            ASSERT_LT(pair.b, network.nodeCount);
+            EXPECT_EQ(pair.hops, all.at(pair.a, pair.b)) << pair.a << " - " << pair.b;
+            ++listed[std::size_t(pair.a) * network.nodeCount + pair.b];
+        }
+        for (int a = 0; a < network.nodeCount; ++a)
+            for (int b = a + 1; b < network.nodeCount; ++b)
+                if (listed[std::size_t(a) * network.nodeCount + b] != (all.at(a, b) == unreachable ? 0 : 1) && wrong++ < 5)
+                    ADD_FAILURE() << network.nodeCount << " nodes: pair " << a << " - " << b << " listed "
+                                  << listed[std::size_t(a) * network.nodeCount + b] << " times";
+        EXPECT_EQ(wrong, 0) << network.nodeCount << " nodes";
     }
 }
 
