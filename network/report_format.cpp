@@ -160,6 +160,9 @@ std::string writeReportText(const std::string& fileName, std::string_view text)
     if (!out)
         return reportFailure(fileName, errno);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    // Flushed first: only then is the position the file's own, with the
+    // CR that text mode puts before each LF on Windows.
+    out.flush();
     const auto length = out.tellp();
     out.close();
     if (out.fail() || length < 0)
