@@ -1,9 +1,9 @@
 // The map layout next to one breadth-first search over the same links: a
 // network of 100 000 nodes and about 300 000 links without coordinates (an
 // edge list as large as the program opens: PivotMDS), the 754-node Kdl with
-// its coordinates, and Kdl without them (stress majorization). Counters give
-// the process's peak resident memory after the layout and its growth
-// during the first run.
+// its coordinates, and Kdl without them (stress majorization). The counter
+// peakMB is the process's peak resident memory so far: run one benchmark
+// alone (--benchmark_filter) for the layout's and the search's own peaks.
 
 #include <benchmark/benchmark.h>
 
@@ -32,12 +32,9 @@ double peakResidentMegabytes()
 
 void layoutOf(benchmark::State& state, const Topology& topology)
 {
-    const double before = peakResidentMegabytes();
     for (auto _ : state)
         benchmark::DoNotOptimize(layoutNetwork(topology));
-    const double after = peakResidentMegabytes();
-    state.counters["peakMB"] = after;
-    state.counters["growthMB"] = after - before;
+    state.counters["peakMB"] = peakResidentMegabytes();
     state.counters["nodes"] = topology.nodeCount;
     state.counters["links"] = double(topology.links.size());
 }
@@ -52,6 +49,7 @@ void breadthFirstSearchOf(benchmark::State& state, const Topology& topology)
         breadthFirstSearch(adjacency, 0, distances, order);
         benchmark::DoNotOptimize(order.data());
     }
+    state.counters["peakMB"] = peakResidentMegabytes();
 }
 
 void registerPair(std::vector<Comparison>& comparisons, const std::string& name, std::shared_ptr<Topology> topology,

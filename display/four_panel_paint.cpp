@@ -90,6 +90,39 @@ HFONT createArialFont(int height, int width, int weight)
                        CLIP_DEFAULT_PRECIS, PROOF_QUALITY, 0, "Arial");
 }
 
+// One path of one colour, stroked every strokeBatch figures: the stroker's
+// memory and time grow with the path it is given, and on a network of a
+// hundred thousand nodes one path of every circle would take gigabytes. The
+// bundled network's paths are far below a batch, one path each.
+class StrokedPath {
+public:
+    explicit StrokedPath(HDC context) : dc(context) { BeginPath(dc); }
+    StrokedPath(const StrokedPath&) = delete;
+    StrokedPath& operator=(const StrokedPath&) = delete;
+
+    // After each figure (a segment, a circle) added to the path.
+    void added()
+    {
+        if (++figures < strokeBatch)
+            return;
+        EndPath(dc);
+        StrokePath(dc);
+        BeginPath(dc);
+        figures = 0;
+    }
+
+    void stroke()
+    {
+        EndPath(dc);
+        StrokePath(dc);
+    }
+
+private:
+    static constexpr int strokeBatch = 4096;
+    HDC dc;
+    int figures = 0;
+};
+
 void textOut(HDC dc, int x, int y, const std::string& text)
 {
     TextOutA(dc, x, y, text.data(), static_cast<int>(text.size()));
@@ -116,15 +149,22 @@ struct Panel {
         Arc(dc, x + c.x - radius, y + c.y - radius, x + c.x + radius, y + c.y + radius, radial, radial, radial, radial);
     }
 
+    void circle(HDC dc, StrokedPath& path, int node, int radius) const
+    {
+        circle(dc, node, radius);
+        path.added();
+    }
+
     // A straight segment between two node centres; skipped when either end
     // has no place on the map or both ends are one node (a slot that holds
     // no edge).
-    void segment(HDC dc, int from, int to) const
+    void segment(HDC dc, StrokedPath& path, int from, int to) const
     {
         if (!map.hasNode(from) || !map.hasNode(to) || from == to)
             return;
         MoveToEx(dc, x + map.centres[from].x, y + map.centres[from].y, nullptr);
         LineTo(dc, x + map.centres[to].x, y + map.centres[to].y);
+        path.added();
     }
 
     // Canvas point (px + cx, py + cy) of this panel.
@@ -175,16 +215,15 @@ void multicastTree(HDC dc, const Panel& panel, const ResultSet& set, COLORREF co
     const GroupResult& group = set.group;
     const int members = readableMembers(group);
     const Selection solid = select(dc, createPen(colour, PS_SOLID, panel.map.units(2)));
-    BeginPath(dc);
+    StrokedPath path(dc);
     for (int i = 0; i < members; ++i) {
         if (panel.map.hasNode(group.members[i]))
-            panel.circle(dc, group.members[i], panel.map.memberRadius);
+            panel.circle(dc, path, group.members[i], panel.map.memberRadius);
     }
     const int slots = readableSlots(set);
     for (int s = 0; s < slots; ++s)
-        panel.segment(dc, set.treeFrom[s], set.treeTo[s]);
-    EndPath(dc);
-    StrokePath(dc);
+        panel.segment(dc, path, set.treeFrom[s], set.treeTo[s]);
+    path.stroke();
     release(dc, solid);
 
     if (members > 0 && panel.map.hasNode(group.source))
@@ -221,13 +260,12 @@ void paintFourPanels(HDC dc)
 
     // 2. Links of the map in all four panels.
     const Selection linkPen = select(dc, createPen(RGB(220, 220, 220), PS_SOLID, map.lineWidth));
-    BeginPath(dc);
+    StrokedPath links(dc);
     for (const PanelMap::Link& link : map.links) {
         for (const Panel& panel : panels)
-            panel.segment(dc, link.from, link.to);
+            panel.segment(dc, links, link.from, link.to);
     }
-    EndPath(dc);
-    StrokePath(dc);
+    links.stroke();
     release(dc, linkPen);
 
     // 3. Titles, in the DC's default font on its default opaque background.
@@ -237,13 +275,12 @@ void paintFourPanels(HDC dc)
 
     // 4. Node circles in all four panels.
     const Selection nodePen = select(dc, createPen(RGB(200, 200, 200), PS_SOLID, map.lineWidth));
-    BeginPath(dc);
+    StrokedPath circles(dc);
     for (int n = 0; n < static_cast<int>(map.centres.size()); ++n) {
         for (const Panel& panel : panels)
-            panel.circle(dc, n, map.nodeRadius);
+            panel.circle(dc, circles, n, map.nodeRadius);
     }
-    EndPath(dc);
-    StrokePath(dc);
+    circles.stroke();
     release(dc, nodePen);
 
     // 5. Panel frames, stroked as a path: outlines only.
@@ -256,15 +293,14 @@ void paintFourPanels(HDC dc)
     release(dc, framePen);
 
     // 6. The spanning tree in panel 1.
-    BeginPath(dc);
+    StrokedPath spanningTree(dc);
     const Selection spanningPen = select(dc, createPen(RGB(0, 255, 255), PS_SOLID, map.units(2)));
     if (input.mstFrom != nullptr && input.mstTo != nullptr) {
         const std::size_t slots = std::min(input.mstFrom->size(), input.mstTo->size());
         for (std::size_t i = 0; i < slots; ++i)
-            panels[0].segment(dc, (*input.mstFrom)[i], (*input.mstTo)[i]);
+            panels[0].segment(dc, spanningTree, (*input.mstFrom)[i], (*input.mstTo)[i]);
     }
-    EndPath(dc);
-    StrokePath(dc);
+    spanningTree.stroke();
     release(dc, spanningPen);
 
     // 7. Multicast trees 1, 2 and 3 in panels 2, 3 and 4.

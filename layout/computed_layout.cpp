@@ -1,28 +1,67 @@
 #include "layout/computed_layout.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <numbers>
 
 #include "layout/part_packing.h"
 #include "layout/pivot_mds.h"
+#include "layout/same_spot.h"
+#include "layout/sparse_stress.h"
 #include "layout/stress_majorization.h"
 
 namespace {
 
+constexpr double sameSpotRing = 0.25;  // of the mean link length
+constexpr int turnSteps = 18;          // of 5 degrees, a quarter turn
+
 void scaleToUnitLinks(const LinkAdjacency& part, std::vector<MapPoint>& positions)
 {
     double total = 0.0;
-    for (int node = 0; node < part.nodeCount(); ++node)
-        for (int neighbour : part.neighboursOf(node))
-        {
+    for (int node = 0; node < part.nodeCount(); ++node) {
+        for (int neighbour : part.neighboursOf(node)) {
             const double dx = positions[node].x - positions[neighbour].x;
             const double dy = positions[node].y - positions[neighbour].y;
             total += std::sqrt(dx * dx + dy * dy);
         }
+    }
     const double meanLength = total / double(part.neighbours.size());
     if (!(meanLength > 0.0))
         return;
     for (MapPoint& point : positions)
         point = {point.x / meanLength, point.y / meanLength};
+}
+
+void turn(std::vector<MapPoint>& positions, double angle)
+{
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    for (MapPoint& p : positions)
+        p = {c * p.x - s * p.y, s * p.x + c * p.y};
+}
+
+// Turns the layout (its orientation is free) so that its bounding box is
+// the smallest, trying steps of 5 degrees, and its longer side horizontal,
+// as the panel's: a long chain lies level, a square lies square.
+void turnLevel(std::vector<MapPoint>& positions)
+{
+    int bestStep = 0;
+    double bestArea = std::numeric_limits<double>::infinity();
+    for (int step = 0; step < turnSteps; ++step) {
+        std::vector<MapPoint> turned = positions;
+        turn(turned, std::numbers::pi / 2.0 * double(step) / double(turnSteps));
+        const PointBounds bounds = boundsOf(turned);
+        const double area = bounds.width() * bounds.height();
+        if (area < bestArea * (1.0 - 1e-9)) {
+            bestArea = area;
+            bestStep = step;
+        }
+    }
+    turn(positions, std::numbers::pi / 2.0 * double(bestStep) / double(turnSteps));
+    const PointBounds bounds = boundsOf(positions);
+    if (bounds.height() > bounds.width())
+        turn(positions, std::numbers::pi / 2.0);
 }
 
 }  // namespace
@@ -32,9 +71,24 @@ std::vector<MapPoint> layoutPart(const LinkAdjacency& adjacency, const std::vect
     if (nodes.size() <= 1)
         return std::vector<MapPoint>(nodes.size(), MapPoint{0.0, 0.0});
     const LinkAdjacency part = inducedAdjacency(adjacency, nodes);
-    std::vector<MapPoint> positions =
-        part.nodeCount() <= stressMajorizationLimit ? stressMajorizationLayout(part) : pivotMdsLayout(part);
+    const double n = part.nodeCount();
+    const bool affordable = n <= stressMajorizationLimit && n * (n + double(part.neighbours.size()) / 2.0) <= stressDistanceBudget;
+    std::vector<MapPoint> positions;
+    if (affordable) {
+        positions = stressMajorizationLayout(part);
+    } else {
+        const PivotDistances distances = pivotDistances(part);
+        positions = pivotMdsLayout(distances);
+        refineBySparseStress(part, distances, positions);
+    }
     scaleToUnitLinks(part, positions);
+    turnLevel(positions);
+    // Both methods part nodes of one place in the network (the leaves of a
+    // hub, say); should any still share a spot, a small ring sets them apart.
+    std::vector<int> all(positions.size());
+    for (std::size_t i = 0; i < all.size(); ++i)
+        all[i] = int(i);
+    setApartOnOneSpot(positions, std::move(all), sameSpotRing);
     return positions;
 }
 

@@ -5,13 +5,18 @@
 #include "layout/link_adjacency.h"
 #include "layout/network_map.h"
 
-// Parts of up to this many nodes get stress majorization; larger ones,
-// whose all-pairs distances would cost too much time and memory, PivotMDS.
+// Parts of up to this many nodes get stress majorization, unless their
+// all-pairs hop distances would take more than stressDistanceBudget steps
+// (nodes x (nodes + links), a dense part); larger ones, whose all-pairs
+// distances would cost too much time and memory, PivotMDS refined by
+// sparse stress majorization.
 inline constexpr int stressMajorizationLimit = 1000;
+inline constexpr double stressDistanceBudget = 2e8;
 
 // Positions for a part of the network from its links alone (nodes holds
 // the part's node numbers): stress majorization or PivotMDS by its size,
-// scaled so that its mean link length is one unit. Needs a connected part.
+// scaled so that its mean link length is one unit and turned level (its
+// smallest bounding box, the longer side horizontal). Needs a connected part.
 std::vector<MapPoint> layoutPart(const LinkAdjacency& adjacency, const std::vector<int>& nodes);
 
 // Positions for every node from the links alone: each connected part laid

@@ -31,13 +31,18 @@ double cutLongitude(std::vector<double> longitudes)
 
 }  // namespace
 
+bool hasUsableCoordinates(const TopologyNode& node)
+{
+    return node.hasCoordinates() && std::isfinite(*node.latitude) && std::isfinite(*node.longitude);
+}
+
 std::vector<std::optional<MapPoint>> projectCoordinates(const std::vector<TopologyNode>& nodes)
 {
     std::vector<std::optional<MapPoint>> positions(nodes.size());
     std::vector<double> longitudes;
     double latitudeSum = 0.0;
     for (const TopologyNode& node : nodes) {
-        if (node.hasCoordinates()) {
+        if (hasUsableCoordinates(node)) {
             longitudes.push_back(normalizedLongitude(*node.longitude));
             latitudeSum += *node.latitude;
         }
@@ -48,7 +53,7 @@ std::vector<std::optional<MapPoint>> projectCoordinates(const std::vector<Topolo
     const double meanLatitude = latitudeSum / double(longitudes.size());
     const double widthScale = std::cos(meanLatitude * std::numbers::pi / 180.0);
     for (std::size_t i = 0; i < nodes.size(); ++i) {
-        if (!nodes[i].hasCoordinates())
+        if (!hasUsableCoordinates(nodes[i]))
             continue;
         double longitude = normalizedLongitude(*nodes[i].longitude);
         if (longitude < cut)

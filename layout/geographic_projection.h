@@ -13,3 +13,7 @@
 // of longitudes instead, so it stays in one piece. Nodes without
 // coordinates get no position.
 std::vector<std::optional<MapPoint>> projectCoordinates(const std::vector<TopologyNode>& nodes);
+
+// True when the node has both coordinates and both are finite numbers:
+// a node with any other counts as one without coordinates.
+bool hasUsableCoordinates(const TopologyNode& node);

@@ -30,7 +30,9 @@ public:
     {
     }
 
-    void addCircle(MapPoint centre, double radius) { forCircleCells(centre, radius, [&](std::size_t cell) {
+    void addCircle(MapPoint centre, double radius)
+    {
+        forCircleCells(centre, radius, [&](std::size_t cell) {
             if (circles[cell] != UINT16_MAX)
                 ++circles[cell];
         });
@@ -112,11 +114,18 @@ private:
     std::vector<std::uint8_t> texts;
 };
 
-bool inArea(const TextBox& box) { return panelArea.holdsBox(box.left, box.top, box.right, box.bottom); }
+// Texts keep clear of the frame's and the legend box's lines (2 units wide).
+constexpr double lineClearance = 2.0;
 
-// Up to nine places a text may stand, best first.
+bool inArea(const TextBox& box)
+{
+    return panelArea.holdsBox(box.left - lineClearance, box.top - lineClearance, box.right + lineClearance,
+                              box.bottom + lineClearance);
+}
+
+// Up to fifteen places a text may stand, best first.
 struct Places {
-    std::array<MapPoint, 9> at;
+    std::array<MapPoint, 15> at;
     int count = 0;
 
     void add(MapPoint point) { at[count++] = point; }
@@ -161,7 +170,7 @@ Places linkLabelPlaces(const NetworkMap& map, MapPoint a, MapPoint b, int length
     // Half the box's extent across the link, so that a label beside it clears it.
     const double aside = (std::abs(across.x) * width + std::abs(across.y) * height) / 2.0 + 1.0;
     Places places;
-    for (double along : {0.5, 0.4, 0.6}) {
+    for (double along : {0.5, 0.4, 0.6, 0.3, 0.7}) {
         const MapPoint point{a.x + along * dx, a.y + along * dy};
         for (double side : {0.0, 1.0, -1.0})
             places.add({point.x + side * aside * across.x - width / 2, point.y + side * aside * across.y - height / 2});

@@ -7,12 +7,12 @@
 // Chooses the node numbers and link labels to show and where, greedily and
 // in a fixed order: node numbers in node order, then link labels in link
 // order. A text is shown at the first of its candidate places where its box
-// lies in the panel area (layout/panel_area.h) and overlaps no node circle
-// and no text shown before; otherwise it is left out. A node number goes
-// into its own circle when the circle is large enough to hold it, else
-// beside it (right, above, left, below, then at its corners); a link label
-// goes on the link's
-// middle or just beside it, then a little toward either end.
+// lies in the panel area (layout/panel_area.h), 2 units clear of its lines,
+// and overlaps no node circle and no text shown before; otherwise it is
+// left out. A node number goes into its own circle when the circle is large
+// enough to hold it, else beside it (right, above, left, below, then at its
+// corners); a link label goes on the link's middle or just beside it, then
+// up to a fifth of the link toward either end.
 //
 // Needs centres, nodeRadius, labelHeight, labelCharWidth, links and
 // linkLabelText; sets nodeNumberShown, nodeNumberAt, linkLabelShown and

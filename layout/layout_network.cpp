@@ -1,9 +1,11 @@
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "layout/bundled_map.h"
 #include "layout/computed_layout.h"
 #include "layout/geographic_layout.h"
+#include "layout/geographic_projection.h"
 #include "layout/label_placement.h"
 #include "layout/link_adjacency.h"
 #include "layout/network_map.h"
@@ -13,10 +15,6 @@
 #include "network/report_format.h"
 
 namespace {
-
-// Room left around every centre: the source mark's outer ring (twice the
-// node radius) and half its pen.
-double marginFor(double nodeRadius) { return 2.0 * nodeRadius + 1.0; }
 
 void checkLinks(const Topology& topology)
 {
@@ -33,7 +31,7 @@ void checkLinks(const Topology& topology)
 bool anyCoordinates(const Topology& topology)
 {
     for (const TopologyNode& node : topology.nodes)
-        if (node.hasCoordinates())
+        if (hasUsableCoordinates(node))
             return true;
     return false;
 }
@@ -45,6 +43,33 @@ std::vector<MapPoint> fitted(const std::vector<MapPoint>& positions, const Panel
     for (const MapPoint& point : positions)
         centres.push_back(fit.apply(point));
     return centres;
+}
+
+// Mirror image 0 is the layout itself, 1 flips it left to right, 2 upside
+// down, 3 both.
+std::vector<MapPoint> mirrored(std::vector<MapPoint> positions, int mirror)
+{
+    for (MapPoint& p : positions)
+        p = {(mirror & 1) ? -p.x : p.x, (mirror & 2) ? -p.y : p.y};
+    return positions;
+}
+
+// A layout from the links alone has no left and right or up and down of its
+// own: of it and its mirror images, the one that the panel holds largest
+// (a node in the legend's corner shrinks the fit).
+std::vector<MapPoint> mirroredToFit(std::vector<MapPoint> positions)
+{
+    const double margin = mapMargin(largestNodeRadius);
+    int best = 0;
+    double bestScale = fitIntoPanel(positions, margin).scale;
+    for (int mirror = 1; mirror < 4; ++mirror) {
+        const double scale = fitIntoPanel(mirrored(positions, mirror), margin).scale;
+        if (scale > bestScale * (1.0 + 1e-9)) {
+            bestScale = scale;
+            best = mirror;
+        }
+    }
+    return mirrored(std::move(positions), best);
 }
 
 }  // namespace
@@ -61,15 +86,15 @@ NetworkMap layoutNetwork(const Topology& topology)
         map.linkLabelText.push_back(formatReportNumber(link.weight));
 
     const LinkAdjacency adjacency = buildLinkAdjacency(topology.nodeCount, topology.links);
-    const double aspect = (panelArea.right - panelArea.left) / (panelArea.bottom - panelArea.top);
-    const std::vector<MapPoint> positions =
-        anyCoordinates(topology) ? geographicLayout(topology, adjacency) : computedLayout(adjacency, aspect);
+    const std::vector<MapPoint> positions = anyCoordinates(topology)
+                                                ? geographicLayout(topology, adjacency)
+                                                : mirroredToFit(computedLayout(adjacency, panelAspect));
 
     // The radius depends on the scale and the margin on the radius: size the
     // circles at the largest margin, then fit again with the margin they
     // need, which only spreads the centres further apart.
-    map.nodeRadius = nodeRadiusFor(fitted(positions, fitIntoPanel(positions, marginFor(largestNodeRadius))));
-    map.centres = fitted(positions, fitIntoPanel(positions, marginFor(map.nodeRadius)));
+    map.nodeRadius = nodeRadiusFor(fitted(positions, fitIntoPanel(positions, mapMargin(largestNodeRadius))));
+    map.centres = fitted(positions, fitIntoPanel(positions, mapMargin(map.nodeRadius)));
     placeLabels(map);
     return map;
 }

@@ -6,10 +6,11 @@
 
 #include "layout/part_packing.h"
 
-std::vector<double> nearestNeighbourDistances(const std::vector<MapPoint>& points)
+std::vector<double> nearestNeighbourDistances(const std::vector<MapPoint>& points, int stride)
 {
     const int n = int(points.size());
-    std::vector<double> nearest(n, std::numeric_limits<double>::infinity());
+    const int sampled = n == 0 ? 0 : (n - 1) / stride + 1;
+    std::vector<double> nearest(sampled, std::numeric_limits<double>::infinity());
     if (n < 2)
         return nearest;
     const PointBounds bounds = boundsOf(points);
@@ -37,7 +38,7 @@ std::vector<double> nearestNeighbourDistances(const std::vector<MapPoint>& point
     for (int i = 0; i < n; ++i)
         members[next[cellIndex[i]]++] = i;
 
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n; i += stride) {
         const int column = cellIndex[i] % cellsPerSide;
         const int row = cellIndex[i] / cellsPerSide;
         double best = std::numeric_limits<double>::infinity();
@@ -65,16 +66,17 @@ std::vector<double> nearestNeighbourDistances(const std::vector<MapPoint>& point
                 }
             }
         }
-        nearest[i] = best;
+        nearest[i / stride] = best;
     }
     return nearest;
 }
 
 double nodeRadiusFor(const std::vector<MapPoint>& centres)
 {
-    std::vector<double> nearest = nearestNeighbourDistances(centres);
-    if (nearest.size() < 2)
+    if (centres.size() < 2)
         return largestNodeRadius;
+    const int stride = std::max(1, int((centres.size() + radiusSample - 1) / radiusSample));
+    std::vector<double> nearest = nearestNeighbourDistances(centres, stride);
     const auto quartile = nearest.begin() + std::ptrdiff_t(nearest.size() / 4);
     std::nth_element(nearest.begin(), quartile, nearest.end());
     return std::clamp(radiusShare * *quartile, smallestNodeRadius, largestNodeRadius);

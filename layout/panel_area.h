@@ -20,3 +20,12 @@ struct PanelArea {
 };
 
 inline constexpr PanelArea panelArea{10.0, 10.0, 590.0, 355.0, 530.0, 245.0};
+
+// The area's width over its height.
+inline constexpr double panelAspect = (panelArea.right - panelArea.left) / (panelArea.bottom - panelArea.top);
+
+// Room a map leaves between every centre and the area's edges and the
+// legend box, for the source mark's outer ring: twice the node radius, and
+// never less than the 9 units the display gives it around small circles;
+// and half its pen.
+constexpr double mapMargin(double nodeRadius) { return (2.0 * nodeRadius > 9.0 ? 2.0 * nodeRadius : 9.0) + 1.0; }

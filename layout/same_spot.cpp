@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr double sameSpot = 1e-9;
+constexpr double sameSpot = 1e-6;
 
 bool onOneSpot(MapPoint a, MapPoint b) { return std::abs(a.x - b.x) <= sameSpot && std::abs(a.y - b.y) <= sameSpot; }
 

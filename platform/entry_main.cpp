@@ -6,31 +6,45 @@
 // links after everything else, so a program with a main of its own (a test
 // with gtest_main) never pulls it in. For that the object must define main
 // and nothing else that another object could need: no templates, no inline
-// functions, only C library calls, and the module instance is the linker's
-// __executable_start, as platform::moduleInstance() returns it.
+// functions, only C library calls and the layer's warm-up, and the module
+// instance is the linker's __executable_start, as platform::moduleInstance()
+// returns it.
 
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/warm_up.h"
 #include "platform/win32.h"
 
 extern "C" char __executable_start;
 
 int main(int argc, char** argv) {
-    // The arguments after the program name, separated by spaces; one with a
-    // space or tab in it (or an empty one) is quoted, as on a Windows command line.
+    // A WinMain program opens windows: fonts and the display connection can
+    // get ready while it does its own work first.
+    platform::startWarmUp(true);
+    // The arguments after the program name, separated by spaces, written so
+    // that the Windows rules read them back: one with a space, a tab or a
+    // quote in it (or an empty one) is quoted, a quote is escaped with a
+    // backslash, and backslashes before a quote (or the closing one) doubled.
     std::size_t length = 1;
-    for (int i = 1; i < argc; ++i) length += std::strlen(argv[i]) + 3;
+    for (int i = 1; i < argc; ++i) length += 2 * std::strlen(argv[i]) + 3;
     char* commandLine = static_cast<char*>(std::malloc(length));
     if (commandLine == nullptr) return EXIT_FAILURE;
     char* end = commandLine;
     for (int i = 1; i < argc; ++i) {
-        std::size_t size = std::strlen(argv[i]);
-        bool quote = size == 0 || std::strpbrk(argv[i], " \t") != nullptr;
+        const char* argument = argv[i];
+        bool quote = *argument == '\0' || std::strpbrk(argument, " \t\"") != nullptr;
         if (i > 1) *end++ = ' ';
         if (quote) *end++ = '"';
-        std::memcpy(end, argv[i], size);
-        end += size;
+        for (const char* c = argument;; ++c) {
+            std::size_t backslashes = 0;
+            while (*c == '\\') ++backslashes, ++c;
+            bool beforeQuote = *c == '"' || (*c == '\0' && quote);
+            for (std::size_t b = 0; b < (beforeQuote ? 2 * backslashes : backslashes); ++b) *end++ = '\\';
+            if (*c == '\0') break;
+            if (*c == '"') *end++ = '\\';
+            *end++ = *c;
+        }
         if (quote) *end++ = '"';
     }
     *end = '\0';

@@ -6,10 +6,10 @@
 // paint neither matches fonts nor shapes text.
 //
 // Fontconfig reading its configuration and caches is the largest single cost
-// of a program's first frame (some ten milliseconds). prepareFonts starts it
-// on a thread of its own, with the face of the stock system font, while the
-// program goes on with its own work; the first font call of a paint waits for
-// that thread, so fonts are only ever used by one thread at a time.
+// of a program's first frame (some ten milliseconds): warmUpFonts does it,
+// with the face of the stock system font, on a thread of its own
+// (warm_up.h); every font call here waits for that thread first, so fonts are
+// only ever used by one thread at a time.
 
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
@@ -20,9 +20,9 @@
 #include <cctype>
 #include <deque>
 #include <string>
-#include <thread>
 
 #include "platform/gdi_state.h"
+#include "platform/warm_up.h"
 
 namespace platform::gdi {
 namespace {
@@ -67,27 +67,11 @@ FontCache& cacheOnThisThread() {
     return fonts;
 }
 
-// The warm-up thread, joined by the first font call after it started, or at
-// exit. Always constructed after the cache, so destroyed (and joined) before it.
-struct WarmUp {
-    std::thread thread;
-    ~WarmUp() {
-        if (thread.joinable()) thread.join();
-    }
-};
-
-WarmUp& warmUp() {
-    static WarmUp running;
-    return running;
-}
-
-// The cache, once no warm-up thread uses it any more.
 // The cache, once no warm-up thread uses it any more. Only the thread that
 // makes the GDI calls comes here.
 FontCache& cache() {
     FontCache& fonts = cacheOnThisThread();
-    WarmUp& running = warmUp();
-    if (running.thread.joinable()) running.thread.join();
+    finishFontWarmUp();
     return fonts;
 }
 
@@ -204,18 +188,15 @@ const FontFace* resolveFontFace(const char* family, bool bold, bool italic) {
     return findOrLoadFace(cache(), family, bold, italic);
 }
 
-void prepareFonts() {
-    static bool started = false;
-    if (started) return;
-    started = true;
+FontData fontToWarmUp() {
+    cacheOnThisThread();  // before the warm-up's own statics: see warm_up.cpp
     const GdiObject* system = lookupObject(stockHandle(SYSTEM_FONT), ObjectKind::Font);
-    if (!system) return;
-    const FontData font = system->font;
-    cacheOnThisThread();  // constructed before WarmUp
-    warmUp().thread = std::thread([font] {
-        FcInit();
-        findOrLoadFace(cacheOnThisThread(), font.family, font.bold, font.italic);
-    });
+    return system ? system->font : FontData{};
+}
+
+void warmUpFonts(const FontData& font) {
+    FcInit();
+    if (font.family[0] != '\0') findOrLoadFace(cacheOnThisThread(), font.family, font.bold, font.italic);
 }
 
 ScaledFont* scaledFont(const FontFace& face, double emX, double emY) {

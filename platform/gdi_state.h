@@ -86,9 +86,11 @@ struct ScaledFont {
     bool known[256] = {};
 };
 const FontFace* resolveFontFace(const char* family, bool bold, bool italic);
-// Starts matching and loading the system font's face on a thread of its own
-// (once; later calls do nothing). Every font call waits for it to finish.
-void prepareFonts();
+// The font warm-up (warm_up.h): the stock system font, taken on the thread
+// that makes the GDI calls, and the work done on the warm-up thread:
+// fontconfig's set-up and that font's face, into the cache.
+FontData fontToWarmUp();
+void warmUpFonts(const FontData& font);
 // The scaled font of a face at an em size in device pixels; null for an
 // empty size or a face cairo cannot use.
 ScaledFont* scaledFont(const FontFace& face, double emX, double emY);

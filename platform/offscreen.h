@@ -49,6 +49,9 @@ bool savePng(HWND window, const char* path);
 std::uint32_t pixel(HWND window, int x, int y);
 // Journal of the GDI calls of the most recent paint (from BeginPaint to EndPaint).
 std::vector<JournalEntry> journal(HWND window);
+// Whether the window's paints keep a journal (they do unless told not to);
+// a picture of a large network paints millions of calls.
+void keepJournal(HWND window, bool keep);
 // DestroyWindow for offscreen windows: sends WM_DESTROY, finishes an SVG file.
 void destroyWindow(HWND window);
 

@@ -1,13 +1,13 @@
 // Window classes: RegisterClassA, UnregisterClassA and the lookup that
 // window creation uses. Needs no display. Registering the first class starts
-// the font warm-up (gdi_fonts.cpp).
+// the font warm-up (warm_up.h).
 
 #include <strings.h>
 
 #include <list>
 
-#include "platform/gdi_state.h"
 #include "platform/window_error.h"
+#include "platform/warm_up.h"
 #include "platform/window_state.h"
 
 namespace {
@@ -62,7 +62,7 @@ WORD RegisterClassA(const WNDCLASSA* lpWndClass) {
     classes().push_back(record);
     // Windows of the class will paint, most likely with text: fontconfig can
     // get ready while the program does its other work before the window.
-    platform::gdi::prepareFonts();
+    platform::startWarmUp(false);
     return nextAtom++;
 }
 

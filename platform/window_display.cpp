@@ -4,11 +4,13 @@
 #include "platform/window_display.h"
 
 #include <X11/Xatom.h>
+#include <cairo-xlib.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "platform/warm_up.h"
 #include "platform/window_error.h"
 
 namespace {
@@ -80,9 +82,26 @@ void internAtoms(Display* display) {
 
 namespace platform {
 
+Display* openDisplayAhead() {
+    Display* opened = XOpenDisplay(nullptr);
+    if (opened == nullptr) return nullptr;
+    internAtoms(opened);
+    // Cairo keeps what it learns of the server (RENDER, MIT-SHM) per display,
+    // and the shared memory it sets up for images like a window's.
+    cairo_surface_t* probe =
+        cairo_xlib_surface_create(opened, DefaultRootWindow(opened), DefaultVisual(opened, DefaultScreen(opened)), 1, 1);
+    cairo_surface_destroy(cairo_surface_create_similar_image(probe, CAIRO_FORMAT_RGB24, 1, 1));
+    cairo_surface_destroy(probe);
+    return opened;
+}
+
 Display* acquireDisplay() {
     if (connection == nullptr) {
-        Display* opened = XOpenDisplay(nullptr);
+        Display* opened = takeWarmDisplay();
+        if (opened == nullptr) {
+            opened = XOpenDisplay(nullptr);
+            if (opened != nullptr) internAtoms(opened);
+        }
         if (opened == nullptr) {
             const char* name = std::getenv("DISPLAY");
             setLastError(ERROR_DEVICE_NOT_AVAILABLE,
@@ -94,7 +113,6 @@ Display* acquireDisplay() {
         XSetErrorHandler(reportProtocolError);
         XSetIOErrorHandler(reportLostConnection);
         XSetIOErrorExitHandler(opened, leaveAfterLostConnection, nullptr);
-        internAtoms(opened);
         connection = opened;
     }
     ++users;

@@ -7,6 +7,11 @@
 
 namespace platform {
 
+// Opens a connection and interns the atoms, for the display warm-up
+// (warm_up.h): on its thread, before acquireDisplay adopts it. Also lets Cairo
+// learn the server's extensions. Null when no display can be opened.
+Display* openDisplayAhead();
+
 // Opens the connection or counts one more user of it. Null when no display
 // can be opened; GetLastError and lastErrorText then say why.
 Display* acquireDisplay();

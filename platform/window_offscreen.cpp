@@ -73,6 +73,10 @@ std::vector<JournalEntry> journal(HWND window) {
     return state != nullptr ? journal(state->frame) : std::vector<JournalEntry>{};
 }
 
+void keepJournal(HWND window, bool keep) {
+    if (platform::WindowState* state = offscreenWindow(window)) state->journal = keep;
+}
+
 void destroyWindow(HWND window) {
     if (offscreenWindow(window) != nullptr) DestroyWindow(window);
 }

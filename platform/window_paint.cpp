@@ -142,7 +142,7 @@ HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
     lpPaint->fErase = erase && SendMessageA(hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(window->frame), 0) == 0;
     // Only offscreen windows keep a journal: tests and snapshots read it,
     // and a screen paint should not pay for recording every call.
-    if (window->kind == platform::WindowKind::Offscreen) platform::startJournal(window->frame);
+    if (window->kind == platform::WindowKind::Offscreen && window->journal) platform::startJournal(window->frame);
     return window->frame;
 }
 

@@ -4,6 +4,7 @@ list(APPEND PLATFORM_WINDOW_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/window_class.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_registry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_display.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/warm_up.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_x11.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_paint.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_offscreen.cpp
@@ -22,6 +23,8 @@ include(${CMAKE_CURRENT_LIST_DIR}/embed_resources.cmake)
 function(platform_attach_entry)
   add_library(platform_entry STATIC ${CMAKE_CURRENT_LIST_DIR}/entry_main.cpp)
   target_include_directories(platform_entry PUBLIC ${PROJECT_SOURCE_DIR})
+  # main starts the layer's warm-up (warm_up.h) from the library it follows.
+  target_link_libraries(platform_entry PRIVATE platform)
   target_link_libraries(platform INTERFACE platform_entry)
 endfunction()
 cmake_language(DEFER CALL platform_attach_entry)

@@ -56,6 +56,7 @@ struct WindowState {
     RECT paintRect{};
     bool frameCurrent = false;
     offscreen::SurfaceKind surfaceKind = offscreen::SurfaceKind::Image;
+    bool journal = true;  // offscreen windows: record each paint's calls
 
     // Screen windows only.
     _XDisplay* display = nullptr;

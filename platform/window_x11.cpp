@@ -429,13 +429,14 @@ void presentFrame(WindowState& window, const RECT& area) {
     cairo_paint(copy);
     cairo_destroy(copy);
     cairo_surface_flush(window.screen);
+    XFlush(window.display);
     // The cursor once the first frame is on its way: loading the cursor
     // theme takes a millisecond or two that the first frame need not wait for.
     if (window.xcursor == None && window.cursorShape >= 0) {
         window.xcursor = XCreateFontCursor(window.display, static_cast<unsigned>(window.cursorShape));
         XDefineCursor(window.display, window.xwindow, window.xcursor);
+        XFlush(window.display);
     }
-    XFlush(window.display);
 }
 
 void showScreenWindow(WindowState& window, int command) {

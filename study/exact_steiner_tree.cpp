@@ -1,5 +1,6 @@
 #include "study/exact_steiner_tree.h"
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -8,58 +9,49 @@ namespace {
 
 constexpr double unreached = std::numeric_limits<double>::infinity();
 
-// How a table entry was made: >= 0 the arc that extended the tree of the same
-// subset from a neighbour; fromMember for a member's own entry; otherwise the
-// merge of subset T with its complement, encoded as -2 - T.
-constexpr int fromMember = -1;
-int mergeOf(unsigned subset) { return -2 - static_cast<int>(subset); }
-unsigned mergedSubset(int entry) { return static_cast<unsigned>(-2 - entry); }
+// Calls visit(side) for the splits of a subset into two nonempty parts, each
+// split once (the subset's lowest member on side), until visit returns true.
+template <class Visit>
+bool forEachSplit(unsigned subset, Visit visit)
+{
+    const unsigned lowest = subset & (~subset + 1);
+    const unsigned rest = subset ^ lowest;
+    unsigned part = rest;
+    do {
+        part = (part - 1) & rest;
+        if (visit(lowest | part))
+            return true;
+    } while (part != 0);
+    return false;
+}
 
 }  // namespace
 
 void ExactSteinerTables::reset(int nodes, int others)
 {
     nodeCount = nodes;
-    const std::size_t entries = static_cast<std::size_t>(nodes) << others;
-    cost.assign(entries, unreached);
-    madeBy.assign(entries, fromMember);
+    cost.assign(static_cast<std::size_t>(nodes) << others, unreached);
 }
 
 // After the merges of this subset: extend every entry along the links.
 void ExactSteinerTables::extend(unsigned subset, DijkstraSearch& search)
 {
     double* row = costRow(subset);
-    int* made = madeByRow(subset);
     search.fromLabels(std::span<const double>(row, nodeCount));
-    for (int v = 0; v < nodeCount; ++v) {
-        row[v] = search.distance[v];
-        if (search.viaArc[v] >= 0)
-            made[v] = search.viaArc[v];
-    }
+    std::copy(search.distance.begin(), search.distance.end(), row);
 }
 
-// Cheapest way to hold the subset at v as two smaller trees meeting at v;
-// each split counted once, by keeping the subset's lowest member on one side.
+// Cheapest way to hold the subset at v as two smaller trees meeting at v.
 void ExactSteinerTables::merge(unsigned subset)
 {
     double* row = costRow(subset);
-    int* made = madeByRow(subset);
-    const unsigned lowest = subset & (~subset + 1);
-    const unsigned rest = subset ^ lowest;
-    unsigned part = rest;
-    do {
-        part = (part - 1) & rest;
-        const unsigned side = lowest | part;
+    forEachSplit(subset, [&](unsigned side) {
         const double* a = costRow(side);
         const double* b = costRow(subset ^ side);
-        for (int v = 0; v < nodeCount; ++v) {
-            const double joined = a[v] + b[v];
-            if (joined < row[v]) {
-                row[v] = joined;
-                made[v] = mergeOf(side);
-            }
-        }
-    } while (part != 0);
+        for (int v = 0; v < nodeCount; ++v)  // a minimum alone, so that it runs in vector registers
+            row[v] = std::min(row[v], a[v] + b[v]);
+        return false;
+    });
 }
 
 std::vector<TopologyLink> exactSteinerTree(DijkstraSearch& search, std::span<const int> group)
@@ -97,27 +89,42 @@ std::vector<TopologyLink> exactSteinerTree(DijkstraSearch& search, std::span<con
     if (table.costRow(all)[root] == unreached)
         throw std::invalid_argument("the members are not in one connected part");
 
-    // Read the tree back: an entry is an arc plus the same subset one node
-    // nearer, two merged subsets at the same node, or a member's own start.
+    // Read the tree back. Every entry is a member's own start (cost 0), a
+    // merge of two smaller subsets at the same node, or the same subset one
+    // link nearer; each was computed as exactly that sum, so the sum that
+    // gives the entry's value again is what made it. Weights are positive,
+    // so every step reaches a smaller subset or a smaller cost.
     std::vector<char> linkTaken(graph.links.size(), 0);
     std::vector<TopologyLink> links;
     std::vector<std::pair<unsigned, int>> pending{{all, root}};
     while (!pending.empty()) {
-        const auto [subset, node] = pending.back();
+        const unsigned subset = pending.back().first;
+        const int node = pending.back().second;
         pending.pop_back();
-        const int made = table.madeByRow(subset)[node];
-        if (made >= 0) {
-            const LinkGraph::Arc& arc = graph.arcs[made];
-            if (!linkTaken[arc.link]) {
-                linkTaken[arc.link] = 1;
-                links.push_back(graph.links[arc.link]);
-            }
-            pending.emplace_back(subset, arc.from);
-        } else if (made != fromMember) {
-            const unsigned side = mergedSubset(made);
+        const double value = table.costRow(subset)[node];
+        if (value == 0.0)
+            continue;  // a member of a one-member subset, at itself
+        const bool merged = (subset & (subset - 1)) != 0 && forEachSplit(subset, [&](unsigned side) {
+            if (table.costRow(side)[node] + table.costRow(subset ^ side)[node] != value)
+                return false;
             pending.emplace_back(side, node);
             pending.emplace_back(subset ^ side, node);
+            return true;
+        });
+        if (merged)
+            continue;
+        const double* row = table.costRow(subset);
+        int arc = graph.arcStart[node];
+        while (arc < graph.arcStart[node + 1] && row[graph.arcs[arc].to] + graph.arcs[arc].weight != value)
+            ++arc;
+        if (arc == graph.arcStart[node + 1])
+            throw std::logic_error("an exact Steiner tree entry that nothing made");
+        const int link = graph.arcs[arc].link;
+        if (!linkTaken[link]) {
+            linkTaken[link] = 1;
+            links.push_back(graph.links[link]);
         }
+        pending.emplace_back(subset, graph.arcs[arc].to);
     }
     return links;
 }

@@ -15,25 +15,23 @@ constexpr int exactSteinerMemberLimit = 11;
 // others (a bit mask, in increasing order) cost[S][v] is the cheapest tree
 // holding S and node v, found by merging two smaller subsets at v and then
 // one search from all nodes at once over the merged costs. The tree is
-// read back from what each entry was made of. Needs 1 to
-// exactSteinerMemberLimit distinct members in one connected part (throws
-// std::invalid_argument for more); search must be over the same graph.
+// read back by finding, for each entry it needs, the sum that made it.
+// Needs 1 to exactSteinerMemberLimit distinct members in one connected part
+// (throws std::invalid_argument otherwise); search must be over the same
+// graph.
 std::vector<TopologyLink> exactSteinerTree(DijkstraSearch& search, std::span<const int> group);
 
-// The cost table and what each entry was made of, kept between calls so
-// that a worker allocates them once.
+// The cost table, kept between calls so that a worker allocates it once.
 class ExactSteinerTables {
     friend std::vector<TopologyLink> exactSteinerTree(DijkstraSearch&, std::span<const int>, ExactSteinerTables&);
 
     void reset(int nodeCount, int others);
     double* costRow(unsigned subset) { return &cost[static_cast<std::size_t>(subset) * nodeCount]; }
-    int* madeByRow(unsigned subset) { return &madeBy[static_cast<std::size_t>(subset) * nodeCount]; }
     void extend(unsigned subset, DijkstraSearch& search);
     void merge(unsigned subset);
 
     int nodeCount = 0;
-    std::vector<double> cost;
-    std::vector<int> madeBy;
+    std::vector<double> cost;  // 2^others rows of nodeCount entries
 };
 
 // The same, on tables of the caller's.

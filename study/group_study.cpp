@@ -75,8 +75,8 @@ void checkPlan(const StudyNetwork& network, const StudyPlan& plan)
         throw std::invalid_argument("a negative number of groups");
 }
 
-// Hands out the groups in small batches; each worker writes only the
-// outcomes of the groups it took.
+// Hands out the groups one at a time; each worker writes only the outcomes
+// of the groups it took.
 class GroupQueue {
 public:
     GroupQueue(const StudyNetwork& network, const StudyPlan& plan, std::vector<GroupOutcome>& outcomes)
@@ -86,20 +86,14 @@ public:
 
     void work()
     {
-        TreeWorkspace workspace(network.graph);
         try {
-            for (;;) {
-                const std::int64_t first = next.fetch_add(batch);
-                const std::int64_t total = static_cast<std::int64_t>(outcomes.size());
-                if (first >= total || failed.load())
-                    break;
-                const std::int64_t last = std::min(first + batch, total);
-                for (std::int64_t i = first; i < last; ++i) {
-                    const int size = plan.sizes[i / plan.groupsPerSize];
-                    const int group = static_cast<int>(i % plan.groupsPerSize) + 1;
-                    outcomes[i] = studyGroup(network, plan, size, group, workspace);
-                }
-                finish(last - first);
+            TreeWorkspace workspace(network.graph);
+            const std::int64_t total = static_cast<std::int64_t>(outcomes.size());
+            for (std::int64_t i = next++; i < total && !failed; i = next++) {
+                const int size = plan.sizes[i / plan.groupsPerSize];
+                const int group = static_cast<int>(i % plan.groupsPerSize) + 1;
+                outcomes[i] = studyGroup(network, plan, size, group, workspace);
+                ++done;
             }
         } catch (...) {
             std::lock_guard lock(mutex);
@@ -107,17 +101,22 @@ public:
                 failure = std::current_exception();
             failed = true;
         }
-        finish(0, true);
+        std::lock_guard lock(mutex);
+        ++workersDone;
+        changed.notify_all();
     }
 
     // Waits for the workers, reporting the groups done about every 100 ms.
     void wait(int workers, const std::function<void(std::int64_t, std::int64_t)>& progress)
     {
         const std::int64_t total = static_cast<std::int64_t>(outcomes.size());
-        std::unique_lock lock(mutex);
-        while (workersDone < workers) {
-            changed.wait_for(lock, std::chrono::milliseconds(100));
-            if (progress && workersDone < workers)
+        for (;;) {
+            {
+                std::unique_lock lock(mutex);
+                if (changed.wait_for(lock, std::chrono::milliseconds(100), [&] { return workersDone == workers; }))
+                    break;
+            }
+            if (progress)
                 progress(done, total);
         }
         if (failure)
@@ -127,25 +126,14 @@ public:
     }
 
 private:
-    void finish(std::int64_t groups, bool workerDone = false)
-    {
-        std::lock_guard lock(mutex);
-        done += groups;
-        if (workerDone) {
-            ++workersDone;
-            changed.notify_all();
-        }
-    }
-
-    static constexpr std::int64_t batch = 1;  // a group takes 10 us to a few ms: enough to share one counter
     const StudyNetwork& network;
     const StudyPlan& plan;
     std::vector<GroupOutcome>& outcomes;
     std::atomic<std::int64_t> next{0};
+    std::atomic<std::int64_t> done{0};
     std::atomic<bool> failed{false};
     std::mutex mutex;
     std::condition_variable changed;
-    std::int64_t done = 0;
     int workersDone = 0;
     std::exception_ptr failure;
 };

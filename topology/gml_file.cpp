@@ -9,10 +9,11 @@
 
 namespace {
 
-// Node ids as map keys: integers and strings kept apart, so that id 1 and id "1" are two ids.
+// Node ids as map keys: integers by value (01 and +1 are 1), strings by
+// content, the two kept apart so that id 1 and id "1" are two ids.
 std::string idKey(const GmlValue& id)
 {
-    return (id.kind == GmlValue::Kind::Integer ? "i" : "s") + id.text;
+    return id.kind == GmlValue::Kind::Integer ? std::to_string(id.integer).insert(0, 1, 'i') : std::string(1, 's').append(id.text);
 }
 
 class GmlNetworkReader {

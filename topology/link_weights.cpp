@@ -68,14 +68,11 @@ bool everyLinkedNodeHasCoordinates(const NetworkFile& file)
     throwAt(file.fileName, file.nodeLines[static_cast<std::size_t>(first)], 0, what);
 }
 
-// The links' indices in (from, to) order: two stable counting sorts, by the
-// second key and then by the first, in time proportional to nodes plus links.
-std::vector<int> orderByEnds(const std::vector<TopologyLink>& links, int nodeCount)
+// Sorts links by (from, to): two stable counting sorts, by the second key and
+// then by the first, in time proportional to nodes plus links.
+void sortByEnds(std::vector<TopologyLink>& links, int nodeCount)
 {
-    std::vector<int> order(links.size());
-    std::vector<int> sorted(links.size());
-    for (std::size_t i = 0; i < links.size(); ++i)
-        order[i] = static_cast<int>(i);
+    std::vector<TopologyLink> sorted(links.size());
     std::vector<int> start(static_cast<std::size_t>(nodeCount) + 1);
     for (const auto key : {&TopologyLink::to, &TopologyLink::from}) {
         std::fill(start.begin(), start.end(), 0);
@@ -83,11 +80,10 @@ std::vector<int> orderByEnds(const std::vector<TopologyLink>& links, int nodeCou
             ++start[static_cast<std::size_t>(link.*key) + 1];
         for (std::size_t v = 1; v < start.size(); ++v)
             start[v] += start[v - 1];
-        for (const int i : order)
-            sorted[static_cast<std::size_t>(start[static_cast<std::size_t>(links[static_cast<std::size_t>(i)].*key)]++)] = i;
-        order.swap(sorted);
+        for (const TopologyLink& link : links)
+            sorted[static_cast<std::size_t>(start[static_cast<std::size_t>(link.*key)]++)] = link;
+        links.swap(sorted);
     }
-    return order;
 }
 
 std::string reportBaseOf(const std::string& fileName)
@@ -172,27 +168,26 @@ Topology weighLinks(NetworkFile file, const std::string& weight)
                                     + " left out, the first at line " + std::to_string(firstLoop->line) + " (node "
                                     + nodeName(file, firstLoop->from) + ")");
 
-    // One link per pair, the lightest; the first parallel edge is named in the warning.
-    const std::vector<int> order = orderByEnds(links, topology.nodeCount);
-    topology.links.reserve(links.size());
+    // One link per pair, the lightest; the first pair with parallel edges is named in the warning.
+    sortByEnds(links, topology.nodeCount);
     int parallel = 0;
-    std::size_t firstParallel = 0;
-    for (const int i : order) {
-        const TopologyLink& link = links[static_cast<std::size_t>(i)];
-        if (!topology.links.empty() && topology.links.back().from == link.from && topology.links.back().to == link.to) {
+    TopologyLink firstParallel{};
+    std::size_t kept = 0;
+    for (const TopologyLink& link : links) {
+        if (kept > 0 && links[kept - 1].from == link.from && links[kept - 1].to == link.to) {
             if (parallel++ == 0)
-                firstParallel = static_cast<std::size_t>(i);
-            topology.links.back().weight = std::min(topology.links.back().weight, link.weight);
+                firstParallel = link;
+            links[kept - 1].weight = std::min(links[kept - 1].weight, link.weight);
         } else {
-            topology.links.push_back(link);
+            links[kept++] = link;
         }
     }
-    if (parallel > 0) {
-        const TopologyLink& link = links[firstParallel];
+    links.resize(kept);
+    topology.links = std::move(links);
+    if (parallel > 0)
         topology.warnings.push_back(std::to_string(parallel) + (parallel == 1 ? " parallel link" : " parallel links")
                                     + " merged into the lightest of each pair, the first between nodes "
-                                    + std::to_string(link.from + 1) + " and " + std::to_string(link.to + 1));
-    }
+                                    + std::to_string(firstParallel.from + 1) + " and " + std::to_string(firstParallel.to + 1));
     topology.nodes = std::move(file.nodes);
     return topology;
 }

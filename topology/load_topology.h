@@ -7,10 +7,11 @@
 // Reads a topology file, its format chosen by its extension: ".gml" GML,
 // ".edges" a weighted edge list, anything else the N x N matrix.
 //
-// weight chooses the link weights of GML and edge lists: "km", "hops", or
-// the name of a numeric edge attribute (GML) / "weight" for an edge list's
-// third column; empty for the default (km for GML when every linked node has
-// coordinates, hops otherwise; the third column, else hops, for an edge
+// weight chooses the link weights of GML and edge lists (the rules in
+// topology/link_weights.h): "km", "hops", or the name of a numeric edge
+// attribute (GML) / any name for an edge list's third column; empty for the
+// default (km for GML when every linked node has coordinates, hops
+// otherwise; the third column when there is one, else hops, for an edge
 // list). It must be empty for a matrix file.
 //
 // Throws std::runtime_error whose what() is the whole message, naming the

@@ -23,8 +23,15 @@ public:
 
     // A name's hash, and a hint to fetch its slot ahead of numberOf, so
     // that a reader can overlap the lookups of many names.
-    static std::size_t hashOf(std::string_view name);
-    void prefetch(std::size_t hash) const;
+    static std::size_t hashOf(std::string_view name) { return hashOfHead(headOf(name), name); }
+    void prefetch(std::size_t hash) const
+    {
+#if defined(__GNUC__)
+        __builtin_prefetch(&slots[hash & (slots.size() - 1)]);
+#else
+        (void)hash;
+#endif
+    }
 
     // The names in number order.
     const std::vector<std::string_view>& names() const { return numbered; }
@@ -35,6 +42,29 @@ private:
         std::uint32_t length;
         std::int32_t number;   // -1: empty
     };
+
+    // The first eight bytes, zero-padded, as one number.
+    static std::uint64_t headOf(std::string_view name)
+    {
+        std::uint64_t head = 0;
+        const std::size_t count = name.size() < 8 ? name.size() : 8;
+        for (std::size_t i = 0; i < count; ++i)
+            head |= std::uint64_t(static_cast<unsigned char>(name[i])) << (8 * i);
+        return head;
+    }
+
+    // The head and the rest of the bytes mixed, so that the low bits, which
+    // choose the slot, depend on every byte.
+    static std::size_t hashOfHead(std::uint64_t head, std::string_view name)
+    {
+        std::uint64_t hash = head ^ (name.size() * 0x9E3779B97F4A7C15ull);
+        for (std::size_t i = 8; i < name.size(); ++i)
+            hash = (hash ^ static_cast<unsigned char>(name[i])) * 0x100000001B3ull;
+        hash ^= hash >> 33;
+        hash *= 0xFF51AFD7ED558CCDull;
+        hash ^= hash >> 33;
+        return static_cast<std::size_t>(hash);
+    }
 
     void grow();
 

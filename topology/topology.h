@@ -31,8 +31,10 @@ struct Topology {
     TopologyFormat format = TopologyFormat::Matrix;
     std::string fileName;    // as given on the command line
     std::string reportBase;  // the reports' common prefix: fileName less its last four characters for a
-                             // matrix file (as specified), less its extension for GML and edge lists
-    std::string weightRule;  // how the weights were made: "km", "hops" or an attribute name; "matrix" for a matrix file
+                             // matrix file (as the program has always named them), less its extension for
+                             // GML and edge lists
+    std::string weightRule;  // how the weights were made: "km", "hops", an attribute name (GML), the name
+                             // given to an edge list's third column ("weight" by default); "matrix" for a matrix file
     int nodeCount = 0;
     std::vector<TopologyNode> nodes;  // nodeCount entries
     // The links that can be ranked: one per pair, from < to, 0.5 <= weight < 999999, sorted by

@@ -224,4 +224,17 @@ run_window "install-test-by-hand.png" "$by_hand" env HOME="$scratch/home-set" "$
 check_bundled_reports "$by_hand"
 pass "nodvarel without arguments in a directory with network.txt: window, close, exit 0, reports there"
 
-echo "The installed programs work; screenshots: $build_dir/install-test-example.png, $build_dir/install-test-by-hand.png"
+# A network of the Topology Zoo named on the command line: its own reports,
+# the nodes report among them, beside it.
+if [ -f "$examples/Abilene.gml" ]; then
+    zoo="$scratch/zoo"
+    mkdir -p "$zoo" && cp "$examples/Abilene.gml" "$zoo/"
+    run_window "install-test-abilene.png" "$scratch/cwd-set" env HOME="$scratch/home-set" "$bin/nodvarel" \
+        "$zoo/Abilene.gml"
+    for report in kruskal broadcast1 broadcast2 broadcast3 nodes; do
+        need_file "$zoo/Abilene_$report.txt" "a report of the installed Abilene.gml"
+    done
+    pass "nodvarel on the installed Abilene.gml: window, close, exit 0, five reports beside it"
+fi
+
+echo "The installed programs work; screenshots: $build_dir/install-test-*.png"

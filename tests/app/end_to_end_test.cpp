@@ -8,6 +8,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -291,6 +292,45 @@ TEST_F(EndToEnd, TopologyZooNetworkOnItsOwnMapRepaintsOnResizeAndClosesWithZero)
     EXPECT_NE(errors.find("parallel links"), std::string::npos) << "the reader's warning: " << errors;
 }
 
+// Every network of ../shared/topologies in a real window, with --weight hops.
+class EndToEndZoo : public EndToEnd, public ::testing::WithParamInterface<std::string> {};
+
+std::vector<std::string> zooNetworks()
+{
+    std::vector<std::string> names;
+    std::error_code missing;
+    for (const auto& entry : fs::directory_iterator(fs::path(NODVAREL_SOURCE_DIR) / ".." / "shared" / "topologies", missing))
+        if (entry.path().extension() == ".gml")
+            names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_P(EndToEndZoo, OpensShowsItsSpanningTreeAndClosesWithZero)
+{
+    const std::string file = GetParam() + ".gml";
+    fs::copy_file(fs::path(NODVAREL_SOURCE_DIR) / ".." / "shared" / "topologies" / file, scratch / file);
+    start({"--weight", "hops", file});
+    const std::string window = waitForWindow();
+    ASSERT_FALSE(window.empty());
+    EXPECT_EQ(xprobe({"title", "--window", window}), "nodvarel - " + file + " (weights: hops)");
+    const std::unique_ptr<Picture> picture = shotWhen(window, [](const Picture& p) {
+        return p.near(p.width() * 10 / 1200.0, p.height() * 200 / 800.0, darkish);
+    });
+    ASSERT_TRUE(picture->valid());
+    int cyan = 0;
+    for (int y = 0; y < picture->height() / 2; ++y)
+        for (int x = 0; x < picture->width() / 2; ++x)
+            cyan += picture->rgb(x, y) == 0x00FFFF;
+    EXPECT_GT(cyan, 20) << "the spanning tree in panel 1";
+    int exitCode = -2;
+    closeAndWait(window, exitCode);
+    EXPECT_EQ(exitCode, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Networks, EndToEndZoo, ::testing::ValuesIn(zooNetworks()),
+                         [](const auto& info) { return info.param; });
+
 TEST_F(EndToEnd, GmlFileThatCannotBeReadEndsWithOneAndNoWindowNoReport)
 {
     scratch.write("broken.gml", "graph [\n  node [ id 0 label \"A\" ]\n  edge [ source 0 target 7 ]\n]\n");
@@ -385,7 +425,7 @@ TEST_F(EndToEndWithoutDisplay, WrongCommandLineIsRefusedWithTwoAndNoReport)
 TEST_F(EndToEndWithoutDisplay, TopologyNamedOnTheCommandLineIsReadWhateverItsName)
 {
     // Blanks in the names: the layer hands WinMain one Windows command
-    // line, which nodvarel splits again.
+    // line, which nodvarel splits again by the same rules.
     fs::create_directory(scratch / "my networks");
     const fs::path file = scratch / "my networks" / "two words.txt";
     fs::copy_file(fs::path(NODVAREL_SOURCE_DIR) / "examples/network.txt", file);
@@ -393,6 +433,38 @@ TEST_F(EndToEndWithoutDisplay, TopologyNamedOnTheCommandLineIsReadWhateverItsNam
     const Run shown = run({(fs::path("my networks") / "two words.txt").string()});
     EXPECT_EQ(shown.exitCode, 1) << "no display: the reports are written, the window cannot open";
     EXPECT_EQ(readLines(scratch / "my networks" / "two words_kruskal.txt").back(), "Total Cost : 9400");
+
+    // Quotes and backslashes, even a backslash before a quote and at the end.
+    for (const std::string name : {"say \"hi\".txt", "back\\slash\\\"quote.txt", "end with\\"}) {
+        fs::copy_file(file, scratch / name);
+        const Run odd = run({name});
+        EXPECT_EQ(odd.exitCode, 1) << name << ": " << odd.err;
+        EXPECT_TRUE(fs::exists(scratch / (name.substr(0, name.size() - 4) + "_kruskal.txt"))) << name << ": " << odd.err;
+    }
+}
+
+TEST_F(EndToEndWithoutDisplay, FailedRunsAndGroupsAcrossPartsAreToldOnStandardError)
+{
+    // Five nodes: no group of 6 to 11 can be drawn, and every run says so.
+    apptest::writeTopology(scratch / "network.txt", 5, {{0, 1, 2}, {1, 2, 2}, {2, 3, 2}, {3, 4, 2}});
+    const Run small = run({});
+    for (int i = 1; i <= 3; ++i) {
+        const std::string told = "nodvarel: network.txt: run " + std::to_string(i) + ": a group of ";
+        EXPECT_NE(small.err.find(told), std::string::npos) << small.err;
+    }
+    EXPECT_NE(small.err.find(" nodes cannot be drawn from 5\n"), std::string::npos) << small.err;
+
+    // Twenty isolated pairs: every group spans several parts.
+    std::vector<apptest::Link> pairs;
+    for (int n = 0; n < 40; n += 2)
+        pairs.push_back({n, n + 1, 1});
+    apptest::writeTopology(scratch / "network.txt", 40, pairs);
+    const Run forest = run({});
+    for (int i = 1; i <= 3; ++i) {
+        const std::string told = "nodvarel: network.txt: run " + std::to_string(i) + ": the group of ";
+        EXPECT_NE(forest.err.find(told), std::string::npos) << forest.err;
+    }
+    EXPECT_NE(forest.err.find(" parts of the network\n"), std::string::npos) << forest.err;
 }
 
 TEST(EndToEndWithoutDisplayBundled, ReportsAreWrittenAndTheExitCodeIsOne)

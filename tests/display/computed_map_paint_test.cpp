@@ -176,7 +176,7 @@ TEST_F(ComputedMapPaint, NodesBeyondTheMapAreSkipped)
     expectObjectsReleased(journal);
 }
 
-TEST_F(ComputedMapPaint, LargeMapTakesTheSameDrawingObjectsAndOnePathPerColour)
+TEST_F(ComputedMapPaint, LargeMapTakesTheSameDrawingObjectsAndFewLargePaths)
 {
     // 3000 nodes on a grid, each linked to its right neighbour, all numbers
     // and labels shown: still two fonts, eleven pens and three brushes.
@@ -214,8 +214,22 @@ TEST_F(ComputedMapPaint, LargeMapTakesTheSameDrawingObjectsAndOnePathPerColour)
     EXPECT_EQ(callsNamed(journal, "ExtCreatePen").size(), 11u);
     EXPECT_EQ(callsNamed(journal, "CreateSolidBrush").size(), 3u);
     EXPECT_EQ(callsNamed(journal, "CreateFontA").size(), 2u);
-    EXPECT_EQ(callsNamed(journal, "BeginPath").size(), 8u) << "links, circles, frames, spanning tree, 3 trees, legend boxes";
-    EXPECT_EQ(callsNamed(journal, "StrokePath").size(), 8u);
+    // One path per colour (links, circles, frames, spanning tree, three
+    // trees, legend boxes), each cut into batches of at most 4096 figures.
+    std::size_t figures = 0, largestPath = 0, allFigures = 0;
+    for (const JournalEntry& e : journal) {
+        if (e.call == "BeginPath")
+            figures = 0;
+        else if (e.call == "MoveToEx" || e.call == "Arc" || e.call == "Rectangle")
+            ++figures, ++allFigures;
+        else if (e.call == "EndPath")
+            largestPath = std::max(largestPath, figures);
+    }
+    EXPECT_LE(largestPath, 4096u);
+    EXPECT_GE(largestPath, 4000u) << "the batches are large";
+    const std::size_t paths = callsNamed(journal, "BeginPath").size();
+    EXPECT_LE(paths, 8 + allFigures / 4096);
+    EXPECT_EQ(callsNamed(journal, "StrokePath").size(), paths);
     // The grey under a dense map is thinner than the trees above it.
     const std::vector<JournalEntry> pens = callsNamed(journal, "ExtCreatePen");
     EXPECT_LT(pens[0].args[1], pens[3].args[1]) << "links against the spanning tree";

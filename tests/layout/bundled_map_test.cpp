@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -69,6 +72,8 @@ struct NotBundledCase {
     const char* name;
     void (*change)(Topology&);
 };
+
+void PrintTo(const NotBundledCase& c, std::ostream* out) { *out << c.name; }
 
 const NotBundledCase notBundledCases[] = {
     {"one link moved to another pair", [](Topology& t) { t.links[20] = {11, 13, 300.0}; }},

@@ -8,8 +8,11 @@
 #include "layout/hop_distances.h"
 #include "layout/layout_stress.h"
 #include "layout/link_adjacency.h"
+#include "layout/network_map.h"
+#include "layout/panel_area.h"
 #include "layout/part_packing.h"
 #include "layout/pivot_mds.h"
+#include "layout/sparse_stress.h"
 #include "layout/stress_majorization.h"
 #include "tests/layout/synthetic_network.h"
 #include "tests/layout/zoo_topology.h"
@@ -179,6 +182,46 @@ TEST(PivotMds, WithEveryNodeAPivotItIsClassicalScaling)
     EXPECT_LT(normalizedStress(some, adjacency), 0.05);
 }
 
+TEST(SparseStress, LowersThePivotLayoutsStressOnRealAndSyntheticNetworks)
+{
+    for (const Topology& network : {layouttest::readZooTopology(layouttest::zooFile("Cogentco.gml")),
+                                    layouttest::randomGeometricNetwork(2000, 6.0, 3)}) {
+        const LinkAdjacency adjacency = adjacencyOf(network);
+        const LinkAdjacency part = inducedAdjacency(adjacency, connectedParts(adjacency).front());
+        const PivotDistances distances = pivotDistances(part);
+        const std::vector<MapPoint> start = pivotMdsLayout(distances);
+        std::vector<MapPoint> refined = start;
+        refineBySparseStress(part, distances, refined);
+        EXPECT_LT(normalizedStress(refined, part), 0.95 * normalizedStress(start, part)) << network.nodeCount << " nodes";
+    }
+}
+
+TEST(SparseStress, SpreadsTheLeavesOfAHubThatThePivotsCannotTellApart)
+{
+    std::vector<std::pair<int, int>> links;
+    for (int leaf = 2; leaf <= 200; ++leaf)
+        links.emplace_back(1, leaf);
+    const Topology star = layouttest::topologyOf(std::vector<TopologyNode>(200), links);
+    const LinkAdjacency adjacency = adjacencyOf(star);
+    const PivotDistances distances = pivotDistances(adjacency);
+    std::vector<MapPoint> positions = pivotMdsLayout(distances);
+    refineBySparseStress(adjacency, distances, positions);
+    // The leaves around the hub, within two hops of it and on average a good
+    // part of one away, and no two on one spot.
+    double total = 0.0;
+    for (int leaf = 1; leaf < 200; ++leaf) {
+        const double d = std::hypot(positions[leaf].x - positions[0].x, positions[leaf].y - positions[0].y);
+        EXPECT_LT(d, 2.0) << "leaf " << leaf + 1;
+        total += d;
+    }
+    EXPECT_GT(total / 199.0, 0.3);
+    std::vector<std::pair<double, double>> spots;
+    for (const MapPoint& p : positions)
+        spots.emplace_back(p.x, p.y);
+    std::sort(spots.begin(), spots.end());
+    EXPECT_EQ(std::unique(spots.begin(), spots.end()), spots.end());
+}
+
 TEST(ComputedLayout, LargePartsUsePivotMdsAndStayInOnePiece)
 {
     const Topology network = layouttest::randomGeometricNetwork(3000, 6.0, 7);
@@ -187,6 +230,23 @@ TEST(ComputedLayout, LargePartsUsePivotMdsAndStayInOnePiece)
     ASSERT_EQ(positions.size(), 3000u);
     // A geometric network drawn from its links alone keeps most of its shape.
     EXPECT_LT(normalizedStress(positions, adjacency), 0.15);
+}
+
+TEST(ComputedLayout, AChainLiesAlongThePanelsWidthAndSpansIt)
+{
+    // A ladder of 40 rungs: long and thin, in whatever direction majorization leaves it.
+    std::vector<std::pair<int, int>> links;
+    for (int i = 1; i <= 40; ++i) {
+        links.emplace_back(2 * i - 1, 2 * i);
+        if (i < 40) {
+            links.emplace_back(2 * i - 1, 2 * i + 1);
+            links.emplace_back(2 * i, 2 * i + 2);
+        }
+    }
+    const NetworkMap map = layoutNetwork(layouttest::topologyOf(std::vector<TopologyNode>(80), links));
+    const PointBounds bounds = boundsOf(map.centres);
+    EXPECT_GT(bounds.width(), 4.0 * bounds.height());
+    EXPECT_NEAR(bounds.width(), panelArea.right - panelArea.left - 2.0 * mapMargin(map.nodeRadius), 1e-6);
 }
 
 TEST(PartPacking, PartsNeverOverlapAndKeepTheirGap)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "layout/geographic_projection.h"
@@ -45,14 +46,14 @@ TEST(GeographicMap, KeepsTheAspectAndFillsTheAreaOnOneAxis)
         topologyOf({site(0, 0), site(0, 40), site(10, 40), site(10, 0)}, {{1, 2}, {2, 3}, {3, 4}, {4, 1}});
     const NetworkMap map = layoutNetwork(topology);
     ASSERT_FALSE(map.bundled);
-    EXPECT_EQ(layouttest::centreOutsideArea(map, 2.0 * map.nodeRadius), "");
+    EXPECT_EQ(layouttest::centreOutsideArea(map, mapMargin(map.nodeRadius)), "");
     const double width = map.centres[1].x - map.centres[0].x;
     const double height = map.centres[0].y - map.centres[3].y;
     const double expectedRatio = 40.0 * std::cos(5.0 * std::numbers::pi / 180.0) / 10.0;
     EXPECT_NEAR(width / height, expectedRatio, 1e-9);
     EXPECT_NEAR(map.centres[1].y, map.centres[0].y, 1e-9);
     // The width is what limits this one: it spans the area less the margins.
-    const double margin = 2.0 * map.nodeRadius + 1.0;
+    const double margin = mapMargin(map.nodeRadius);
     EXPECT_NEAR(width, panelArea.right - panelArea.left - 2.0 * margin, 1e-6);
 }
 
@@ -62,7 +63,7 @@ TEST(GeographicMap, ANodeInTheLegendsCornerShrinksTheMapRatherThanCoverTheLegend
     const Topology topology =
         topologyOf({site(0, 0), site(0, 30), site(-10, 30), site(-10, 0)}, {{1, 2}, {2, 3}, {3, 4}, {4, 1}});
     const NetworkMap map = layoutNetwork(topology);
-    const double margin = 2.0 * map.nodeRadius + 1.0;
+    const double margin = mapMargin(map.nodeRadius);
     EXPECT_EQ(layouttest::centreOutsideArea(map, margin), "");
     // It gives up no more than it must: the corner node touches the legend's margin.
     EXPECT_TRUE(std::abs(map.centres[2].x - (panelArea.legendLeft - margin)) < 1e-6 ||
@@ -90,7 +91,7 @@ TEST(GeographicMap, NodesWithoutCoordinatesLieNearTheirNeighbours)
     for (std::size_t a = 0; a < c.size(); ++a)
         for (std::size_t b = a + 1; b < c.size(); ++b)
             EXPECT_GT(distance(c[a], c[b]), 0.1 * link) << "nodes " << a + 1 << " and " << b + 1;
-    EXPECT_EQ(layouttest::centreOutsideArea(map, 2.0 * map.nodeRadius), "");
+    EXPECT_EQ(layouttest::centreOutsideArea(map, mapMargin(map.nodeRadius)), "");
     // The parts without coordinates line up below the map.
     for (int node : {6, 7, 8})
         EXPECT_GT(c[node].y, c[0].y + 0.5 * link) << "node " << node + 1;
@@ -112,11 +113,25 @@ TEST(GeographicMap, OneNodeOrNoneGivesAMapAllTheSame)
 {
     const NetworkMap one = layoutNetwork(topologyOf({site(47, 8)}, {}));
     ASSERT_EQ(one.centres.size(), 1u);
-    EXPECT_EQ(layouttest::centreOutsideArea(one, 2.0 * one.nodeRadius), "");
+    EXPECT_EQ(layouttest::centreOutsideArea(one, mapMargin(one.nodeRadius)), "");
     EXPECT_TRUE(one.nodeNumberShown[0]);
     const NetworkMap none = layoutNetwork(topologyOf({}, {}));
     EXPECT_TRUE(none.centres.empty());
     EXPECT_FALSE(none.bundled);
+}
+
+TEST(GeographicMap, CoordinatesThatAreNoNumbersCountAsNone)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const Topology topology =
+        topologyOf({site(0, 0), site(nan, 5), site(3, inf), site(0, 10)}, {{1, 2}, {2, 3}, {3, 4}});
+    const NetworkMap map = layoutNetwork(topology);
+    EXPECT_EQ(layouttest::centreOutsideArea(map, mapMargin(map.nodeRadius)), "");
+    EXPECT_EQ(layouttest::textOverlap(map), "");
+    // Nodes 2 and 3 are placed between their neighbours, as nodes without coordinates.
+    EXPECT_LT(map.centres[0].x, map.centres[1].x);
+    EXPECT_LT(map.centres[2].x, map.centres[3].x);
 }
 
 TEST(GeographicMap, ALinkToANodeThatIsNotThereIsRefused)

@@ -66,8 +66,8 @@ std::string textOverlap(const NetworkMap& map)
                              textBox(map, map.linkLabelAt[k], int(map.linkLabelText[k].size())), -1});
     for (std::size_t a = 0; a < shown.size(); ++a) {
         const TextBox& box = shown[a].box;
-        if (!panelArea.holdsBox(box.left, box.top, box.right, box.bottom))
-            return shown[a].name + " lies outside the panel area";
+        if (!panelArea.holdsBox(box.left - 2.0, box.top - 2.0, box.right + 2.0, box.bottom + 2.0))
+            return shown[a].name + " lies outside the panel area or on its lines";
         for (std::size_t b = a + 1; b < shown.size(); ++b)
             if (boxesOverlap(box, shown[b].box))
                 return shown[a].name + " overlaps the " + shown[b].name;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -65,6 +66,9 @@ struct NeatoCase {
     bool dropCoordinates;
 };
 
+// Printed by name: GoogleTest would otherwise print the bytes, padding included.
+void PrintTo(const NeatoCase& c, std::ostream* out) { *out << c.file << (c.dropCoordinates ? " without coordinates" : ""); }
+
 class AgainstNeato : public testing::TestWithParam<NeatoCase> {};
 
 TEST_P(AgainstNeato, NormalizedStressIsNoWorse)
@@ -83,6 +87,8 @@ TEST_P(AgainstNeato, NormalizedStressIsNoWorse)
     RecordProperty("ours", std::to_string(ours));
     RecordProperty("neato", std::to_string(theirs));
     std::printf("%s: normalized stress %.7f, neato %.7f\n", GetParam().file, ours, theirs);
+    // neato's plain output gives positions to five significant digits, which
+    // moves its stress in the fifth digit; a hundredth of a percent allows for it.
     EXPECT_LE(ours, theirs * 1.0001);
 }
 

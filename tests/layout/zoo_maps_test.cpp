@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "layout/network_map.h"
+#include "layout/panel_area.h"
 #include "tests/layout/map_checks.h"
 #include "tests/layout/zoo_topology.h"
 
@@ -24,6 +27,9 @@ struct ZooCase {
     const char* file;
     bool dropCoordinates;
 };
+
+// Printed by name: GoogleTest would otherwise print the bytes, padding included.
+void PrintTo(const ZooCase& c, std::ostream* out) { *out << c.file << (c.dropCoordinates ? " without coordinates" : ""); }
 
 std::vector<ZooCase> zooCases()
 {
@@ -52,7 +58,7 @@ TEST_P(ZooMap, FitsTheAreaPilesNothingUpAndIsAlwaysTheSame)
     ASSERT_EQ(map.links.size(), network.links.size());
     ASSERT_EQ(map.nodeNumberShown.size(), map.centres.size());
     ASSERT_EQ(map.linkLabelText.size(), map.links.size());
-    EXPECT_EQ(layouttest::centreOutsideArea(map, 2.0 * map.nodeRadius), "");
+    EXPECT_EQ(layouttest::centreOutsideArea(map, mapMargin(map.nodeRadius)), "");
     EXPECT_EQ(layouttest::textOverlap(map), "");
     EXPECT_TRUE(layouttest::sameMap(map, layoutNetwork(network)));
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/gdi_state.h"
+#include "platform/warm_up.h"
 #include "tests/platform/gdi_test_support.h"
 
 namespace {
@@ -220,8 +221,8 @@ namespace {
 // The font warm-up that registering a window class starts runs on a thread
 // of its own; text drawn straight after it waits for it and comes out whole.
 TEST(FontWarmUp, TextStraightAfterTheWarmUpStartsIsDrawn) {
-    platform::gdi::prepareFonts();
-    platform::gdi::prepareFonts();  // once only
+    platform::startWarmUp(false);
+    platform::startWarmUp(false);  // once only
     HDC dc = offscreen::createImageDC(200, 40);
     ASSERT_NE(dc, nullptr);
     TextOutA(dc, 5, 5, "Secilen", 7);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 
 #include "study/approximate_steiner_tree.h"
@@ -69,6 +70,12 @@ struct BruteForceCase {
     bool halfUnits;
 };
 
+void PrintTo(const BruteForceCase& c, std::ostream* out)
+{
+    *out << c.nodes << " nodes, " << c.extraLinks << " links beyond a tree, weights up to " << c.largestWeight
+         << (c.halfUnits ? " in half units" : "");
+}
+
 class ExactSteinerAgainstBruteForce : public testing::TestWithParam<BruteForceCase> {};
 
 // Every group size from 2 to the limit (as far as the network holds it),
@@ -92,12 +99,54 @@ TEST_P(ExactSteinerAgainstBruteForce, SameCostAsEveryChoiceOfOtherNodes)
     }
 }
 
+// Kou, Markowsky and Berman's bound, which Mehlhorn's tree meets as well:
+// no dearer than a minimum spanning tree of the members over their shortest
+// distances (the paths it joins are such a tree's edges, and may share links).
+TEST_P(ExactSteinerAgainstBruteForce, MehlhornNoDearerThanTheMembersDistanceTree)
+{
+    const BruteForceCase c = GetParam();
+    for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+        const Topology topology =
+            randomConnectedTopology(c.nodes, c.extraLinks, seed * 104729 + c.nodes, c.largestWeight, c.halfUnits);
+        const LinkGraph graph = makeLinkGraph(topology);
+        DijkstraSearch search(graph);
+        for (int k = 2; k <= c.nodes; ++k) {
+            const std::vector<int> group = randomGroup(c.nodes, k, seed * 131 + k);
+            // Prim over the members' shortest distances.
+            std::vector<std::vector<double>> distance;
+            for (int m : group)
+                distance.push_back(studytest::referenceDistances(topology, m));
+            std::vector<char> joined(k, 0);
+            std::vector<double> nearest(k, std::numeric_limits<double>::infinity());
+            nearest[0] = 0.0;
+            double distanceTree = 0.0;
+            for (int step = 0; step < k; ++step) {
+                int next = -1;
+                for (int i = 0; i < k; ++i)
+                    if (!joined[i] && (next < 0 || nearest[i] < nearest[next]))
+                        next = i;
+                joined[next] = 1;
+                distanceTree += nearest[next];
+                for (int i = 0; i < k; ++i)
+                    nearest[i] = std::min(nearest[i], distance[next][group[i]]);
+            }
+            const auto tree = approximateSteinerTree(search, group);
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(k) + " members");
+            EXPECT_TRUE(isTreeOfGroup(topology, tree, group));
+            EXPECT_LE(sumOfWeights(tree), distanceTree);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(SmallNetworks, ExactSteinerAgainstBruteForce,
                          testing::Values(BruteForceCase{6, 4, 9, false},     // dense, few nodes
                                          BruteForceCase{9, 3, 20, false},    // nearly a tree
                                          BruteForceCase{10, 12, 5, false},   // many equal weights
                                          BruteForceCase{12, 10, 20, true},   // half units
                                          BruteForceCase{14, 16, 30, false},  // up to 11 members
-                                         BruteForceCase{16, 30, 4, true}));
+                                         BruteForceCase{16, 30, 4, true}),
+                         [](const testing::TestParamInfo<BruteForceCase>& info) {
+                             return std::to_string(info.param.nodes) + "Nodes";
+                         });
 
 }  // namespace

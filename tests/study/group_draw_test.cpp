@@ -71,6 +71,30 @@ TEST(GroupDraw, WholePartAndSizesNoPartHolds)
     EXPECT_THROW(threeParts.draw(0, generator), std::invalid_argument);
 }
 
+// The groups of a seed are fixed: these are the bundled network's (one part
+// of 14 nodes) for seed 1, the same from every compiler and standard library
+// (the Windows build runs this test too).
+TEST(GroupDraw, SeedOneDrawsTheseGroupsEverywhere)
+{
+    const GroupDraw onePart(std::vector<int>(14, 0), 1);
+    struct Pinned {
+        int size;
+        int group;
+        std::vector<int> members;
+    };
+    const std::vector<Pinned> pinned{
+        {6, 1, {10, 0, 6, 13, 2, 9}},
+        {6, 2, {5, 0, 10, 9, 13, 12}},
+        {6, 1000, {10, 0, 7, 8, 6, 4}},
+        {11, 1, {0, 9, 12, 1, 2, 4, 8, 13, 5, 7, 10}},
+        {11, 1000, {13, 9, 5, 8, 6, 2, 0, 12, 3, 10, 7}},
+    };
+    for (const Pinned& p : pinned) {
+        std::mt19937_64 generator = groupGenerator(1, p.size, p.group);
+        EXPECT_EQ(onePart.draw(p.size, generator), p.members) << "size " << p.size << ", group " << p.group;
+    }
+}
+
 TEST(UniformBelow, StaysBelowItsBoundAndReachesEveryValue)
 {
     std::mt19937_64 generator(5);

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include <signal.h>
+
 #include "tests/app/child_process.h"
 #include "tests/support/test_files.h"
 #include "tools/study/progress_line.h"
@@ -135,6 +137,7 @@ TEST(StudyTool, FailuresNameTheirCauseAndLeaveNoCsv)
         {{"--file", abilene, "--sizes", "6,12"}, 1, "no connected part holds a group of 12 nodes: the largest has 11"},
         {{"--file", abilene, "--weight", "colour"}, 1, "line 118: link 1 - 2 (\"New York\" - \"Chicago\") has no colour"},
         {{"--file", abilene, "--out", "no/such/dir/study.csv"}, 1, "no/such/dir/study.csv: cannot be written"},
+        {{"--file", abilene, "--plot", "no/such/dir/study.png"}, 1, "no/such/dir/study.png: cannot be written"},
     };
     for (const FailureCase& c : cases) {
         scratch.write("study.csv", "older study\n");
@@ -151,6 +154,42 @@ TEST(StudyTool, FailuresNameTheirCauseAndLeaveNoCsv)
         for (const auto& entry : std::filesystem::directory_iterator(scratch.path()))
             EXPECT_EQ(entry.path().filename().string().find(".part"), std::string::npos) << entry.path();
     }
+}
+
+// The files are made only once the trees are built, so a run stopped on its
+// way leaves the older CSV and nothing else.
+TEST(StudyTool, AnInterruptedRunLeavesNothingBehind)
+{
+    ScratchDirectory scratch;
+    scratch.write("study.csv", "older study\n");
+    const auto out = scratch / "stdout.txt";
+    const auto err = scratch / "stderr.txt";
+    apptest::ChildProcess child({NODVAREL_STUDY_TOOL, "--file", topologies + "/Kdl.gml", "--threads", "2", "--plot",
+                                 "study.png"},
+                                scratch.path(), out, err, false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ::kill(child.pid(), SIGINT);
+    EXPECT_EQ(child.wait(std::chrono::seconds(30)), -1) << "ended through the signal";
+    EXPECT_EQ(readFile(scratch / "study.csv"), "older study\n");
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(scratch.path()))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"stderr.txt", "stdout.txt", "study.csv"}));
+}
+
+// A symbolic link (as /dev/stdout is) is written through, not replaced by a
+// renamed file.
+TEST(StudyTool, WritesThroughASymbolicLink)
+{
+    ScratchDirectory scratch;
+    scratch.write("target.csv", "older study\n");
+    std::filesystem::create_symlink("target.csv", scratch / "link.csv");
+    const ToolRun run = runStudyTool(
+        scratch, {"--file", topologies + "/Abilene.gml", "--sizes", "6", "--groups", "3", "--out", "link.csv"});
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_TRUE(std::filesystem::is_symlink(scratch / "link.csv"));
+    EXPECT_EQ(readFile(scratch / "target.csv").rfind("size,group,tree,members,source,cost,links,max_delay,mean_delay\n", 0),
+              0u);
 }
 
 TEST(StudyTool, HelpAndVersion)

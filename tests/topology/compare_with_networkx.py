@@ -4,6 +4,8 @@ give the same network: the same nodes in file order with their labels and
 coordinates, the same links (self loops left out, parallel links merged) and,
 for --weight hops and --weight km, the same weights. The km weights are
 computed here on their own (haversine, radius 6371 km, rounded, at least 1).
+What writeGml and writeEdgeList make of each network must read in networkx
+as the same network again.
 
 usage: compare_with_networkx.py TOPOLOGY_DUMP FOLDER
 Prints one line per file and rule, then 'N passed, N failed'."""
@@ -13,6 +15,7 @@ import math
 import os
 import subprocess
 import sys
+import tempfile
 
 import networkx as nx
 
@@ -46,8 +49,9 @@ def expected(graph, rule):
     return nodes, links
 
 
-def dumped(dump, path, rule):
-    out = subprocess.run([dump, path, rule], capture_output=True, text=True, check=False).stdout
+def dumped(dump, path, rule, copy=None):
+    out = subprocess.run([dump, path, rule] + ([copy] if copy else []), capture_output=True, text=True,
+                         check=False).stdout
     nodes, links, count = [], {}, None
     for line in out.splitlines():
         kind, _, rest = line.partition(" ")
@@ -63,6 +67,29 @@ def dumped(dump, path, rule):
             links[(int(a), int(b))] = float(w)
     assert count == len(nodes), f"nodes {count} but {len(nodes)} node lines"
     return nodes, links
+
+
+def check_copies(dump, path, rule, nodes, links, folder):
+    """The GML copy read by networkx holds the same nodes and weighted links;
+    the edge list copy the same links between the same names: the labels
+    when they are distinct and without blanks, the node numbers otherwise."""
+    gml_copy = os.path.join(folder, "copy.gml")
+    edges_copy = os.path.join(folder, "copy.edges")
+    dumped(dump, path, rule, gml_copy)
+    dumped(dump, path, rule, edges_copy)
+    graph = nx.read_gml(gml_copy, label="id")
+    copied_nodes = [(i + 1, d.get("Latitude"), d.get("Longitude"), d.get("label", ""))
+                    for i, (_, d) in enumerate(graph.nodes(data=True))]
+    assert copied_nodes == nodes, "GML copy: nodes differ"
+    copied_links = {tuple(sorted((u + 1, v + 1))): float(d["weight"]) for u, v, d in graph.edges(data=True)}
+    assert copied_links == links, "GML copy: links differ"
+    labels = [label for _, _, _, label in nodes]
+    by_label = all(label and not any(c in label for c in " \t#") for label in labels) and len(set(labels)) == len(labels)
+    number = {label: i + 1 for i, label in enumerate(labels)} if by_label else None
+    listed = nx.read_weighted_edgelist(edges_copy)
+    listed_links = {tuple(sorted((number[u], number[v]) if by_label else (int(u), int(v)))): float(d["weight"])
+                    for u, v, d in listed.edges(data=True)}
+    assert listed_links == links, "edge list copy: links differ"
 
 
 def linked_nodes_have_coordinates(graph):
@@ -84,6 +111,8 @@ def main():
                 got_nodes, got_links = dumped(dump, path, rule)
                 assert got_nodes == want_nodes, f"nodes differ: {set(got_nodes) ^ set(want_nodes)}"
                 assert got_links == want_links, f"links differ: {set(got_links.items()) ^ set(want_links.items())}"
+                with tempfile.TemporaryDirectory() as scratch:
+                    check_copies(dump, path, rule, got_nodes, got_links, scratch)
                 print(f"ok {name}: {len(got_nodes)} nodes, {len(got_links)} links")
                 passed += 1
             except (AssertionError, RuntimeError) as problem:

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
 #include <string>
 
 #include "tests/topology/topology_test_support.h"
@@ -119,6 +121,47 @@ TEST(EdgeListFile, TheLightestEdgeOfAPairIsItsLink)
     EXPECT_EQ(linkTexts(topology), (std::vector<std::string>{"1-2:3", "2-3:2"}));
     ASSERT_EQ(topology.warnings.size(), 1u);
     EXPECT_EQ(topology.warnings[0], "2 parallel links merged into the lightest of each pair, the first between nodes 1 and 2");
+}
+
+// A large list in random order against a map as the model: numbering by
+// first appearance through many growths of the name table, and one link per
+// pair with the least weight.
+TEST(EdgeListFile, ALargeListInRandomOrderAgreesWithAModel)
+{
+    std::mt19937 random(30000);
+    std::string text;
+    std::map<std::string, int> number;
+    std::vector<std::string> names;
+    std::map<std::pair<int, int>, double> least;
+    const auto numberOf = [&](const std::string& name) {
+        const auto [place, added] = number.emplace(name, static_cast<int>(names.size()));
+        if (added)
+            names.push_back(name);
+        return place->second;
+    };
+    for (int line = 0; line < 60000; ++line) {
+        const std::string a = "node" + std::to_string(random() % 20000);
+        const std::string b = std::to_string(random() % 20000) + "x";
+        const int w = 1 + static_cast<int>(random() % 50);
+        text += a + ' ' + b + ' ' + std::to_string(w) + '\n';
+        const int u = numberOf(a);
+        const int v = numberOf(b);
+        const auto key = std::make_pair(std::min(u, v), std::max(u, v));
+        const auto found = least.find(key);
+        least[key] = found == least.end() ? w : std::min<double>(found->second, w);
+    }
+    const Topology topology = loadText("large.edges", text);
+    ASSERT_EQ(topology.nodeCount, static_cast<int>(names.size()));
+    for (std::size_t i = 0; i < names.size(); ++i)
+        ASSERT_EQ(topology.nodes[i].label, names[i]);
+    ASSERT_EQ(topology.links.size(), least.size());
+    std::size_t i = 0;
+    for (const auto& [pair, w] : least) {
+        ASSERT_EQ(topology.links[i].from, pair.first);
+        ASSERT_EQ(topology.links[i].to, pair.second);
+        ASSERT_EQ(topology.links[i].weight, w);
+        ++i;
+    }
 }
 
 }  // namespace

@@ -36,6 +36,16 @@ TEST(GmlFile, NodesAreNumberedInFileOrderWhateverTheirIds)
     EXPECT_EQ(linkTexts(topology), (std::vector<std::string>{"1-3:1", "2-4:1"}));
 }
 
+TEST(GmlFile, IntegerIdsAreTheirValues)
+{
+    const Topology topology = loadText("values.gml", gml(
+        "  node [ id 01 ]\n  node [ id -0 ]\n  node [ id +7 ]\n"
+        "  edge [ source 1 target 0 ]\n  edge [ source 007 target +1 ]\n"), "hops");
+    EXPECT_EQ(linkTexts(topology), (std::vector<std::string>{"1-2:1", "1-3:1"}));
+    EXPECT_EQ(failureOf("twice.gml", gml("  node [ id 1 ]\n  node [ id 001 ]\n")),
+              "twice.gml: line 3, column 13: node id 001 is used again (first by node 1 at line 2)");
+}
+
 TEST(GmlFile, IntegerAndStringIdsAreDifferentIds)
 {
     EXPECT_EQ(failureOf("ids.gml", gml("  node [ id 1 ]\n  node [ id \"1\" ]\n  edge [ source \"2\" target 1 ]\n")),

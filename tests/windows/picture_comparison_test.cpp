@@ -76,17 +76,13 @@ WindowPicture shifted(const WindowPicture& picture, int dx, int dy)
     return moved;
 }
 
-// Every pixel of one colour inside the box replaced by another.
-void repaint(WindowPicture& picture, int left, int top, int right, int bottom, std::uint32_t from, std::uint32_t to)
+// The box [left, right) x [top, bottom) filled with one colour.
+void fill(WindowPicture& picture, int left, int top, int right, int bottom, std::uint32_t colour)
 {
     for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x) {
-            std::uint32_t& pixel = picture.pixels[static_cast<std::size_t>(y) * picture.width + x];
-            if (from == 0x1000000u || pixel == from)
-                pixel = to;
-        }
+        for (int x = left; x < right; ++x)
+            picture.pixels[static_cast<std::size_t>(y) * picture.width + x] = colour;
 }
-constexpr std::uint32_t anyColour = 0x1000000u;
 
 std::string joined(const std::vector<std::string>& problems)
 {
@@ -141,18 +137,27 @@ TEST_F(WindowPictureChecks, AMissingStrokeIsFound)
 {
     const WindowPicture reference = picture(threeGroups, "reference.png");
     WindowPicture damaged = reference;
-    // The bottom right panel's tree in red, its left third painted out.
-    repaint(damaged, damaged.width / 2, damaged.height / 2, damaged.width / 2 + damaged.width / 6, damaged.height,
-            anyColour, 0xffffffu);
+    // The red of the bottom right panel's left third painted over in white:
+    // part of the tree gone, the frame kept.
+    for (int y = damaged.height / 2; y < damaged.height; ++y)
+        for (int x = damaged.width / 2; x < damaged.width / 2 + damaged.width / 6; ++x) {
+            std::uint32_t& pixel = damaged.pixels[static_cast<std::size_t>(y) * damaged.width + x];
+            if ((pixel >> 16 & 0xff) > 128 && (pixel >> 8 & 0xff) < 128 && (pixel & 0xff) < 128)
+                pixel = 0xffffffu;
+        }
+    ASSERT_NE(damaged.pixels, reference.pixels);
     const std::vector<std::string> problems = differencesFrom(damaged, reference);
-    EXPECT_TRUE(mentions(problems, "red")) << joined(problems);
+    EXPECT_TRUE(mentions(problems, "red: ")) << joined(problems);
+    EXPECT_TRUE(mentions(problems, "of the reference")) << joined(problems);
+    EXPECT_FALSE(mentions(problems, "of the picture")) << joined(problems);
+    EXPECT_FALSE(mentions(problems, "frame")) << joined(problems);
     EXPECT_FALSE(mentions(problems, "green")) << joined(problems);
 }
 
 TEST_F(WindowPictureChecks, ATreeColourInAnotherPanelIsFound)
 {
     WindowPicture damaged = picture(threeGroups, "reference.png");
-    repaint(damaged, 100, damaged.height - 100, 120, damaged.height - 80, anyColour, 0x00ff00u);
+    fill(damaged, 100, damaged.height - 100, 120, damaged.height - 80, 0x00ff00u);
     const std::vector<std::string> problems = fourPanelProblems(damaged);
     ASSERT_EQ(problems.size(), 1u) << joined(problems);
     EXPECT_TRUE(mentions(problems, "bottom left panel: 400 green pixels")) << joined(problems);

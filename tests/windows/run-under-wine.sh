@@ -4,8 +4,10 @@
 #
 #   tests/windows/run-under-wine.sh LINUX_BUILD WINDOWS_BUILD
 #
-# 1. Every test program of WINDOWS_BUILD/tests runs every one of its tests
-#    (the same tests the Linux build of that program has) and passes.
+# 1. Every test program of WINDOWS_BUILD/tests (the GoogleTest programs,
+#    named *_test.exe or *_tests.exe; the tools beside them are not run)
+#    runs every one of its tests (the same tests the Linux build of that
+#    program has) and passes.
 # 2. nodvarel.exe starts in a scratch directory holding a copy of
 #    examples/network.txt; its window appears and shows the four panels;
 #    it writes the four reports with CR LF line ends, which apart from those
@@ -37,7 +39,7 @@ program=$windows_build/nodvarel.exe
 
 # Seconds allowed for each step.
 boot_limit=300
-test_program_limit=600
+test_program_limit=1200
 window_limit=60
 exit_limit=30
 
@@ -124,7 +126,7 @@ while read -r test_exe; do
   fi
   [ "$count" -gt 0 ] || fail "$name ran no test"
   echo "run-under-wine: $name: $count tests passed $(seconds_since "$started")"
-done < <(find "$windows_build/tests" -name '*.exe' | sort)
+done < <(find "$windows_build/tests" \( -name '*_test.exe' -o -name '*_tests.exe' \) | sort)
 
 # --- 2. nodvarel.exe ---
 

@@ -158,6 +158,7 @@ int main(int argc, char** argv)
     if (window == nullptr)
         failure("cannot create a " + std::to_string(options.width) + "x" + std::to_string(options.height) +
                 " picture");
+    offscreen::keepJournal(window, false);
     offscreen::paint(window);
     const bool pngSaved = svg || offscreen::savePng(window, options.out.c_str());
     offscreen::destroyWindow(window);  // finishes an SVG file

@@ -74,8 +74,11 @@ int study(const StudyOptions& options)
     plan.trees = options.trees;
 
     try {
-        // Opened first, so that an unwritable place fails before the work.
-        ReplacingFile csv(options.out);
+        // An unwritable place fails before the work; the file itself is made
+        // after it, so that an interrupted run leaves nothing behind.
+        ReplacingFile::checkWritable(options.out);
+        if (!options.plot.empty())
+            ReplacingFile::checkWritable(options.plot);
         ProgressLine progress(stderr, ::isatty(::fileno(stderr)) != 0);
         const auto start = std::chrono::steady_clock::now();
         const std::vector<GroupOutcome> outcomes =
@@ -83,6 +86,7 @@ int study(const StudyOptions& options)
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         progress.finish();
 
+        ReplacingFile csv(options.out);
         writeStudyCsv(csv.stream(), outcomes, plan.trees);
         csv.commit();
 

@@ -159,12 +159,16 @@ private:
     void panel(const Rect& area, Ratio ratio, const std::string& name)
     {
         double low = 1.0, high = 1.0;
+        bool empty = true;
         for (const SummaryRow& row : rows) {
             if (const auto& spread = ratioOf(row, ratio)) {
                 low = std::min(low, spread->lowerQuartile);
                 high = std::max(high, spread->upperQuartile);
+                empty = false;
             }
         }
+        if (empty)
+            high = 1.5;
         const double margin = 0.03 * std::max(high - low, 0.1);
         const Scale scale = niceScale(low - margin, high + margin);
 
@@ -203,6 +207,11 @@ private:
             cairo_set_dash(cr, nullptr, 0, 0);
         }
 
+        if (empty) {
+            cairo_set_font_size(cr, 14);
+            text(ratio == Ratio::Cost ? "no exact Steiner tree to divide by" : "no shortest-path tree to divide by",
+                 area.x + area.width / 2, area.y + area.height / 2, 0.5);
+        }
         cairo_save(cr);
         cairo_rectangle(cr, area.x, area.y, area.width, area.height);
         cairo_clip(cr);

@@ -1,0 +1,24 @@
+#pragma once
+
+// Inside the layer: work that a program's first frame waits for, started
+// early on threads of their own while the program does its own work first.
+// Fontconfig reading its configuration and the system font's face take some
+// ten milliseconds; opening the X connection with its atoms and Cairo's
+// look at the server's extensions one or two more. Each is joined by the
+// first call that needs it, on the thread that makes the Win32 calls, so no
+// two threads ever use the same fonts or connection at once.
+
+struct _XDisplay;
+
+namespace platform {
+
+// Starts the font warm-up, once; with openDisplay also the connection to the
+// display that DISPLAY names (once), for a program that will open windows.
+void startWarmUp(bool openDisplay);
+// Waits until the font warm-up, if one runs, has finished.
+void finishFontWarmUp();
+// Waits for the display warm-up and hands over the connection it opened
+// (its atoms interned), once; null when none was opened.
+_XDisplay* takeWarmDisplay();
+
+}  // namespace platform
