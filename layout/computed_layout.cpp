@@ -19,13 +19,13 @@ constexpr int turnSteps = 18;          // of 5 degrees, a quarter turn
 void scaleToUnitLinks(const LinkAdjacency& part, std::vector<MapPoint>& positions)
 {
     double total = 0.0;
-    for (int node = 0; node < part.nodeCount(); ++node)
-        for (int neighbour : part.neighboursOf(node))
-        {
+    for (int node = 0; node < part.nodeCount(); ++node) {
+        for (int neighbour : part.neighboursOf(node)) {
             const double dx = positions[node].x - positions[neighbour].x;
             const double dy = positions[node].y - positions[neighbour].y;
             total += std::sqrt(dx * dx + dy * dy);
         }
+    }
     const double meanLength = total / double(part.neighbours.size());
     if (!(meanLength > 0.0))
         return;
@@ -83,8 +83,8 @@ std::vector<MapPoint> layoutPart(const LinkAdjacency& adjacency, const std::vect
     }
     scaleToUnitLinks(part, positions);
     turnLevel(positions);
-    // Nodes of one place in the network (the leaves of a hub, say) get one
-    // position from PivotMDS: set them apart on a small ring.
+    // Both methods part nodes of one place in the network (the leaves of a
+    // hub, say); should any still share a spot, a small ring sets them apart.
     std::vector<int> all(positions.size());
     for (std::size_t i = 0; i < all.size(); ++i)
         all[i] = int(i);

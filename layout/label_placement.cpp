@@ -30,7 +30,9 @@ public:
     {
     }
 
-    void addCircle(MapPoint centre, double radius) { forCircleCells(centre, radius, [&](std::size_t cell) {
+    void addCircle(MapPoint centre, double radius)
+    {
+        forCircleCells(centre, radius, [&](std::size_t cell) {
             if (circles[cell] != UINT16_MAX)
                 ++circles[cell];
         });
@@ -121,9 +123,9 @@ bool inArea(const TextBox& box)
                               box.bottom + lineClearance);
 }
 
-// Up to nine places a text may stand, best first.
+// Up to fifteen places a text may stand, best first.
 struct Places {
-    std::array<MapPoint, 9> at;
+    std::array<MapPoint, 15> at;
     int count = 0;
 
     void add(MapPoint point) { at[count++] = point; }
@@ -168,7 +170,7 @@ Places linkLabelPlaces(const NetworkMap& map, MapPoint a, MapPoint b, int length
     // Half the box's extent across the link, so that a label beside it clears it.
     const double aside = (std::abs(across.x) * width + std::abs(across.y) * height) / 2.0 + 1.0;
     Places places;
-    for (double along : {0.5, 0.4, 0.6}) {
+    for (double along : {0.5, 0.4, 0.6, 0.3, 0.7}) {
         const MapPoint point{a.x + along * dx, a.y + along * dy};
         for (double side : {0.0, 1.0, -1.0})
             places.add({point.x + side * aside * across.x - width / 2, point.y + side * aside * across.y - height / 2});

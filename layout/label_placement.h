@@ -12,7 +12,7 @@
 // left out. A node number goes into its own circle when the circle is large
 // enough to hold it, else beside it (right, above, left, below, then at its
 // corners); a link label goes on the link's middle or just beside it, then
-// a little toward either end.
+// up to a fifth of the link toward either end.
 //
 // Needs centres, nodeRadius, labelHeight, labelCharWidth, links and
 // linkLabelText; sets nodeNumberShown, nodeNumberAt, linkLabelShown and

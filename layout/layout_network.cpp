@@ -1,5 +1,6 @@
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "layout/bundled_map.h"
 #include "layout/computed_layout.h"
@@ -44,6 +45,15 @@ std::vector<MapPoint> fitted(const std::vector<MapPoint>& positions, const Panel
     return centres;
 }
 
+// Mirror image 0 is the layout itself, 1 flips it left to right, 2 upside
+// down, 3 both.
+std::vector<MapPoint> mirrored(std::vector<MapPoint> positions, int mirror)
+{
+    for (MapPoint& p : positions)
+        p = {(mirror & 1) ? -p.x : p.x, (mirror & 2) ? -p.y : p.y};
+    return positions;
+}
+
 // A layout from the links alone has no left and right or up and down of its
 // own: of it and its mirror images, the one that the panel holds largest
 // (a node in the legend's corner shrinks the fit).
@@ -53,18 +63,13 @@ std::vector<MapPoint> mirroredToFit(std::vector<MapPoint> positions)
     int best = 0;
     double bestScale = fitIntoPanel(positions, margin).scale;
     for (int mirror = 1; mirror < 4; ++mirror) {
-        std::vector<MapPoint> mirrored = positions;
-        for (MapPoint& p : mirrored)
-            p = {(mirror & 1) ? -p.x : p.x, (mirror & 2) ? -p.y : p.y};
-        const double scale = fitIntoPanel(mirrored, margin).scale;
+        const double scale = fitIntoPanel(mirrored(positions, mirror), margin).scale;
         if (scale > bestScale * (1.0 + 1e-9)) {
             bestScale = scale;
             best = mirror;
         }
     }
-    for (MapPoint& p : positions)
-        p = {(best & 1) ? -p.x : p.x, (best & 2) ? -p.y : p.y};
-    return positions;
+    return mirrored(std::move(positions), best);
 }
 
 }  // namespace

@@ -40,7 +40,10 @@ struct NetworkMap {
 // otherwise projected coordinates (equirectangular, scaled by the cosine of
 // the mean latitude), nodes without coordinates near their linked
 // neighbours, and stress majorization over hop distances when no node has
-// coordinates (PivotMDS for parts of more than stressMajorizationLimit
-// nodes); then fitted into the panel area, circles and labels sized to the
-// density. The same topology always gives the same map.
+// coordinates (PivotMDS refined by sparse stress for large parts, see
+// layout/computed_layout.h), each part of a disconnected network on its
+// own; then fitted into the panel area, circles and labels sized to the
+// density (layout/label_placement.h). The same topology always gives the
+// same map. Throws std::invalid_argument for a link to a node the topology
+// does not hold.
 NetworkMap layoutNetwork(const Topology& topology);

@@ -146,32 +146,42 @@ void ReportFile::noteFailure()
 
 std::string writeReportText(const std::string& fileName, std::string_view text)
 {
+    // The line ends of a text stream on this system, written in binary so
+    // that the length on disk is known.
+#ifdef _WIN32
+    std::string withLineEnds;
+    withLineEnds.reserve(text.size() + text.size() / 16);
+    for (const char c : text) {
+        if (c == '\n')
+            withLineEnds += '\r';
+        withLineEnds += c;
+    }
+    const std::string_view bytes = withLineEnds;
+#else
+    const std::string_view bytes = text;
+#endif
+
     // An existing report is written over in place and then cut to the new
     // length: the same bytes as a file created anew, without the file
     // system freeing and again allocating its blocks (many times faster
     // on ext4).
     errno = 0;
-    std::ofstream out(fileName, std::ios::in | std::ios::out);
+    std::ofstream out(fileName, std::ios::in | std::ios::out | std::ios::binary);
     const bool existed = out.is_open();
     if (!existed) {
         errno = 0;
-        out.open(fileName);
+        out.open(fileName, std::ios::out | std::ios::binary);
     }
     if (!out)
         return reportFailure(fileName, errno);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    // Flushed first: only then is the position the file's own, with the
-    // CR that text mode puts before each LF on Windows.
-    out.flush();
-    const auto length = out.tellp();
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
-    if (out.fail() || length < 0)
+    if (out.fail())
         return reportFailure(fileName, errno);
     if (existed) {
         std::error_code error;
-        const auto size = static_cast<std::uintmax_t>(length);
-        if (std::filesystem::file_size(fileName, error) > size && !error)
-            std::filesystem::resize_file(fileName, size, error);
+        if (std::filesystem::file_size(fileName, error) > bytes.size() && !error)
+            std::filesystem::resize_file(fileName, bytes.size(), error);
         if (error)
             return "Report file can not be written: " + fileName + ": " + error.message();
     }

@@ -36,8 +36,9 @@ private:
     bool failureNoted = false;
 };
 
-// Writes a whole report, its lines ended by '\n', in text mode and in one
-// piece; the file then holds exactly these lines, whatever it held before.
+// Writes a whole report, its lines ended by '\n', in one piece, each line end
+// as a text stream writes it (CR LF on Windows); the file then holds exactly
+// these lines, whatever it held before.
 // Returns an empty text, or reportFailure when the file cannot be created
 // or written.
 std::string writeReportText(const std::string& fileName, std::string_view text);

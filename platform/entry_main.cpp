@@ -6,7 +6,7 @@
 // links after everything else, so a program with a main of its own (a test
 // with gtest_main) never pulls it in. For that the object must define main
 // and nothing else that another object could need: no templates, no inline
-// functions, only C library calls and the layer's warm-up, and the module
+// functions, only C library calls and the layer's expectWindows, and the module
 // instance is the linker's __executable_start, as platform::moduleInstance()
 // returns it.
 
@@ -19,9 +19,9 @@
 extern "C" char __executable_start;
 
 int main(int argc, char** argv) {
-    // A WinMain program opens windows: fonts and the display connection can
-    // get ready while it does its own work first.
-    platform::startWarmUp(true);
+    // A WinMain program opens windows: once it registers a class, the display
+    // connection can get ready with the fonts while it does its own work.
+    platform::expectWindows();
     // The arguments after the program name, separated by spaces, written so
     // that the Windows rules read them back: one with a space, a tab or a
     // quote in it (or an empty one) is quoted, a quote is escaped with a

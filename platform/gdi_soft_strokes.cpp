@@ -147,8 +147,9 @@ void blendCapsule(const ImagePixels& image, Point a, Point b, const SoftPen& pen
         const double y = row + 0.5;
         double first = left, last = right;
         if (std::fabs(dy) > 1e-9) {
-            // Along a row, coverage reaches this far either side of the line.
-            const double across = (reach + 0.5) * length / std::fabs(dy) + 0.5 * std::fabs(dx / dy) + 0.5;
+            // Along a row (at the pixel centres' height), coverage reaches
+            // this far either side of the line.
+            const double across = (reach + 0.5) * length / std::fabs(dy);
             const double middle = a.x + (y - a.y) * dx / dy;
             first = std::max(first, middle - across);
             last = std::min(last, middle + across);
@@ -216,11 +217,11 @@ void blendRing(const ImagePixels& image, const EllipseShape& e, const SoftPen& p
         const double qy = offset * inverseY;
         const double outer = outerX * std::sqrt(1.0 - (offset / outerY) * (offset / outerY));
         auto at = [&](double x) { return coverage(x, qy); };
-        const Columns whole = columns(e.cx - outer - 0.5, e.cx + outer + 0.5);
+        const Columns whole = columns(e.cx - outer, e.cx + outer);
         if (innerX > 0.0 && innerY > 0.0 && std::fabs(offset) < innerY) {
             // Two spans, left and right of the hole, unless they meet.
             const double inner = innerX * std::sqrt(1.0 - (offset / innerY) * (offset / innerY));
-            const Columns hole = columns(e.cx - inner + 0.5, e.cx + inner - 0.5);
+            const Columns hole = columns(e.cx - inner, e.cx + inner);
             if (hole.from + 1 < hole.to) {
                 blendSpan(image, row, {whole.from, hole.from}, pen, at);
                 blendSpan(image, row, {hole.to, whole.to}, pen, at);

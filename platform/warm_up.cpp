@@ -33,6 +33,7 @@ WarmUp& warmUp() {
     return running;
 }
 
+bool windowsExpected = false;
 bool fontsStarted = false;
 bool displayStarted = false;
 
@@ -40,14 +41,16 @@ bool displayStarted = false;
 
 namespace platform {
 
-void startWarmUp(bool openDisplay) {
+void expectWindows() { windowsExpected = true; }
+
+void startWarmUp() {
     if (!fontsStarted) {
         fontsStarted = true;
         const gdi::FontData system = gdi::fontToWarmUp();
         warmUp().fonts = std::thread([system] { gdi::warmUpFonts(system); });
     }
     const char* name = std::getenv("DISPLAY");
-    if (openDisplay && !displayStarted && currentDisplay() == nullptr && name != nullptr && name[0] != '\0') {
+    if (windowsExpected && !displayStarted && currentDisplay() == nullptr && name != nullptr && name[0] != '\0') {
         displayStarted = true;
         WarmUp& running = warmUp();
         running.display = std::thread([&running] { running.opened = openDisplayAhead(); });

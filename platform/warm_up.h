@@ -12,9 +12,13 @@ struct _XDisplay;
 
 namespace platform {
 
-// Starts the font warm-up, once; with openDisplay also the connection to the
-// display that DISPLAY names (once), for a program that will open windows.
-void startWarmUp(bool openDisplay);
+// Says that the program will open windows (a WinMain program's main does):
+// the warm-up then opens the display connection too. Starts nothing itself,
+// so that a program that only prints its version or usage pays nothing.
+void expectWindows();
+// Starts the font warm-up, once, and the display warm-up (once) when windows
+// are expected and DISPLAY names a display. Registering a window class does it.
+void startWarmUp();
 // Waits until the font warm-up, if one runs, has finished.
 void finishFontWarmUp();
 // Waits for the display warm-up and hands over the connection it opened

@@ -62,7 +62,7 @@ WORD RegisterClassA(const WNDCLASSA* lpWndClass) {
     classes().push_back(record);
     // Windows of the class will paint, most likely with text: fontconfig can
     // get ready while the program does its other work before the window.
-    platform::startWarmUp(false);
+    platform::startWarmUp();
     return nextAtom++;
 }
 

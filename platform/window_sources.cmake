@@ -23,8 +23,14 @@ include(${CMAKE_CURRENT_LIST_DIR}/embed_resources.cmake)
 function(platform_attach_entry)
   add_library(platform_entry STATIC ${CMAKE_CURRENT_LIST_DIR}/entry_main.cpp)
   target_include_directories(platform_entry PUBLIC ${PROJECT_SOURCE_DIR})
-  # main starts the layer's warm-up (warm_up.h) from the library it follows.
+  # main tells the layer's warm-up (warm_up.h) that windows will come.
   target_link_libraries(platform_entry PRIVATE platform)
   target_link_libraries(platform INTERFACE platform_entry)
+  # The C++ runtime linked in: loading and relocating libstdc++.so takes some
+  # two milliseconds of every start, before main. Not with the sanitizers,
+  # which bring their own runtime.
+  if(NOT NODVAREL_SANITIZE AND NOT NODVAREL_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_link_options(platform INTERFACE -static-libstdc++ -static-libgcc)
+  endif()
 endfunction()
 cmake_language(DEFER CALL platform_attach_entry)

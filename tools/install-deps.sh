@@ -23,6 +23,7 @@ test_packages=(
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
   wine wine64
   clang libclang-rt-14-dev valgrind hyperfine
+  graphviz
   python3 python3-networkx python3-matplotlib
   dpkg-dev file lintian desktop-file-utils man-db groff-base unzip
 )

@@ -97,7 +97,8 @@ TEST(Labels, StandNearTheMiddleOfTheirLink)
         const MapPoint labelMiddle{map.linkLabelAt[k].x + width / 2, map.linkLabelAt[k].y + map.labelHeight / 2};
         const MapPoint linkMiddle{(a.x + b.x) / 2, (a.y + b.y) / 2};
         const double off = std::hypot(labelMiddle.x - linkMiddle.x, labelMiddle.y - linkMiddle.y);
-        EXPECT_LE(off, 0.1 * std::hypot(a.x - b.x, a.y - b.y) + map.labelHeight + width) << "link " << k + 1;
+        // At most a fifth of the link from its middle, and beside the line.
+        EXPECT_LE(off, 0.2 * std::hypot(a.x - b.x, a.y - b.y) + map.labelHeight + width) << "link " << k + 1;
     }
 }
 

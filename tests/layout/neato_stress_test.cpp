@@ -87,6 +87,8 @@ TEST_P(AgainstNeato, NormalizedStressIsNoWorse)
     RecordProperty("ours", std::to_string(ours));
     RecordProperty("neato", std::to_string(theirs));
     std::printf("%s: normalized stress %.7f, neato %.7f\n", GetParam().file, ours, theirs);
+    // neato's plain output gives positions to five significant digits, which
+    // moves its stress in the fifth digit; a hundredth of a percent allows for it.
     EXPECT_LE(ours, theirs * 1.0001);
 }
 

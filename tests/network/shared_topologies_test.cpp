@@ -39,6 +39,22 @@ std::vector<std::filesystem::path> sharedTopologies()
     return files;
 }
 
+// The reference copies the whole matrix for every search: on the largest
+// network (754 nodes) that takes seconds in a plain build and minutes under
+// AddressSanitizer, where networks that large are left to the plain build.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+#else
+constexpr bool sanitized = false;
+#endif
+constexpr int largestSanitizedComparison = 300;
+
 class SharedTopology : public testing::TestWithParam<std::filesystem::path> {};
 
 TEST_P(SharedTopology, EngineAgreesWithTheReferenceInHopsAndInItsDefaultWeights)
@@ -46,6 +62,8 @@ TEST_P(SharedTopology, EngineAgreesWithTheReferenceInHopsAndInItsDefaultWeights)
     for (const char* weight : {"hops", ""}) {
         SCOPED_TRACE(*weight ? "in hops" : "in its default weights");
         const Topology topology = loadTopology(GetParam().string(), weight);
+        if (sanitized && topology.nodeCount > largestSanitizedComparison)
+            GTEST_SKIP() << topology.nodeCount << " nodes: compared in the build without sanitizers";
         const unsigned seed = static_cast<unsigned>(topology.nodeCount) * 31u + (*weight ? 1u : 2u);
         const ModelOutcome reference = referenceOutcome(matrixTextOf(topology), seed);
         const ModelOutcome engine = engineOutcome(topology, seed);

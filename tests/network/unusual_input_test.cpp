@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <string>
 
 #include "model_comparison.h"
 #include "network/graph.h"
@@ -16,12 +17,11 @@
 
 namespace {
 
-// The spanning-tree report as text: its CR LF line ends on Windows read as '\n'.
+// The spanning-tree report with '\n' line ends, whatever the system writes.
 std::string kruskalReportOf(const ModelOutcome& outcome)
 {
     std::string text = outcome.reports[0];
-    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
-        text.erase(at, 1);
+    std::erase(text, '\r');
     return text;
 }
 

@@ -221,8 +221,8 @@ namespace {
 // The font warm-up that registering a window class starts runs on a thread
 // of its own; text drawn straight after it waits for it and comes out whole.
 TEST(FontWarmUp, TextStraightAfterTheWarmUpStartsIsDrawn) {
-    platform::startWarmUp(false);
-    platform::startWarmUp(false);  // once only
+    platform::startWarmUp();
+    platform::startWarmUp();  // once only
     HDC dc = offscreen::createImageDC(200, 40);
     ASSERT_NE(dc, nullptr);
     TextOutA(dc, 5, 5, "Secilen", 7);

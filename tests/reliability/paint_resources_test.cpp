@@ -31,13 +31,23 @@ constexpr bool memoryIsMeasurable = false;  // ASan holds freed blocks in quaran
 constexpr bool memoryIsMeasurable = true;
 #endif
 
-TEST(PaintResources, ThousandsOfPaintsLeaveObjectsAndMemoryWhereTheyStarted)
+// The bundled network, drawn from the constant tables, and a Topology Zoo
+// network, drawn from its computed map.
+class PaintResources : public ::testing::TestWithParam<const char*> {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(registerMainWindowClass(nullptr)); }
+};
+
+TEST_P(PaintResources, ThousandsOfPaintsLeaveObjectsAndMemoryWhereTheyStarted)
 {
+    const std::filesystem::path source = GetParam();
+    if (!std::filesystem::exists(source))
+        GTEST_SKIP() << source << " is not there";
     apptest::ScratchDirectory directory;
-    std::filesystem::copy_file(NODVAREL_EXAMPLE_FILE, directory / "network.txt");
+    const std::filesystem::path topology = directory / source.filename().string();
+    std::filesystem::copy_file(source, topology);
     apptest::resetResultRecords();
-    ASSERT_EQ(runComputationPhase((directory / "network.txt").string(), 1u), nullptr);
-    ASSERT_TRUE(registerMainWindowClass(nullptr));
+    ASSERT_EQ(runComputationPhase(topology.string(), 1u), nullptr);
 
     HWND window = offscreen::createWindow(mainWindowClassName, mainWindowWidth, mainWindowHeight);
     ASSERT_NE(window, nullptr);
@@ -67,5 +77,8 @@ TEST(PaintResources, ThousandsOfPaintsLeaveObjectsAndMemoryWhereTheyStarted)
         EXPECT_LT(growth, 512 * 1024) << "resident memory grew by " << growth << " bytes";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Networks, PaintResources, ::testing::Values(NODVAREL_EXAMPLE_FILE, NODVAREL_ZOO_FILE),
+                         [](const auto& info) { return info.index == 0 ? "Bundled" : "Geant2012"; });
 
 }  // namespace
