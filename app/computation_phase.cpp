@@ -41,13 +41,24 @@ void noteMulticastRun(const MulticastOutcome& outcome, int run, std::vector<std:
                         std::to_string(outcome.partsSpanned) + " parts of the network");
 }
 
+// The readers name the file at the start of a message; the programs put the
+// file name in front of every message themselves, so it is taken off here.
+std::string withoutFileName(std::string message, const std::string& fileName)
+{
+    const std::string prefix = fileName + ": ";
+    if (message.compare(0, prefix.size(), prefix) == 0)
+        message.erase(0, prefix.size());
+    return message;
+}
+
 void computeAndRecord(const std::string& fileName, const std::string& weight, std::optional<unsigned> seed,
                       PhaseReport& report)
 {
     const Topology topology = loadTopology(fileName, weight);
     report.loaded = true;
     report.weightRule = topology.weightRule;
-    report.notes = topology.warnings;
+    for (const std::string& warning : topology.warnings)
+        report.notes.push_back(withoutFileName(warning, fileName));
 
     // The groups follow the clock's seconds, as ever, unless a seed is given.
     std::srand(static_cast<unsigned>(std::time(nullptr)));
@@ -87,7 +98,7 @@ PhaseReport computationPhase(const std::string& fileName, const std::string& wei
     } catch (const std::bad_alloc&) {
         report.failure = "out of memory";
     } catch (const std::exception& failure) {
-        report.failure = failure.what();
+        report.failure = withoutFileName(failure.what(), fileName);
     } catch (...) {
         report.failure = "unexpected failure";
     }

@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -63,19 +65,39 @@ private:
     std::map<std::string, bool> medians;
 };
 
-// The value of --benchmark_format, as Google Benchmark will read it.
-std::string outputFormat(int argc, char** argv)
+// The value of one of Google Benchmark's flags (the last one given), as it will read it.
+std::string flagValue(int argc, char** argv, const std::string& name, const std::string& fallback)
 {
-    std::string format = "console";
-    const char* flag = "--benchmark_format=";
+    std::string value = fallback;
+    const std::string flag = "--" + name + "=";
     for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], flag, std::strlen(flag)) == 0)
-            format = argv[i] + std::strlen(flag);
+        if (std::strncmp(argv[i], flag.c_str(), flag.size()) == 0)
+            value = argv[i] + flag.size();
     }
-    return format;
+    return value;
 }
 
-std::unique_ptr<benchmark::BenchmarkReporter> reporterFor(const std::string& format)
+bool isTrue(const std::string& value)
+{
+    return value == "true" || value == "yes" || value == "on" || value == "1" || value == "t" || value == "y";
+}
+
+// The console's options from --benchmark_color and --benchmark_counters_tabular.
+benchmark::ConsoleReporter::OutputOptions consoleOptions(int argc, char** argv)
+{
+    const std::string colour = flagValue(argc, argv, "benchmark_color", "auto");
+    const bool coloured = colour == "auto" ? isatty(STDOUT_FILENO) != 0 : isTrue(colour);
+    const bool tabular = isTrue(flagValue(argc, argv, "benchmark_counters_tabular", "false"));
+    int options = benchmark::ConsoleReporter::OO_None;
+    if (coloured)
+        options |= benchmark::ConsoleReporter::OO_Color;
+    if (tabular)
+        options |= benchmark::ConsoleReporter::OO_Tabular;
+    return static_cast<benchmark::ConsoleReporter::OutputOptions>(options);
+}
+
+std::unique_ptr<benchmark::BenchmarkReporter> reporterFor(const std::string& format,
+                                                          benchmark::ConsoleReporter::OutputOptions options)
 {
     if (format == "json")
         return std::make_unique<benchmark::JSONReporter>();
@@ -86,7 +108,7 @@ std::unique_ptr<benchmark::BenchmarkReporter> reporterFor(const std::string& for
         return std::make_unique<benchmark::CSVReporter>();
 #pragma GCC diagnostic pop
     }
-    return std::make_unique<benchmark::ConsoleReporter>();
+    return std::make_unique<benchmark::ConsoleReporter>(options);
 }
 
 std::string milliseconds(double seconds)
@@ -142,11 +164,12 @@ int main(int argc, char** argv)
     registerLoadingBenchmarks(comparisons);
     registerLayoutBenchmarks(comparisons);
 
-    const std::string format = outputFormat(argc, argv);
+    const std::string format = flagValue(argc, argv, "benchmark_format", "console");
+    const auto options = consoleOptions(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RecordingReporter reporter(reporterFor(format));
+    RecordingReporter reporter(reporterFor(format, options));
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     if (format == "console")

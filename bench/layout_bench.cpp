@@ -1,7 +1,8 @@
 // The map layout next to one breadth-first search over the same links: a
 // network of 100 000 nodes and about 300 000 links without coordinates (an
 // edge list as large as the program opens: PivotMDS), the 754-node Kdl with
-// its coordinates, and Kdl without them (stress majorization). The counter
+// its coordinates, Kdl without them and a random network of 1000 nodes and
+// 2999 links (stochastic stress). The counter
 // peakMB is the process's peak resident memory so far: run one benchmark
 // alone (--benchmark_filter) for the layout's and the search's own peaks.
 
@@ -72,6 +73,8 @@ void registerLayoutBenchmarks(std::vector<Comparison>& comparisons)
 {
     registerPair(comparisons, "edges100000",
                  std::make_shared<Topology>(layouttest::randomGeometricNetwork(100000, 6.0, 5)), 1000.0);
+    registerPair(comparisons, "random1000",
+                 std::make_shared<Topology>(layouttest::randomTreeAndLinks(1000, 2000, 1)), 0.0);
     const Topology kdl = loadTopology(layouttest::zooFile("Kdl.gml"));
     registerPair(comparisons, "Kdl", std::make_shared<Topology>(kdl), 0.0);
     registerPair(comparisons, "KdlWithoutCoordinates", std::make_shared<Topology>(layouttest::withoutCoordinates(kdl)), 0.0);

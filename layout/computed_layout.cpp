@@ -9,6 +9,7 @@
 #include "layout/pivot_mds.h"
 #include "layout/same_spot.h"
 #include "layout/sparse_stress.h"
+#include "layout/stochastic_stress.h"
 #include "layout/stress_majorization.h"
 
 namespace {
@@ -72,10 +73,12 @@ std::vector<MapPoint> layoutPart(const LinkAdjacency& adjacency, const std::vect
         return std::vector<MapPoint>(nodes.size(), MapPoint{0.0, 0.0});
     const LinkAdjacency part = inducedAdjacency(adjacency, nodes);
     const double n = part.nodeCount();
-    const bool affordable = n <= stressMajorizationLimit && n * (n + double(part.neighbours.size()) / 2.0) <= stressDistanceBudget;
+    const bool affordable = n <= allPairsLimit && n * (n + double(part.neighbours.size()) / 2.0) <= stressDistanceBudget;
     std::vector<MapPoint> positions;
-    if (affordable) {
+    if (affordable && n <= stressMajorizationLimit) {
         positions = stressMajorizationLayout(part);
+    } else if (affordable) {
+        positions = stochasticStressLayout(part);
     } else {
         const PivotDistances distances = pivotDistances(part);
         positions = pivotMdsLayout(distances);
@@ -83,7 +86,7 @@ std::vector<MapPoint> layoutPart(const LinkAdjacency& adjacency, const std::vect
     }
     scaleToUnitLinks(part, positions);
     turnLevel(positions);
-    // Both methods part nodes of one place in the network (the leaves of a
+    // All three methods part nodes of one place in the network (the leaves of a
     // hub, say); should any still share a spot, a small ring sets them apart.
     std::vector<int> all(positions.size());
     for (std::size_t i = 0; i < all.size(); ++i)

@@ -1,6 +1,10 @@
 #include "layout/hop_distances.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
 
 void breadthFirstSearch(const LinkAdjacency& adjacency, int source, std::vector<int>& distances,
                         std::vector<int>& order)
@@ -21,14 +25,103 @@ void breadthFirstSearch(const LinkAdjacency& adjacency, int source, std::vector<
     }
 }
 
-HopDistanceMatrix::HopDistanceMatrix(const LinkAdjacency& connectedPart)
-    : count(connectedPart.nodeCount()), hops(std::size_t(count) * std::size_t(count))
-{
-    std::vector<int> distances(count);
-    std::vector<int> order;
-    for (int from = 0; from < count; ++from) {
-        std::fill(distances.begin(), distances.end(), unreachable);
-        breadthFirstSearch(connectedPart, from, distances, order);
-        std::copy(distances.begin(), distances.end(), hops.begin() + std::ptrdiff_t(from) * count);
+namespace {
+
+constexpr int batch = 64;
+
+// Breadth-first searches from the sources first .. first + sources - 1 (at
+// most 64) at once: bit k of a node's word stands for source first + k, and
+// each level passes the bits of the nodes just reached on to their
+// neighbours. reached(node, bits, depth) is told the sources that reach node
+// first at that depth. The sources of one batch are consecutive numbers,
+// near each other in a part numbered breadth first, so a node is reached at
+// only a few levels and the work stays near a few passes over the links.
+class BatchSearch {
+public:
+    explicit BatchSearch(const LinkAdjacency& adjacency)
+        : adjacency(adjacency), seen(adjacency.nodeCount()), reachedNow(adjacency.nodeCount()),
+          reachedNext(adjacency.nodeCount())
+    {
     }
+
+    template <typename Reached>
+    void run(int first, int sources, Reached&& reached)
+    {
+        std::fill(seen.begin(), seen.end(), 0);
+        level.clear();
+        for (int k = 0; k < sources; ++k) {
+            seen[first + k] = reachedNow[first + k] = std::uint64_t(1) << k;
+            level.push_back(first + k);
+        }
+        for (std::int32_t depth = 1; !level.empty(); ++depth) {
+            nextLevel.clear();
+            for (int node : level) {
+                const std::uint64_t bits = reachedNow[node];
+                reachedNow[node] = 0;
+                for (int neighbour : adjacency.neighboursOf(node)) {
+                    const std::uint64_t fresh = bits & ~seen[neighbour];
+                    if (fresh == 0)
+                        continue;
+                    if (reachedNext[neighbour] == 0)
+                        nextLevel.push_back(neighbour);
+                    reachedNext[neighbour] |= fresh;
+                }
+            }
+            for (int node : nextLevel) {
+                seen[node] |= reachedNext[node];
+                reached(node, reachedNext[node], depth);
+            }
+            level.swap(nextLevel);
+            reachedNow.swap(reachedNext);
+        }
+    }
+
+private:
+    const LinkAdjacency& adjacency;
+    std::vector<std::uint64_t> seen;
+    std::vector<std::uint64_t> reachedNow;  // bits of the current level
+    std::vector<std::uint64_t> reachedNext;
+    std::vector<int> level;
+    std::vector<int> nextLevel;
+};
+
+}  // namespace
+
+HopDistanceMatrix::HopDistanceMatrix(const LinkAdjacency& adjacency)
+    : count(adjacency.nodeCount()), hops(std::size_t(count) * std::size_t(count), unreachable)
+{
+    BatchSearch search(adjacency);
+    for (int first = 0; first < count; first += batch) {
+        const int sources = std::min(batch, count - first);
+        for (int k = 0; k < sources; ++k)
+            hops[std::size_t(first + k) * std::size_t(count) + std::size_t(first + k)] = 0;
+        search.run(first, sources, [&](int node, std::uint64_t bits, std::int32_t depth) {
+            for (; bits != 0; bits &= bits - 1) {
+                const int k = std::countr_zero(bits);
+                hops[std::size_t(first + k) * std::size_t(count) + std::size_t(node)] = depth;
+            }
+        });
+    }
+}
+
+std::vector<HopPair> connectedPairs(const LinkAdjacency& adjacency)
+{
+    const int n = adjacency.nodeCount();
+    if (n > 65536)
+        throw std::invalid_argument("hop pairs of " + std::to_string(n) + " nodes: at most 65536 fit");
+    std::vector<HopPair> pairs;
+    pairs.reserve(std::size_t(n) * std::size_t(std::max(n - 1, 0)) / 2);  // all of them, in a connected part
+    BatchSearch search(adjacency);
+    for (int first = 0; first < n; first += batch) {
+        search.run(first, std::min(batch, n - first), [&](int node, std::uint64_t bits, std::int32_t depth) {
+            // Each pair once: from the search of its smaller node.
+            if (node < first)
+                return;
+            if (node < first + batch)
+                bits &= (std::uint64_t(1) << (node - first)) - 1;
+            for (; bits != 0; bits &= bits - 1)
+                pairs.push_back({std::uint16_t(first + std::countr_zero(bits)), std::uint16_t(node), depth});
+        });
+    }
+    return pairs;
 }

@@ -81,7 +81,7 @@ void layOutTrees(SpanningForest& forest)
         forest.part[root] = part;
         forest.positionOf[root] = static_cast<int>(forest.treeOrder.size());
         forest.treeOrder.push_back(root);
-        for (std::size_t p = forest.positionOf[root]; p < forest.treeOrder.size(); ++p) {
+        for (auto p = static_cast<std::size_t>(forest.positionOf[root]); p < forest.treeOrder.size(); ++p) {
             const int node = forest.treeOrder[p];
             // In a tree the one neighbour already placed is the parent.
             const int parent = forest.upPosition[p] >= 0 ? forest.treeOrder[forest.upPosition[p]] : -1;

@@ -6,6 +6,7 @@
 #include <cairo.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,23 @@ TEST_F(SnapshotTool, TopologyThatCannotBeLoadedIsAnError)
     EXPECT_NE(run.err.find("missing.txt"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("Graph file can not be opened for reading"), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(scratch / "none.png"));
+}
+
+// The readers name the file in their messages, the tool in front of them: once is enough.
+TEST_F(SnapshotTool, LoadFailuresNameTheFileOnce)
+{
+    const std::string gml = "graph [\n  node [ id 0 ]\n  edge [ source 0 target 7 ]\n]\n";
+    std::ofstream(scratch / "broken.gml") << gml;
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--file", "broken.gml"}, {"--file", "network.txt", "--weight", "km"}}) {
+        std::vector<std::string> command = arguments;
+        command.insert(command.end(), {"--out", "none.png"});
+        const ToolRun run = snapshot(command);
+        EXPECT_EQ(run.exitCode, 1) << arguments[1];
+        const std::string once = "nodvarel-snapshot: " + arguments[1] + ": ";
+        EXPECT_EQ(run.err.compare(0, once.size(), once), 0) << run.err;
+        EXPECT_EQ(run.err.find(arguments[1], once.size()), std::string::npos) << run.err;
+    }
 }
 
 TEST_F(SnapshotTool, WrongCommandLinesAreRefused)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "layout/computed_layout.h"
 #include "layout/eigenpairs.h"
@@ -13,6 +14,7 @@
 #include "layout/part_packing.h"
 #include "layout/pivot_mds.h"
 #include "layout/sparse_stress.h"
+#include "layout/stochastic_stress.h"
 #include "layout/stress_majorization.h"
 #include "tests/layout/synthetic_network.h"
 #include "tests/layout/zoo_topology.h"
@@ -106,6 +108,103 @@ TEST(Eigenpairs, FindsTheTwoLargestEvenWithALargerNegativeOne)
     EXPECT_NEAR(pairs.values[1], 3.0, 1e-8);
     EXPECT_NEAR(std::abs(pairs.vectors[0][2]), c, 1e-6);
     EXPECT_NEAR(std::abs(pairs.vectors[1][0]), c, 1e-6);
+}
+
+TEST(HopDistances, AllPairsAtOnceAgreeWithOneSearchFromEveryNode)
+{
+    // Sizes on both sides of the 64 sources searched together, a path (many
+    // levels), dense random networks, a star and two parts.
+    std::vector<Topology> networks = {pathOf(1), pathOf(2), pathOf(63), pathOf(64), pathOf(65), pathOf(200),
+                                      layouttest::randomTreeAndLinks(130, 20, 3), layouttest::randomTreeAndLinks(300, 900, 4),
+                                      layouttest::randomGeometricNetwork(500, 4.0, 2)};
+    std::vector<std::pair<int, int>> starAndTriangle;
+    for (int leaf = 2; leaf <= 70; ++leaf)
+        starAndTriangle.emplace_back(1, leaf);
+    starAndTriangle.insert(starAndTriangle.end(), {{71, 72}, {72, 73}, {71, 73}});
+    networks.push_back(layouttest::topologyOf(std::vector<TopologyNode>(74), starAndTriangle));
+    for (const Topology& network : networks) {
+        const LinkAdjacency adjacency = adjacencyOf(network);
+        const HopDistanceMatrix all(adjacency);
+        ASSERT_EQ(all.nodeCount(), network.nodeCount);
+        std::vector<int> distances(network.nodeCount);
+        std::vector<int> order;
+        int wrong = 0;
+        for (int from = 0; from < network.nodeCount; ++from) {
+            std::fill(distances.begin(), distances.end(), unreachable);
+            breadthFirstSearch(adjacency, from, distances, order);
+            for (int to = 0; to < network.nodeCount; ++to)
+                if (all.at(from, to) != distances[to] && wrong++ < 5)
+                    ADD_FAILURE() << network.nodeCount << " nodes: hops " << from << " - " << to << " are "
+                                  << all.at(from, to) << ", one search finds " << distances[to];
+        }
+        EXPECT_EQ(wrong, 0) << network.nodeCount << " nodes";
+
+        // The same distances as a list of pairs: each joined pair once.
+        std::vector<int> listed(std::size_t(network.nodeCount) * network.nodeCount, 0);
+        for (const HopPair& pair : connectedPairs(adjacency)) {
+            ASSERT_LT(pair.a, pair.b);
+            ASSERT_LT(pair.b, network.nodeCount);
+            EXPECT_EQ(pair.hops, all.at(pair.a, pair.b)) << pair.a << " - " << pair.b;
+            ++listed[std::size_t(pair.a) * network.nodeCount + pair.b];
+        }
+        for (int a = 0; a < network.nodeCount; ++a)
+            for (int b = a + 1; b < network.nodeCount; ++b)
+                if (listed[std::size_t(a) * network.nodeCount + b] != (all.at(a, b) == unreachable ? 0 : 1) && wrong++ < 5)
+                    ADD_FAILURE() << network.nodeCount << " nodes: pair " << a << " - " << b << " listed "
+                                  << listed[std::size_t(a) * network.nodeCount + b] << " times";
+        EXPECT_EQ(wrong, 0) << network.nodeCount << " nodes";
+    }
+}
+
+TEST(StochasticStress, SimpleShapesComeOutAsMajorizationDrawsThem)
+{
+    const Topology path = pathOf(30);
+    const std::vector<MapPoint> line = stochasticStressLayout(adjacencyOf(path));
+    EXPECT_LT(normalizedStress(line, adjacencyOf(path)), 1e-4);
+
+    std::vector<std::pair<int, int>> ring;
+    for (int i = 1; i <= 40; ++i)
+        ring.emplace_back(i, i % 40 + 1);
+    const Topology cycle = layouttest::topologyOf(std::vector<TopologyNode>(40), ring);
+    const std::vector<MapPoint> p = stochasticStressLayout(adjacencyOf(cycle));
+    MapPoint centre{0, 0};
+    for (const MapPoint& point : p)
+        centre = {centre.x + point.x / 40, centre.y + point.y / 40};
+    const double radius = std::hypot(p[0].x - centre.x, p[0].y - centre.y);
+    for (const MapPoint& point : p)
+        EXPECT_NEAR(std::hypot(point.x - centre.x, point.y - centre.y), radius, 0.05 * radius);
+
+    // A star's leaves all look alike from the start: they must still part.
+    std::vector<std::pair<int, int>> spokes;
+    for (int leaf = 2; leaf <= 30; ++leaf)
+        spokes.emplace_back(1, leaf);
+    const std::vector<MapPoint> star =
+        stochasticStressLayout(adjacencyOf(layouttest::topologyOf(std::vector<TopologyNode>(30), spokes)));
+    for (int a = 1; a < 30; ++a)
+        for (int b = a + 1; b < 30; ++b)
+            EXPECT_GT(std::hypot(star[a].x - star[b].x, star[a].y - star[b].y), 0.1) << a << " " << b;
+}
+
+TEST(StochasticStress, ReachesTheStressOfConvergedMajorizationOnARealNetwork)
+{
+    // Kdl (754 nodes) and a random network, where stress has many local
+    // minima: majorization run to its tolerance is the reference; a step
+    // rule or pair order gone wrong leaves the stress well above it.
+    const std::pair<Topology, double> cases[] = {
+        {layouttest::withoutCoordinates(layouttest::readZooTopology(layouttest::zooFile("Kdl.gml"))), 1.001},
+        {layouttest::randomTreeAndLinks(400, 800, 9), 1.02}};
+    for (const auto& [network, allowance] : cases) {
+        const LinkAdjacency adjacency = adjacencyOf(network);
+        const double majorization = normalizedStress(stressMajorizationLayout(adjacency), adjacency);
+        const std::vector<MapPoint> positions = stochasticStressLayout(adjacency);
+        const double stochastic = normalizedStress(positions, adjacency);
+        std::printf("%d nodes: normalized stress %.7f, converged majorization %.7f\n", network.nodeCount, stochastic,
+                    majorization);
+        EXPECT_LT(stochastic, majorization * allowance) << network.nodeCount << " nodes";
+        const std::vector<MapPoint> again = stochasticStressLayout(adjacency);
+        for (std::size_t i = 0; i < positions.size(); ++i)
+            ASSERT_TRUE(positions[i].x == again[i].x && positions[i].y == again[i].y) << "node " << i;
+    }
 }
 
 TEST(StressMajorization, APathLiesOnAStraightLineWithEqualSteps)

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace layouttest {
@@ -44,6 +46,36 @@ Topology randomGeometricNetwork(int nodeCount, double meanDegree, std::uint64_t 
                     if (j > i && std::hypot(x[i] - x[j], y[i] - y[j]) <= reach)
                         topology.links.push_back({i, j, 1.0});
     }
+    std::sort(topology.links.begin(), topology.links.end(),
+              [](const TopologyLink& a, const TopologyLink& b) { return a.from != b.from ? a.from < b.from : a.to < b.to; });
+    return topology;
+}
+
+Topology randomTreeAndLinks(int nodeCount, int extraLinks, std::uint64_t seed)
+{
+    std::uint64_t state = seed;
+    const auto below = [&](int bound) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return int(((state >> 32) * std::uint64_t(bound)) >> 32);
+    };
+    Topology topology;
+    topology.format = TopologyFormat::Matrix;
+    topology.fileName = "random.txt";
+    topology.reportBase = "random";
+    topology.nodeCount = nodeCount;
+    topology.nodes.resize(nodeCount);
+    std::set<std::pair<int, int>> linked;
+    const auto link = [&](int a, int b) {
+        if (a == b || !linked.insert({std::min(a, b), std::max(a, b)}).second)
+            return false;
+        topology.links.push_back({std::min(a, b), std::max(a, b), double(1 + below(2000))});
+        return true;
+    };
+    for (int node = 1; node < nodeCount; ++node)
+        link(node, below(node));
+    const long long pairs = (long long)nodeCount * (nodeCount - 1) / 2;
+    for (int added = 0; added < extraLinks && (long long)topology.links.size() < pairs;)
+        added += link(below(nodeCount), below(nodeCount)) ? 1 : 0;
     std::sort(topology.links.begin(), topology.links.end(),
               [](const TopologyLink& a, const TopologyLink& b) { return a.from != b.from ? a.from < b.from : a.to < b.to; });
     return topology;

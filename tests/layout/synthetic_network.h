@@ -16,6 +16,12 @@ namespace layouttest {
 // part of the topology: no node has coordinates.
 Topology randomGeometricNetwork(int nodeCount, double meanDegree, std::uint64_t seed);
 
+// A random network as a new user might write one as a matrix: a random
+// spanning tree (each node linked to one of the nodes before it), then
+// extraLinks more links between random pairs not yet linked, weights 1 to
+// 2000; no coordinates. The same arguments give the same network.
+Topology randomTreeAndLinks(int nodeCount, int extraLinks, std::uint64_t seed);
+
 // A site at (latitude, longitude), or one without coordinates.
 TopologyNode site(double latitude, double longitude);
 TopologyNode siteWithoutCoordinates();

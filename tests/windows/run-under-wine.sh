@@ -9,7 +9,9 @@
 #    runs every one of its tests (the same tests the Linux build of that
 #    program has) and passes.
 # 2. nodvarel.exe starts in a scratch directory holding a copy of
-#    examples/network.txt; its window appears and shows the four panels;
+#    examples/network.txt, and then once more in the same directory, over
+#    the first start's reports made longer; each time its window appears
+#    and shows the four panels;
 #    it writes the four reports with CR LF line ends, which apart from those
 #    are the Linux build's reports for the same groups; a close request
 #    (WM_DELETE_WINDOW, as a window manager sends it) ends it with exit
@@ -99,7 +101,9 @@ listed_tests() {
   awk '/^[^ ]/ { suite = $1; next } /^  / { print suite $1 }'
 }
 
+test_programs=0
 while read -r test_exe; do
+  test_programs=$((test_programs + 1))
   name=${test_exe#"$windows_build"/}
   log=$stage/$(basename "$test_exe" .exe).log
   started=$(date +%s.%N)
@@ -110,7 +114,9 @@ while read -r test_exe; do
   ran=$(grep -E '^\[       OK \] ' "$log" | awk '{ print $4 }' | sort || true)
   count=$(grep -c . <<<"$ran" || true)
   if [ $status -ne 0 ]; then
-    grep -E '^\[  FAILED  \]|Failure|error' "$log" >&2 || tail -n 20 "$log" >&2
+    # Each failure with its message, then the list of failed tests.
+    awk '/: Failure$/ { show = 1 } /^\[/ { show = 0 } show || /^\[  FAILED  \]/' "$log" | head -n 80 >&2
+    grep -q '^\[  FAILED  \]' "$log" || tail -n 20 "$log" >&2
     fail "$name exited with $status$([ $status -eq 124 ] && echo " (no end within $test_program_limit s)")"
     continue
   fi
@@ -131,52 +137,11 @@ while read -r test_exe; do
     echo "run-under-wine: $name: $count tests passed $(seconds_since "$started")"
   fi
 done < <(find "$windows_build/tests" \( -name '*_test.exe' -o -name '*_tests.exe' \) | sort)
+[ $test_programs -gt 0 ] || fail "no test programs (*_test.exe, *_tests.exe) in $windows_build/tests"
 
-# --- 2. nodvarel.exe ---
+# --- 2. nodvarel.exe, twice in one directory ---
 
-run=$stage/windows-run
-mkdir "$run"
-cp "$source_dir/examples/network.txt" "$run/"
-started=$(date +%s.%N)
-# wine execs the Wine loader, which runs the program in the same process:
-# the window's _NET_WM_PID is this pid. The waits below bound its time.
-(cd "$run" && exec wine "$program") >"$stage/nodvarel.stdout" 2>"$stage/nodvarel.stderr" &
-program_pid=$!
-
-window=
-if window=$("$xprobe" wait --pid "$program_pid" --timeout $window_limit); then
-  echo "run-under-wine: nodvarel.exe: window $window painted $(seconds_since "$started")"
-  # The window is painted; a moment more for anything the paint left queued.
-  sleep 0.5
-  read -r width height < <("$xprobe" size --window "$window")
-  "$xprobe" shot --window "$window" --out "$stage/windows.png" || fail "no screenshot of the window"
-  "$xprobe" close --window "$window" || fail "the close request could not be sent"
-else
-  fail "nodvarel.exe: no painted window within $window_limit s"
-  width=892 height=573
-fi
-
-exit_status=
-closed=$(date +%s.%N)
-for _ in $(seq $((exit_limit * 20))); do
-  if ! kill -0 "$program_pid" 2>/dev/null; then
-    exit_status=0
-    wait "$program_pid" || exit_status=$?
-    program_pid=
-    break
-  fi
-  sleep 0.05
-done
-if [ -z "$exit_status" ]; then
-  fail "nodvarel.exe did not end within $exit_limit s of the close request"
-elif [ -n "$window" ]; then
-  [ "$exit_status" -eq 0 ] || fail "nodvarel.exe ended with exit code $exit_status after the close request"
-  echo "run-under-wine: nodvarel.exe: ended with $exit_status $(seconds_since "$closed") after the close request"
-fi
-if [ -s "$stage/nodvarel.stderr" ]; then
-  cat "$stage/nodvarel.stderr" >&2
-  fail "nodvarel.exe wrote to standard error"
-fi
+reports=(network_kruskal.txt network_broadcast1.txt network_broadcast2.txt network_broadcast3.txt)
 
 # Every line of the file, the last one included, ends with CR LF, and no
 # other CR is in it.
@@ -188,43 +153,102 @@ has_crlf_lines() {
   [ "$lf" -gt 0 ] && [ "$lf" -eq "$cr" ] && [ "$lf" -eq "$crlf" ] && [ "$(tail -c 1 "$file" | od -An -tx1 | tr -d ' ')" = 0a ]
 }
 
-reports=(network_kruskal.txt network_broadcast1.txt network_broadcast2.txt network_broadcast3.txt)
+# One start of nodvarel.exe in directory run; start is its number, for the
+# names of its screenshot, reference and logs.
+check_start() {
+  local run=$1 start=$2 started closed window width=892 height=573 exit_status report draws
+  local shot=$stage/windows-$start.png picture=$stage/linux-$start.png reference=$stage/linux-run-$start
+  local failures_before=$failures
+  started=$(date +%s.%N)
+  # wine execs the Wine loader, which runs the program in the same process:
+  # the window's _NET_WM_PID is this pid. The waits below bound its time.
+  (cd "$run" && exec wine "$program") </dev/null >"$stage/nodvarel-$start.stdout" 2>"$stage/nodvarel-$start.stderr" &
+  program_pid=$!
 
-# The rand results that draw the groups of the Windows reports: per run the
-# size (k = rand() % 6 + 6), then the members in the order drawn
-# (node = rand() % N + 1).
-draws=
-for report in "${reports[@]:1}"; do
-  [ -f "$run/$report" ] || continue
-  draws+=$(tr -d '\r' <"$run/$report" | awk 'NR == 1 { printf "%d ", $1 - 6 } NR == 2 { for (i = 1; i <= NF; ++i) printf "%d ", $i - 1 }')
-done
+  window=
+  if window=$("$xprobe" wait --pid "$program_pid" --timeout $window_limit); then
+    echo "run-under-wine: nodvarel.exe, start $start: window $window painted $(seconds_since "$started")"
+    # The window is painted; a moment more for anything the paint left queued.
+    sleep 0.5
+    read -r width height < <("$xprobe" size --window "$window")
+    "$xprobe" shot --window "$window" --out "$shot" || fail "start $start: no screenshot of the window"
+    "$xprobe" close --window "$window" || fail "start $start: the close request could not be sent"
+  else
+    fail "nodvarel.exe, start $start: no painted window within $window_limit s"
+  fi
 
-reference=$stage/linux-run
-mkdir "$reference"
-cp "$source_dir/examples/network.txt" "$reference/"
-if ! NODVAREL_REPLAY_DRAWS=$draws LD_PRELOAD=$replay_rand timeout 60 "$snapshot" --file "$reference/network.txt" \
-  --size "${width}x${height}" --out "$stage/linux.png" >"$stage/snapshot.log" 2>&1; then
-  cat "$stage/snapshot.log" >&2
-  fail "the Linux snapshot tool could not draw the Windows run's groups (draws: $draws)"
-fi
+  exit_status=
+  closed=$(date +%s.%N)
+  for _ in $(seq $((exit_limit * 20))); do
+    if ! kill -0 "$program_pid" 2>/dev/null; then
+      exit_status=0
+      wait "$program_pid" || exit_status=$?
+      program_pid=
+      break
+    fi
+    sleep 0.05
+  done
+  if [ -z "$exit_status" ]; then
+    fail "nodvarel.exe, start $start: did not end within $exit_limit s of the close request"
+    kill "$program_pid" 2>/dev/null || true
+    program_pid=
+  elif [ -n "$window" ]; then
+    [ "$exit_status" -eq 0 ] || fail "nodvarel.exe, start $start: ended with exit code $exit_status after the close request"
+    echo "run-under-wine: nodvarel.exe, start $start: ended with $exit_status $(seconds_since "$closed") after the close request"
+  fi
+  if [ -s "$stage/nodvarel-$start.stderr" ]; then
+    cat "$stage/nodvarel-$start.stderr" >&2
+    fail "nodvarel.exe, start $start: wrote to standard error"
+  fi
 
+  # The rand results that draw the groups of the Windows reports: per run
+  # the size (k = rand() % 6 + 6), then the members in the order drawn
+  # (node = rand() % N + 1).
+  draws=
+  for report in "${reports[@]:1}"; do
+    [ -f "$run/$report" ] || continue
+    draws+=$(tr -d '\r' <"$run/$report" | awk 'NR == 1 { printf "%d ", $1 - 6 } NR == 2 { for (i = 1; i <= NF; ++i) printf "%d ", $i - 1 }')
+  done
+
+  mkdir "$reference"
+  cp "$source_dir/examples/network.txt" "$reference/"
+  if ! NODVAREL_REPLAY_DRAWS=$draws LD_PRELOAD=$replay_rand timeout 60 "$snapshot" --file "$reference/network.txt" \
+    --size "${width}x${height}" --out "$picture" >"$stage/snapshot-$start.log" 2>&1; then
+    cat "$stage/snapshot-$start.log" >&2
+    fail "start $start: the Linux snapshot tool could not draw the Windows run's groups (draws: $draws)"
+  fi
+
+  for report in "${reports[@]}"; do
+    if [ ! -f "$run/$report" ]; then
+      fail "nodvarel.exe, start $start: wrote no $report"
+      continue
+    fi
+    has_crlf_lines "$run/$report" || fail "start $start: $report: not every line ends with CR LF"
+    if ! tr -d '\r' <"$run/$report" | cmp -s - "$reference/$report"; then
+      tr -d '\r' <"$run/$report" | diff -u --label "Linux build, same groups" --label "nodvarel.exe" \
+        "$reference/$report" - >&2 || true
+      fail "start $start: $report differs from the Linux build's for the same groups"
+    fi
+  done
+  if [ $failures -eq "$failures_before" ]; then
+    echo "run-under-wine: nodvarel.exe, start $start: ${reports[*]} have CR LF line ends and are the Linux build's"
+  fi
+
+  if [ -f "$shot" ] && [ -f "$picture" ]; then
+    "$picture_check" "$shot" "$picture" || fail "start $start: the window's picture is not the Linux build's"
+  fi
+}
+
+run=$stage/windows-run
+mkdir "$run"
+cp "$source_dir/examples/network.txt" "$run/"
+check_start "$run" 1
+# The second start writes over the first one's reports, made longer than
+# any report first: nothing of them may remain.
 for report in "${reports[@]}"; do
-  if [ ! -f "$run/$report" ]; then
-    fail "nodvarel.exe wrote no $report"
-    continue
-  fi
-  has_crlf_lines "$run/$report" || fail "$report: not every line ends with CR LF"
-  if ! tr -d '\r' <"$run/$report" | cmp -s - "$reference/$report"; then
-    tr -d '\r' <"$run/$report" | diff -u --label "Linux build, same groups" --label "nodvarel.exe" \
-      "$reference/$report" - >&2 || true
-    fail "$report differs from the Linux build's for the same groups"
-  fi
+  [ -f "$run/$report" ] && head -c 2000 /dev/zero | tr '\0' 'x' >>"$run/$report"
 done
-[ $failures -eq 0 ] && echo "run-under-wine: nodvarel.exe: ${reports[*]} have CR LF line ends and are the Linux build's"
-
-if [ -f "$stage/windows.png" ] && [ -f "$stage/linux.png" ]; then
-  "$picture_check" "$stage/windows.png" "$stage/linux.png" || fail "the window's picture is not the Linux build's"
-fi
+check_start "$run" 2
 
 if [ $failures -gt 0 ]; then
   echo "run-under-wine: $failures problem(s)" >&2
