@@ -6,8 +6,12 @@
 // paint neither matches fonts nor shapes text.
 //
 // Fontconfig reading its configuration and caches is the largest single cost
-// of a program's first frame (some ten milliseconds): warmUpFonts does it,
-// with the face of the stock system font, on a thread of its own
+// of a program's first frame (some ten milliseconds). Arial, the family of
+// the stock fonts and of most programs' text, resolves on Debian to the
+// metric-compatible Liberation Sans; when those files are there and Arial
+// itself is not, its faces are opened straight from them, the files
+// fontconfig would choose, and fontconfig is only set up for another family.
+// warmUpFonts loads the stock system font's face on a thread of its own
 // (warm_up.h); every font call here waits for that thread first, so fonts are
 // only ever used by one thread at a time.
 
@@ -16,6 +20,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
+
+#include <unistd.h>
 
 #include <cctype>
 #include <deque>
@@ -107,9 +113,23 @@ double weightedAverageWidth(FT_Face face) {
     return sum / 1000.0;
 }
 
-bool loadFace(FaceEntry& entry) {
-    FontCache& fonts = cacheOnThisThread();
-    if (!fonts.library) return false;
+// The Liberation Sans file that stands for an Arial face, or null when the
+// family is another one, Arial's own files are installed (fontconfig would
+// choose them) or the file is missing.
+const char* arialSubstituteFile(const std::string& family, bool bold, bool italic) {
+    if (!sameFamily(family, "Arial")) return nullptr;
+    if (access("/usr/share/fonts/truetype/msttcorefonts", F_OK) == 0) return nullptr;
+    static constexpr const char* files[2][2] = {
+        {"/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf",
+         "/usr/share/fonts/truetype/liberation2/LiberationSans-Italic.ttf"},
+        {"/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf",
+         "/usr/share/fonts/truetype/liberation2/LiberationSans-BoldItalic.ttf"}};
+    const char* file = files[bold ? 1 : 0][italic ? 1 : 0];
+    return access(file, R_OK) == 0 ? file : nullptr;
+}
+
+// The FreeType face fontconfig matches for the entry; null when none.
+FT_Face matchFace(FT_Library library, const FaceEntry& entry) {
     FcPattern* pattern = FcPatternCreate();
     const char* family = entry.family.empty() ? "sans-serif" : entry.family.c_str();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
@@ -121,15 +141,25 @@ bool loadFace(FaceEntry& entry) {
     FcResult result = FcResultNoMatch;
     FcPattern* match = FcFontMatch(nullptr, pattern, &result);
     FcPatternDestroy(pattern);
-    if (!match) return false;
+    if (!match) return nullptr;
     FcChar8* file = nullptr;
     int index = 0;
     FT_Face face = nullptr;
     if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
         FcPatternGetInteger(match, FC_INDEX, 0, &index);
-        if (FT_New_Face(fonts.library, reinterpret_cast<const char*>(file), index, &face) != 0) face = nullptr;
+        if (FT_New_Face(library, reinterpret_cast<const char*>(file), index, &face) != 0) face = nullptr;
     }
     FcPatternDestroy(match);
+    return face;
+}
+
+bool loadFace(FaceEntry& entry) {
+    FontCache& fonts = cacheOnThisThread();
+    if (!fonts.library) return false;
+    FT_Face face = nullptr;
+    const char* direct = arialSubstituteFile(entry.family, entry.bold, entry.italic);
+    if (direct && FT_New_Face(fonts.library, direct, 0, &face) != 0) face = nullptr;
+    if (!face) face = matchFace(fonts.library, entry);
     if (!face) return false;
     if (face->units_per_EM == 0) {
         FT_Done_Face(face);
@@ -195,7 +225,6 @@ FontData fontToWarmUp() {
 }
 
 void warmUpFonts(const FontData& font) {
-    FcInit();
     if (font.family[0] != '\0') findOrLoadFace(cacheOnThisThread(), font.family, font.bold, font.italic);
 }
 

@@ -67,7 +67,8 @@ int createdSoFar(ObjectKind kind);
 // Moves a selection from one object to another (either may be null).
 void moveSelection(HGDIOBJ from, HGDIOBJ to);
 
-// Fonts (gdi_fonts.cpp): faces matched once through fontconfig, scaled fonts
+// Fonts (gdi_fonts.cpp): faces found once (Arial's from its files, others
+// through fontconfig), scaled fonts
 // cached per device-space size.
 struct FontFace {
     cairo_font_face_t* cairoFace = nullptr;
@@ -89,7 +90,7 @@ struct ScaledFont {
 const FontFace* resolveFontFace(const char* family, bool bold, bool italic);
 // The font warm-up (warm_up.h): the stock system font, taken on the thread
 // that makes the GDI calls, and the work done on the warm-up thread:
-// fontconfig's set-up and that font's face, into the cache.
+// that font's face, into the cache.
 FontData fontToWarmUp();
 void warmUpFonts(const FontData& font);
 // The scaled font of a face at an em size in device pixels; null for an

@@ -2,9 +2,10 @@
 
 // Inside the layer: work that a program's first frame waits for, started
 // early on threads of their own while the program does its own work first.
-// Fontconfig reading its configuration and the system font's face take some
-// ten milliseconds; opening the X connection with its atoms and Cairo's
-// look at the server's extensions one or two more. Each is joined by the
+// The system font's face takes some ten milliseconds when fontconfig must
+// read its configuration first (Arial's, opened from its files, far less);
+// opening the X connection with its atoms and Cairo's look at the server's
+// extensions one or two more. Each is joined by the
 // first call that needs it, on the thread that makes the Win32 calls, so no
 // two threads ever use the same fonts or connection at once.
 

@@ -1,6 +1,7 @@
 // TextOutA: cell placement, background modes, Windows-1252 bytes, font sizes.
 
 #include <cairo.h>
+#include <unistd.h>
 
 #include <cstring>
 
@@ -212,6 +213,50 @@ TEST_F(ImageDC, CountsBytesAndDrawsNothingForNoBytes) {
     EXPECT_TRUE(TextOutA(dc, 10, 10, "Secilen", 1));
     const Ink ink = inkOf(dc, width, height);
     EXPECT_LT(ink.right - ink.left, 10);
+}
+
+struct StyleCase {
+    const char* name;
+    int weight;
+    BYTE italic;
+};
+
+const StyleCase styleCases[] = {
+    {"Regular", FW_NORMAL, 0}, {"Bold", FW_BOLD, 0}, {"Italic", FW_NORMAL, 1}, {"BoldItalic", FW_BOLD, 1}};
+
+// Arial's faces are opened straight from the Liberation Sans files, without
+// asking fontconfig; a font of the family "Liberation Sans" is matched by
+// fontconfig. The two draw the same pixels, so the shortcut takes the file
+// fontconfig would have chosen, with the same rendering options.
+TEST(ArialFaces, DrawAsTheFaceFontconfigMatches) {
+    if (access("/usr/share/fonts/truetype/msttcorefonts", F_OK) == 0) GTEST_SKIP() << "Arial itself is installed";
+    for (const StyleCase& style : styleCases) {
+        for (const int height : {-11, -16, 28}) {
+            HDC pictures[2];
+            int ink = 0;
+            for (int i = 0; i < 2; ++i) {
+                pictures[i] = offscreen::createImageDC(400, 50);
+                ASSERT_NE(pictures[i], nullptr);
+                const HFONT font = CreateFontA(height, 0, 0, 0, style.weight, style.italic, 0, 0, ANSI_CHARSET,
+                                               OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                               DEFAULT_PITCH, i == 0 ? "Arial" : "Liberation Sans");
+                const HGDIOBJ old = SelectObject(pictures[i], font);
+                TextOutA(pictures[i], 3, 3, "Se\xE7ilen d\xFCg\xFCm 1-14 : 2800", 25);
+                SelectObject(pictures[i], old);
+                DeleteObject(font);
+            }
+            int differences = 0;
+            for (int y = 0; y < 50; ++y) {
+                for (int x = 0; x < 400; ++x) {
+                    differences += offscreen::pixel(pictures[0], x, y) != offscreen::pixel(pictures[1], x, y);
+                    ink += gditest::inked(offscreen::pixel(pictures[0], x, y));
+                }
+            }
+            EXPECT_EQ(differences, 0) << style.name << " " << height;
+            EXPECT_GT(ink, 40) << style.name << " " << height;
+            for (HDC picture : pictures) offscreen::deleteImageDC(picture);
+        }
+    }
 }
 
 }  // namespace
