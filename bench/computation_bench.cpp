@@ -49,7 +49,7 @@ void parseOnly(benchmark::State& state, const std::vector<std::filesystem::path>
     }
 }
 
-// The specified operations as they stand: Graph, spanningTree, three buildMulticastTree.
+// The reference model as it stands: Graph, spanningTree, three buildMulticastTree.
 void referenceRun(benchmark::State& state, const std::filesystem::path& file)
 {
     for (auto _ : state) {
@@ -159,7 +159,7 @@ void registerComputationBenchmarks(std::vector<Comparison>& comparisons)
         })->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
     }
 
-    // The specified operations once on 1000 nodes, next to the engine (some 20 s).
+    // The reference model once on 1000 nodes, next to the engine (some 20 s).
     const auto matrixFile = largestMatrix->files.front();
     benchmark::RegisterBenchmark("reference/matrix1000", [matrixFile](benchmark::State& state) {
         referenceRun(state, matrixFile);

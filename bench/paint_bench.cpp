@@ -1,5 +1,6 @@
 // A full paint of the four panels into an image surface, next to a paint
-// that only fills a surface of the same size.
+// that only fills a surface of the same size: the bundled network, and a
+// random geometric network of 100 000 nodes on its computed map.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,8 @@
 #include <string>
 
 #include "app/computation_phase.h"
+#include "app/result_records.h"
+#include "bench/bench_support.h"
 #include "bench/comparison.h"
 #include "display/main_window.h"
 #include "platform/offscreen.h"
@@ -17,27 +20,36 @@
 
 namespace {
 
-// The result records of the bundled network with seed 1, as the window
-// would draw them; computed once.
-void fillResultRecords()
+// The records of one topology, as the window would draw them (seed 1),
+// handed to the window; computed again only when another topology is asked
+// for.
+void showRecordsOf(const std::string& topology)
 {
-    static const bool filled = [] {
-        apptest::ScratchDirectory directory;
-        std::filesystem::copy_file(NODVAREL_EXAMPLE_FILE, directory / "network.txt");
-        apptest::resetResultRecords();
-        if (runComputationPhase((directory / "network.txt").string(), 1u) != nullptr)
-            throw std::runtime_error("the bundled network does not load");
-        if (!registerMainWindowClass(nullptr))
-            throw std::runtime_error("cannot register the main window class");
-        return true;
-    }();
-    (void)filled;
+    static std::string shown;
+    if (shown == topology)
+        return;
+    static apptest::ScratchDirectory directory;
+    const std::filesystem::path file = directory / topology;
+    if (topology == "network.txt")
+        std::filesystem::copy_file(NODVAREL_EXAMPLE_FILE, file, std::filesystem::copy_options::overwrite_existing);
+    else if (!std::filesystem::exists(file))
+        bench::writeGeometricWan(file, 100000);
+    apptest::resetResultRecords();
+    if (runComputationPhase(file.string(), 1u) != nullptr)
+        throw std::runtime_error(topology + " does not load");
+    static const bool registered = registerMainWindowClass(nullptr);
+    if (!registered)
+        throw std::runtime_error("cannot register the main window class");
+    showInMainWindow(resultRecordsInput());
+    shown = topology;
 }
 
-void fourPanelPaint(benchmark::State& state, int width, int height)
+// As the window paints: without a journal.
+void fourPanelPaint(benchmark::State& state, const std::string& topology, int width, int height)
 {
-    fillResultRecords();
+    showRecordsOf(topology);
     HWND window = offscreen::createWindow(mainWindowClassName, width, height);
+    offscreen::keepJournal(window, false);
     for (auto _ : state)
         offscreen::paint(window);
     offscreen::destroyWindow(window);
@@ -67,10 +79,16 @@ void registerPaintBenchmarks(std::vector<Comparison>& comparisons)
     };
     for (const Size size : {Size{900, 600, 0.0}, Size{1920, 1080, 3.0}}) {
         const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height);
-        benchmark::RegisterBenchmark(("paint/" + name).c_str(), fourPanelPaint, size.width, size.height)
+        benchmark::RegisterBenchmark(("paint/" + name).c_str(), fourPanelPaint, std::string("network.txt"),
+                                     size.width, size.height)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("fill/" + name).c_str(), surfaceFill, size.width, size.height)
             ->Unit(benchmark::kMillisecond);
         comparisons.push_back({"paint/" + name, "fill/" + name, 0.0, size.cpuMillisecondsTarget});
     }
+    // The random geometric WAN of 100 000 nodes (three nearest neighbours,
+    // no coordinates: the computed layout), at the window's first size.
+    benchmark::RegisterBenchmark("paint/wan-100000/900x600", fourPanelPaint, std::string("wan-100000.edges"), 900, 600)
+        ->Unit(benchmark::kMillisecond);
+    comparisons.push_back({"paint/wan-100000/900x600", "fill/900x600", 0.0, 300.0});
 }

@@ -52,15 +52,23 @@ void addEllipticArc(cairo_t* cr, const Box& box, double start, double sweep) {
     const double rx = (box.right - box.left) / 2, ry = (box.bottom - box.top) / 2;
     const int pieces = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / (std::numbers::pi / 2) - 1e-9)));
     const double step = sweep / pieces;
-    const double k = 4.0 / 3.0 * std::tan(step / 4);
+    // The quarter turns of a whole ellipse, the commonest arc, share one factor.
+    static const double quarterTurnK = 4.0 / 3.0 * std::tan(-std::numbers::pi / 2 / 4);
     double a = start;
-    cairo_move_to(cr, cx + rx * std::cos(a), cy + ry * std::sin(a));
+    double ca = std::cos(a), sa = std::sin(a);
+    cairo_move_to(cr, cx + rx * ca, cy + ry * sa);
+    // Quarter turns clockwise on screen: (cos, sin) turns to (sin, -cos)
+    // without another sine and cosine.
+    const bool quarterTurns = step == -std::numbers::pi / 2;
+    const double k = quarterTurns ? quarterTurnK : 4.0 / 3.0 * std::tan(step / 4);
     for (int i = 0; i < pieces; ++i) {
         const double b = a + step;
-        const double ca = std::cos(a), sa = std::sin(a), cb = std::cos(b), sb = std::sin(b);
+        const double cb = quarterTurns ? sa : std::cos(b), sb = quarterTurns ? -ca : std::sin(b);
         cairo_curve_to(cr, cx + rx * (ca - k * sa), cy + ry * (sa + k * ca), cx + rx * (cb + k * sb),
                        cy + ry * (sb - k * cb), cx + rx * cb, cy + ry * sb);
         a = b;
+        ca = cb;
+        sa = sb;
     }
 }
 
@@ -97,7 +105,8 @@ void drawOwnFigures(HDC__& dc, const PenData& p, const Mapping& m) {
         cairo_path_destroy(path);
         return;
     }
-    const std::vector<PathFigure> figures = figuresOf(*path);
+    const PathFigures parsed = figuresOf(*path);
+    const std::vector<PathFigure>& figures = parsed.figures;
     const bool image = !dc.svg && cairo_surface_get_type(dc.surface) == CAIRO_SURFACE_TYPE_IMAGE;
     const bool round = p.cap == CAIRO_LINE_CAP_ROUND && p.join == CAIRO_LINE_JOIN_ROUND;
     const bool onePixel = p.cosmetic || p.width <= 0.0;
@@ -289,7 +298,7 @@ BOOL Arc(HDC hdc, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4
     // Counter-clockwise on screen from the start radial to the end radial;
     // equal radials give the whole ellipse.
     const double start = radialAngle(box, m.x(x3), m.y(y3));
-    const double end = radialAngle(box, m.x(x4), m.y(y4));
+    const double end = x4 == x3 && y4 == y3 ? start : radialAngle(box, m.x(x4), m.y(y4));
     double turn = std::fmod(start - end, 2 * std::numbers::pi);
     if (turn <= 0.0) turn += 2 * std::numbers::pi;
     return figure(*dc, false, [&](cairo_t* cr) {

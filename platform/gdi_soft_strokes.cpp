@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstring>
 #include <numbers>
+#include <vector>
 
 #include "platform/gdi_state.h"
 
@@ -75,6 +76,48 @@ void blendSpan(const ImagePixels& image, int row, Columns span, const SoftPen& p
     }
 }
 
+// The coverages of a shape of a few pixels, gathered over its box and then
+// blended scaled to the shape's area: over a shape this small a linear ramp
+// overstates the ink by a tenth or more.
+class SmallShape {
+public:
+    SmallShape(int left, int top, int right, int bottom)
+        : left(left), top(top), right(right), bottom(bottom), columns(right - left + 1) {
+        std::vector<double>& all = coverages();
+        all.resize(static_cast<std::size_t>(columns) * (bottom - top + 1));
+        values = all.data();
+    }
+    // Every pixel of the box is set once, row by row.
+    void set(int x, int row, double c) {
+        values[static_cast<std::size_t>(row - top) * columns + (x - left)] = c;
+        ink += c;
+    }
+    void blend(const ImagePixels& image, std::uint32_t rgb, double area) const {
+        if (ink <= 0.0) return;
+        const double scale = std::min(1.0, area / ink);
+        for (int row = std::max(0, top); row <= std::min(image.height - 1, bottom); ++row) {
+            unsigned char* line = image.data + static_cast<std::ptrdiff_t>(row) * image.stride;
+            for (int x = std::max(0, left); x <= std::min(image.width - 1, right); ++x) {
+                const double c = values[static_cast<std::size_t>(row - top) * columns + (x - left)] * scale;
+                if (c > 0.0) blendPixel(line + 4 * x, rgb, c);
+            }
+        }
+    }
+
+private:
+    static std::vector<double>& coverages() {
+        thread_local std::vector<double> values;
+        return values;
+    }
+    int left, top, right, bottom, columns;
+    double* values = nullptr;
+    double ink = 0.0;
+};
+
+// Capsules no longer than this on either axis, in device pixels, take the
+// short way.
+constexpr double shortCapsule = 3.0;
+
 // Cairo keeps path coordinates in 24.8 fixed point: a 256th of a pixel.
 bool near(double a, double b) { return std::fabs(a - b) <= 0.01; }
 
@@ -96,31 +139,73 @@ bool wholeEllipseOf(const PathFigure& figure, const cairo_path_t& path, EllipseS
         !near(p[4].y, p[0].y))
         return false;
     // P0 = c + (rx cos a, ry sin a) and P1 = c + (rx sin a, -ry cos a) a quarter turn on.
-    const double rx = std::hypot(p[0].x - cx, p[1].x - cx), ry = std::hypot(p[0].y - cy, p[1].y - cy);
-    if (rx < 1.0 || ry < 1.0) return false;
-    const double start = std::atan2((p[0].y - cy) / ry, (p[0].x - cx) / rx);
+    const double ex = p[0].x - cx, fx = p[1].x - cx, ey = p[0].y - cy, fy = p[1].y - cy;
+    const double rx = std::sqrt(ex * ex + fx * fx), ry = std::sqrt(ey * ey + fy * fy);
+    // A box of one pixel or less has a radius of 0 on its axis. Under a
+    // pixel on one axis only, the ellipse is left to Cairo: neither of the
+    // distances of blendRing serves there.
+    if ((rx < 1.0) != (ry < 1.0)) return false;
+
     // Every control point where a quarter arc of that ellipse puts it.
-    const double step = -std::numbers::pi / 2, k = 4.0 / 3.0 * std::tan(step / 4);
-    double a = start;
+    // Each quarter turn on, (cos, sin) turns to (sin, -cos).
+    static const double k = 4.0 / 3.0 * std::tan(-std::numbers::pi / 8);
+    // The start angle's cosine and sine, as the first point gives them.
+    double ca = rx > 0.0 ? (p[0].x - cx) / rx : 1.0, sa = ry > 0.0 ? (p[0].y - cy) / ry : 0.0;
     int piece = 0;
     for (int i = figure.firstElement; i < figure.endElement; i += path.data[i].header.length) {
         if (path.data[i].header.type != CAIRO_PATH_CURVE_TO) continue;
-        const double b = a + step;
-        const double ca = std::cos(a), sa = std::sin(a), cb = std::cos(b), sb = std::sin(b);
+        const double cb = sa, sb = -ca;
         const cairo_path_data_t* d = &path.data[i];
         if (!near(d[1].point.x, cx + rx * (ca - k * sa)) || !near(d[1].point.y, cy + ry * (sa + k * ca)) ||
             !near(d[2].point.x, cx + rx * (cb + k * sb)) || !near(d[2].point.y, cy + ry * (sb - k * cb)) ||
             !near(d[3].point.x, cx + rx * cb) || !near(d[3].point.y, cy + ry * sb))
             return false;
-        a = b;
+        ca = cb;
+        sa = sb;
         ++piece;
     }
     ellipse = {cx, cy, rx, ry};
     return piece == 4;
 }
 
+namespace {
+
+// A capsule of a round pen no longer than a few pixels (the links of a dense
+// map): the few pixels of its box, each by its distance to the segment, the
+// ink scaled to the capsule's area. The row-by-row spans of blendCapsule
+// cost more to set up than they save here.
+void blendShortCapsule(const ImagePixels& image, Point a, Point b, double dx, double dy, const SoftPen& pen) {
+    const double reach = pen.halfX + 0.5;
+    const int top = static_cast<int>(std::floor(std::min(a.y, b.y) - reach));
+    const int bottom = static_cast<int>(std::ceil(std::max(a.y, b.y) + reach - 1.0));
+    const int left = static_cast<int>(std::floor(std::min(a.x, b.x) - reach));
+    const int right = static_cast<int>(std::ceil(std::max(a.x, b.x) + reach - 1.0));
+    if (bottom < 0 || top >= image.height || right < 0 || left >= image.width) return;
+    const double squared = dx * dx + dy * dy;
+    const double inverseSquared = squared > 0.0 ? 1.0 / squared : 0.0;
+    SmallShape shape(left, top, right, bottom);
+    for (int row = top; row <= bottom; ++row) {
+        const double py = row + 0.5 - a.y;
+        for (int x = left; x <= right; ++x) {
+            const double px = x + 0.5 - a.x;
+            const double t = std::clamp((px * dx + py * dy) * inverseSquared, 0.0, 1.0);
+            const double ox = px - t * dx, oy = py - t * dy;
+            shape.set(x, row, coverageAt(std::sqrt(ox * ox + oy * oy) - pen.halfX));
+        }
+    }
+    // The pen's disc swept along the segment.
+    shape.blend(image, pen.rgb, 2 * pen.halfX * std::sqrt(squared) + std::numbers::pi * pen.halfX * pen.halfX);
+}
+
+}  // namespace
+
 void blendCapsule(const ImagePixels& image, Point a, Point b, const SoftPen& pen) {
-    const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    if (pen.halfX == pen.halfY && pen.halfX <= 1.0 && std::fabs(dx) <= shortCapsule && std::fabs(dy) <= shortCapsule) {
+        blendShortCapsule(image, a, b, dx, dy, pen);
+        return;
+    }
+    const double length = std::sqrt(dx * dx + dy * dy);
     // The segment where the pen is a unit circle: there t, the position
     // along it, tells the body (0 < t < 1) from the round ends.
     const double inverseX = 1.0 / pen.halfX, inverseY = 1.0 / pen.halfY;
@@ -134,14 +219,20 @@ void blendCapsule(const ImagePixels& image, Point a, Point b, const SoftPen& pen
         normalY = dx / length;
         reach = std::hypot(normalX * pen.halfX, normalY * pen.halfY);
     }
+    // A round pen's distance is radial, in pen radii: no direction to weigh.
+    const bool round = pen.halfX == pen.halfY;
     auto end = [&](double qx, double qy) {
         const double r = std::sqrt(qx * qx + qy * qy);
         if (r < 1e-9) return 1.0;
+        if (round) return coverageAt((r - 1.0) * pen.halfX);
         return coverageAt(deviceDistance(r - 1.0, qx / r, qy / r, pen));
     };
-    const double marginX = pen.halfX + 1.0, marginY = pen.halfY + 1.0;
-    const int top = std::max(0, static_cast<int>(std::floor(std::min(a.y, b.y) - marginY)));
-    const int bottom = std::min(image.height - 1, static_cast<int>(std::ceil(std::max(a.y, b.y) + marginY)));
+    // Coverage ends half a pixel past the pen's reach; a quarter more allows
+    // for the distance of an elliptical pen being an approximate one.
+    const double marginX = pen.halfX + 0.75, marginY = pen.halfY + 0.75;
+    // The rows whose pixel centres (row + 0.5) lie within the margin.
+    const int top = std::max(0, static_cast<int>(std::floor(std::min(a.y, b.y) - marginY - 0.5)));
+    const int bottom = std::min(image.height - 1, static_cast<int>(std::ceil(std::max(a.y, b.y) + marginY - 0.5)));
     const double left = std::min(a.x, b.x) - marginX, right = std::max(a.x, b.x) + marginX;
     for (int row = top; row <= bottom; ++row) {
         const double y = row + 0.5;
@@ -155,7 +246,7 @@ void blendCapsule(const ImagePixels& image, Point a, Point b, const SoftPen& pen
             last = std::min(last, middle + across);
         }
         const double qy = (y - a.y) * inverseY, rowAcross = (y - a.y) * normalY;
-        const Columns span = columns(first, last);
+        const Columns span = columns(first - 0.5, last - 0.5);
         const int from = std::max(0, span.from), to = std::min(image.width - 1, span.to);
         if (from > to) continue;
         unsigned char* line = image.data + static_cast<std::ptrdiff_t>(row) * image.stride;
@@ -187,7 +278,69 @@ void blendCapsule(const ImagePixels& image, Point a, Point b, const SoftPen& pen
     }
 }
 
+namespace {
+
+// A ring of a radius under a pixel on both axes: a few pixels, each of them
+// near the centre, where the first-order distance of blendRing fails. Its
+// distance is taken along the ray from the centre, where the pen is a unit
+// circle: from the point to the ellipse along that ray, less the pen's
+// reach (exact for a circle under a round pen).
+void blendSmallRing(const ImagePixels& image, const EllipseShape& e, const SoftPen& pen) {
+    const double A = e.rx / pen.halfX, B = e.ry / pen.halfY;
+    const double inverseX = 1.0 / pen.halfX, inverseY = 1.0 / pen.halfY;
+    // A circle under a round pen (its radii equal to the 256th of a pixel
+    // that Cairo keeps path points in): the distance is radial, in pen radii.
+    const bool circular = pen.halfX == pen.halfY && std::fabs(e.rx - e.ry) <= 0.01;
+    // The pixels whose centres (x + 0.5) lie within the pen's reach and the
+    // half pixel past it; for an ellipse, whose distance is an approximate
+    // one, a quarter more.
+    const double spare = circular ? 0.5 : 0.75;
+    const double reachX = e.rx + pen.halfX + spare, reachY = e.ry + pen.halfY + spare;
+    const int top = static_cast<int>(std::floor(e.cy - reachY));
+    const int bottom = static_cast<int>(std::ceil(e.cy + reachY - 1.0));
+    const int left = static_cast<int>(std::floor(e.cx - reachX));
+    const int right = static_cast<int>(std::ceil(e.cx + reachX - 1.0));
+    const double meanRadius = (A + B) / 2;
+    if (bottom < 0 || top >= image.height || right < 0 || left >= image.width) return;
+    SmallShape shape(left, top, right, bottom);
+    for (int row = top; row <= bottom; ++row) {
+        const double qy = (row + 0.5 - e.cy) * inverseY;
+        for (int x = left; x <= right; ++x) {
+            const double qx = (x + 0.5 - e.cx) * inverseX;
+            const double r = std::sqrt(qx * qx + qy * qy);
+            double c;
+            if (circular) {
+                c = coverageAt((std::fabs(r - meanRadius) - 1.0) * pen.halfX);
+            } else if (r < 1e-9) {
+                c = coverageAt(deviceDistance(std::min(A, B) - 1.0, 1.0, 0.0, pen));
+            } else {
+                const double ux = qx / r, uy = qy / r;
+                // The ellipse's radius along the ray, 1 / sqrt((ux / A)^2 + (uy / B)^2);
+                // 0 off the axis of an ellipse flattened to a line.
+                double radius = 0.0;
+                if ((A > 0.0 || ux == 0.0) && (B > 0.0 || uy == 0.0)) {
+                    const double gx = ux == 0.0 ? 0.0 : ux / A, gy = uy == 0.0 ? 0.0 : uy / B;
+                    radius = 1.0 / std::sqrt(gx * gx + gy * gy);
+                }
+                c = coverageAt(deviceDistance(std::fabs(r - radius) - 1.0, ux, uy, pen));
+            }
+            shape.set(x, row, c);
+        }
+    }
+    // The pen swept around the ellipse, where the pen is a unit circle: the
+    // ellipse grown by 1, less the hole of the ellipse shrunk by 1 if it has one.
+    const double hole = A > 1.0 && B > 1.0 ? (A - 1.0) * (B - 1.0) : 0.0;
+    const double area = std::numbers::pi * ((A + 1.0) * (B + 1.0) - hole) * pen.halfX * pen.halfY;
+    shape.blend(image, pen.rgb, area);
+}
+
+}  // namespace
+
 void blendRing(const ImagePixels& image, const EllipseShape& e, const SoftPen& pen) {
+    if (e.rx < 1.0 && e.ry < 1.0) {
+        blendSmallRing(image, e, pen);
+        return;
+    }
     // The ellipse where the pen is a unit circle, as (x / A)^2 + (y / B)^2 = 1.
     const double A = e.rx / pen.halfX, B = e.ry / pen.halfY;
     // Beyond half a pixel past the pen nothing is covered; a quarter more

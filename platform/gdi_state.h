@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -161,13 +162,19 @@ struct Point {
     double x, y;
 };
 struct PathFigure {
-    std::vector<Point> points;  // the end point of every element: segments run between them
+    std::span<const Point> points;  // the end point of every element: segments run between them
     bool closed = false;
     bool curved = false;
-    int firstElement = 0;       // the figure's elements in the path: [first, end)
+    int firstElement = 0;           // the figure's elements in the path: [first, end)
     int endElement = 0;
 };
-std::vector<PathFigure> figuresOf(const cairo_path_t& path);
+// The figures of a path and the points they show, all in one array: a
+// path of a dense map holds thousands of figures.
+struct PathFigures {
+    std::vector<Point> points;
+    std::vector<PathFigure> figures;
+};
+PathFigures figuresOf(const cairo_path_t& path);
 // Adds the path elements [first, end) to the current path.
 void appendElements(cairo_t* cr, const cairo_path_t& path, int first, int end);
 

@@ -38,6 +38,14 @@ const SoftCase softCases[] = {
     {"CircleThreeQuarters", Shape::Circle, 300, 225, 2, 50, 50, 70, 70},
     {"EllipseFullHdScale", Shape::Circle, 640, 405, 2, 100, 100, 120, 120},
     {"LargeEllipse", Shape::Circle, 400, 300, 4, 40, 30, 360, 270},
+    // Links of a dense map: a few pixels long, and a dot.
+    {"ShortLine", Shape::Line, 90, 68, 1, 100, 100, 110, 106},
+    {"ShortSteepLine", Shape::Line, 90, 68, 1, 200, 100, 203, 112},
+    {"DotOfARoundPen", Shape::Line, 80, 60, 9, 150, 150, 150, 150},
+    // Node circles of a dense map: radii under a pixel, a pen of one.
+    {"CircleUnderAPixel", Shape::Circle, 90, 68, 1, 100, 100, 110, 110},
+    {"CircleOfOnePixelBox", Shape::Circle, 90, 68, 1, 200, 100, 208, 108},
+    {"SmallCircleWidePen", Shape::Circle, 120, 90, 8, 100, 100, 110, 110},
 };
 
 class SoftStroke : public ImageDC, public ::testing::WithParamInterface<SoftCase> {};
@@ -106,7 +114,7 @@ TEST_P(SoftStroke, MatchesCairosStroker) {
         }
     }
     cairo_surface_destroy(reference);
-    ASSERT_GT(theirs, 20.0);
+    ASSERT_GT(theirs, 2.0);
     EXPECT_NEAR(ours / theirs, 1.0, 0.04) << "ink " << ours << " against " << theirs;
     EXPECT_LT(worst, 0.3) << "largest difference of one pixel's coverage";
 }
