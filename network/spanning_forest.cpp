@@ -1,44 +1,9 @@
 #include <numeric>
-#include <utility>
 
+#include "network/disjoint_sets.h"
 #include "network/spanning_forest.h"
 
 namespace {
-
-// Trees of the forest so far, after Rem: every node points to a node of its
-// tree with an index at least its own, a root to itself; joining splices
-// the two paths as it climbs them. One array and no second pass.
-class DisjointSets {
-public:
-    explicit DisjointSets(int nodeCount) : parent(static_cast<std::size_t>(nodeCount))
-    {
-        std::iota(parent.begin(), parent.end(), 0);
-    }
-
-    // False when a and b already share a tree.
-    bool join(int a, int b)
-    {
-        while (parent[a] != parent[b]) {
-            if (parent[a] < parent[b]) {
-                if (parent[a] == a) {
-                    parent[a] = parent[b];
-                    return true;
-                }
-                a = std::exchange(parent[a], parent[b]);
-            } else {
-                if (parent[b] == b) {
-                    parent[b] = parent[a];
-                    return true;
-                }
-                b = std::exchange(parent[b], parent[a]);
-            }
-        }
-        return false;
-    }
-
-private:
-    std::vector<int> parent;
-};
 
 // Edges by end node, in compressed rows.
 void buildAdjacency(SpanningForest& forest)

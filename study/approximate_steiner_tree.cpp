@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
+#include "network/disjoint_sets.h"
 #include "study/tree_paths.h"
 
 namespace {
@@ -11,29 +11,6 @@ namespace {
 struct Bridge {
     double cost;
     int link;
-};
-
-class MemberSets {
-public:
-    explicit MemberSets(int count) : parent(count) { std::iota(parent.begin(), parent.end(), 0); }
-    int find(int set)
-    {
-        while (parent[set] != set)
-            set = parent[set] = parent[parent[set]];
-        return set;
-    }
-    bool join(int a, int b)
-    {
-        a = find(a);
-        b = find(b);
-        if (a == b)
-            return false;
-        parent[b] = a;
-        return true;
-    }
-
-private:
-    std::vector<int> parent;
 };
 
 }  // namespace
@@ -58,7 +35,7 @@ std::vector<TopologyLink> approximateSteinerTree(DijkstraSearch& search, std::sp
     std::vector<int> memberIndex(graph.nodeCount, -1);
     for (int i = 0; i < static_cast<int>(group.size()); ++i)
         memberIndex[group[i]] = i;
-    MemberSets sets(static_cast<int>(group.size()));
+    DisjointSets sets(static_cast<int>(group.size()));
     TreePaths tree(graph);
     for (int member : group)
         tree.addNode(member);
