@@ -2,25 +2,16 @@
 // the spanning tree and the three multicast runs into the result records.
 // Every input must end in a normal run or one of the loading messages.
 
-#include <stdlib.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
+#include "tests/fuzz/fuzz_work_directory.h"
 #include "tests/fuzz/topology_input.h"
 
 namespace {
 
-std::string workDirectory;
 std::string topologyPath;
-
-void removeWorkDirectory()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(workDirectory, ignored);
-}
 
 }  // namespace
 
@@ -34,19 +25,10 @@ extern "C" const char* __asan_default_options()
     return "allocator_may_return_null=1:max_allocation_size_mb=2048";
 }
 
-// The topology file and the reports live in a private directory for the
-// life of the process, so parallel jobs never share files. The working
-// directory stays where libFuzzer resolves corpus paths and writes crash files.
+// The topology file and the reports live in a private directory of the process.
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "nodvarel-fuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        std::perror("nodvarel fuzz: private directory");
-        std::exit(1);
-    }
-    workDirectory = pattern;
-    topologyPath = workDirectory + "/network.txt";
-    std::atexit(removeWorkDirectory);
+    topologyPath = makeFuzzWorkDirectory() + "/network.txt";
     return 0;
 }
 
