@@ -109,7 +109,7 @@ Topology readMatrixFile(const std::string& fileName)
 
     std::error_code error;
     if (std::filesystem::is_directory(fileName, error))
-        throw std::runtime_error(std::string(openFailure) + ": " + fileName + " is a directory");
+        throw std::runtime_error(std::string(openFailure) + ": " + fileName + ": it is a directory");
     std::ifstream file(fileName);
     if (!file) {
         const int reason = errno;

@@ -97,17 +97,28 @@ TEST_F(SnapshotTool, TopologyThatCannotBeLoadedIsAnError)
 // The readers name the file in their messages, the tool in front of them: once is enough.
 TEST_F(SnapshotTool, LoadFailuresNameTheFileOnce)
 {
-    const std::string gml = "graph [\n  node [ id 0 ]\n  edge [ source 0 target 7 ]\n]\n";
-    std::ofstream(scratch / "broken.gml") << gml;
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"--file", "broken.gml"}, {"--file", "network.txt", "--weight", "km"}}) {
-        std::vector<std::string> command = arguments;
+    std::ofstream(scratch / "broken.gml") << "graph [\n  node [ id 0 ]\n  edge [ source 0 target 7 ]\n]\n";
+    std::ofstream(scratch / "short.txt") << "3\n0 1 x\n";
+    fs::create_directory(scratch / "folder.txt");
+    const struct {
+        std::vector<std::string> arguments;
+        std::string text;  // what the message still says after the file name
+    } cases[] = {
+        {{"--file", "broken.gml"}, "edge"},
+        {{"--file", "network.txt", "--weight", "km"}, "--weight applies to GML files and edge lists"},
+        {{"--file", "short.txt"}, "Graph can not be read to matrix from file: line 2, column 5: "},
+        {{"--file", "folder.txt"}, "Graph file can not be opened for reading: it is a directory"},
+        {{"--file", "missing.txt"}, "Graph file can not be opened for reading: "},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> command = c.arguments;
         command.insert(command.end(), {"--out", "none.png"});
         const ToolRun run = snapshot(command);
-        EXPECT_EQ(run.exitCode, 1) << arguments[1];
-        const std::string once = "nodvarel-snapshot: " + arguments[1] + ": ";
+        EXPECT_EQ(run.exitCode, 1) << c.arguments[1];
+        const std::string once = "nodvarel-snapshot: " + c.arguments[1] + ": ";
         EXPECT_EQ(run.err.compare(0, once.size(), once), 0) << run.err;
-        EXPECT_EQ(run.err.find(arguments[1], once.size()), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find(c.arguments[1], once.size()), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.text, once.size()), std::string::npos) << run.err;
     }
 }
 

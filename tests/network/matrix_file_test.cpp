@@ -160,7 +160,7 @@ TEST(MatrixFile, FilesThatCannotBeOpenedAreNamedWithTheReason)
     ScratchDirectory dir;
     std::filesystem::create_directory(dir / "network.txt");
     EXPECT_EQ(readFailure(dir.file("network.txt")),
-              "Graph file can not be opened for reading: " + dir.file("network.txt") + " is a directory");
+              "Graph file can not be opened for reading: " + dir.file("network.txt") + ": it is a directory");
     const std::string missing = readFailure(dir.file("missing.txt"));
     const std::string named = "Graph file can not be opened for reading: " + dir.file("missing.txt") + ": ";
     EXPECT_EQ(missing.rfind(named, 0), 0u) << missing;
