@@ -41,21 +41,6 @@ void noteMulticastRun(const MulticastOutcome& outcome, int run, std::vector<std:
                         std::to_string(outcome.partsSpanned) + " parts of the network");
 }
 
-// The readers name the file in a message, at its start or after the matrix
-// reader's failure text ("Graph can not be read to matrix from file: F: line
-// 3, ..."); the programs put the file name in front of every message
-// themselves, so the reader's is taken off here.
-std::string withoutFileName(std::string message, const std::string& fileName)
-{
-    const std::string prefix = fileName + ": ";
-    if (message.compare(0, prefix.size(), prefix) == 0)
-        return message.erase(0, prefix.size());
-    const std::string inner = ": " + prefix;
-    if (const std::size_t at = message.find(inner); at != std::string::npos)
-        message.erase(at + 2, prefix.size());
-    return message;
-}
-
 void computeAndRecord(const std::string& fileName, const std::string& weight, std::optional<unsigned> seed,
                       PhaseReport& report)
 {

@@ -52,3 +52,14 @@ Topology loadTopology(const std::string& fileName, const std::string& weight)
         throw std::runtime_error(fileName + ": --weight applies to GML files and edge lists");
     return readMatrixFile(fileName);
 }
+
+std::string withoutFileName(std::string message, const std::string& fileName)
+{
+    const std::string prefix = fileName + ": ";
+    if (message.compare(0, prefix.size(), prefix) == 0)
+        return message.erase(0, prefix.size());
+    const std::string inner = ": " + prefix;
+    if (const std::size_t at = message.find(inner); at != std::string::npos)
+        message.erase(at + 2, prefix.size());
+    return message;
+}

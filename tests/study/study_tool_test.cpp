@@ -118,6 +118,7 @@ TEST(StudyTool, FailuresNameTheirCauseAndLeaveNoCsv)
 {
     ScratchDirectory scratch;
     scratch.write("broken.gml", "graph [\n  node [ id 0 ]\n  edge [ source 0 target 7 ]\n]\n");
+    scratch.write("short.txt", "3\n0 1 x\n");
     const std::string abilene = topologies + "/Abilene.gml";
     const std::vector<FailureCase> cases{
         {{}, 2, "no topology: give it with --file TOPOLOGY"},
@@ -134,6 +135,7 @@ TEST(StudyTool, FailuresNameTheirCauseAndLeaveNoCsv)
         {{"--file", abilene, "--colour", "red"}, 2, "unknown option '--colour'"},
         {{"--file", "missing.gml"}, 1, "missing.gml"},
         {{"--file", "broken.gml"}, 1, "broken.gml: line 3"},
+        {{"--file", "short.txt"}, 1, "study: short.txt: Graph can not be read to matrix from file: line 2, column 5"},
         {{"--file", abilene, "--sizes", "6,12"}, 1, "no connected part holds a group of 12 nodes: the largest has 11"},
         {{"--file", abilene, "--weight", "colour"}, 1, "line 118: link 1 - 2 (\"New York\" - \"Chicago\") has no colour"},
         {{"--file", abilene, "--out", "no/such/dir/study.csv"}, 1, "no/such/dir/study.csv: cannot be written"},

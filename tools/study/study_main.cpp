@@ -54,10 +54,10 @@ int study(const StudyOptions& options)
     try {
         topology = loadTopology(options.file, options.weight);
     } catch (const std::exception& error) {
-        return fail(inputFailure, error.what());
+        return fail(inputFailure, options.file + ": " + withoutFileName(error.what(), options.file));
     }
     for (const std::string& warning : topology.warnings)
-        std::fprintf(stderr, "nodvarel-study: %s: %s\n", options.file.c_str(), warning.c_str());
+        std::fprintf(stderr, "nodvarel-study: %s: %s\n", options.file.c_str(), withoutFileName(warning, options.file).c_str());
 
     const StudyNetwork network(topology);
     for (int size : options.sizes) {
