@@ -13,7 +13,6 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
-#include <numeric>
 #include <queue>
 #include <set>
 #include <sstream>
@@ -22,6 +21,7 @@
 
 #include "app_test_support.h"
 #include "child_process.h"
+#include "tests/support/node_parts.h"
 #include "topology/load_topology.h"
 
 namespace fs = std::filesystem;
@@ -117,25 +117,6 @@ double primForestCost(const Topology& topology)
     return cost;
 }
 
-// Parts of a graph on nodeCount nodes, by union-find.
-class Parts {
-public:
-    explicit Parts(int nodeCount) : parent(nodeCount) { std::iota(parent.begin(), parent.end(), 0); }
-    int of(int node) { return parent[node] == node ? node : parent[node] = of(parent[node]); }
-    bool join(int a, int b)
-    {
-        a = of(a);
-        b = of(b);
-        if (a == b)
-            return false;
-        parent[a] = b;
-        return true;
-    }
-
-private:
-    std::vector<int> parent;
-};
-
 class SharedTopology : public ::testing::TestWithParam<NetworkCase> {
 protected:
     void SetUp() override
@@ -172,7 +153,7 @@ TEST_P(SharedTopology, OpensInTheSnapshotToolWithSoundReports)
     std::set<std::pair<int, int>> linkPairs, forestPairs;
     for (const TopologyLink& link : topology.links)
         linkPairs.insert({link.from, link.to});
-    Parts forestParts(topology.nodeCount), linkParts(topology.nodeCount);
+    NodeParts forestParts(topology.nodeCount), linkParts(topology.nodeCount);
     int parts = topology.nodeCount;
     for (const TopologyLink& link : topology.links)
         parts -= linkParts.join(link.from, link.to);
@@ -203,7 +184,7 @@ TEST_P(SharedTopology, OpensInTheSnapshotToolWithSoundReports)
         for (int member = 0; memberLine >> member;)
             members.insert(member - 1);
         std::map<int, int> degree;
-        Parts treeParts(topology.nodeCount);
+        NodeParts treeParts(topology.nodeCount);
         int treeEdges = 0;
         for (const ReportEdge& edge : edgeLines(lines, 3, lines.size())) {
             EXPECT_TRUE(forestPairs.count({edge.from, edge.to})) << edge.from + 1 << " - " << edge.to + 1;

@@ -9,29 +9,9 @@
 #include <stdexcept>
 #include <utility>
 
+#include "tests/support/node_parts.h"
+
 namespace studytest {
-
-namespace {
-
-class Components {
-public:
-    explicit Components(int count) : parent(count) { std::iota(parent.begin(), parent.end(), 0); }
-    int find(int v) { return parent[v] == v ? v : parent[v] = find(parent[v]); }
-    bool join(int a, int b)
-    {
-        a = find(a);
-        b = find(b);
-        if (a == b)
-            return false;
-        parent[b] = a;
-        return true;
-    }
-
-private:
-    std::vector<int> parent;
-};
-
-}  // namespace
 
 Topology topologyOf(int nodeCount, std::vector<TopologyLink> links)
 {
@@ -101,7 +81,7 @@ testing::AssertionResult isTreeOfGroup(const Topology& topology, std::span<const
                                        std::span<const int> group)
 {
     std::set<std::pair<int, int>> seen;
-    Components pieces(topology.nodeCount);
+    NodeParts pieces(topology.nodeCount);
     std::vector<int> degree(topology.nodeCount, 0);
     std::set<int> nodes(group.begin(), group.end());
     for (const TopologyLink& link : tree) {
@@ -120,7 +100,7 @@ testing::AssertionResult isTreeOfGroup(const Topology& topology, std::span<const
         nodes.insert(link.to);
     }
     for (int node : nodes)
-        if (pieces.find(node) != pieces.find(group[0]))
+        if (pieces.of(node) != pieces.of(group[0]))
             return testing::AssertionFailure() << "node " << node << " is not connected to member " << group[0];
     for (int node : nodes)
         if (degree[node] == 1 && std::find(group.begin(), group.end(), node) == group.end())
@@ -151,7 +131,7 @@ double bruteForceSteinerCost(const Topology& topology, std::span<const int> grou
                 ++count;
             }
         }
-        Components pieces(topology.nodeCount);
+        NodeParts pieces(topology.nodeCount);
         double cost = 0.0;
         int joined = 0;
         for (const TopologyLink& link : ranked) {

@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <numeric>
 #include <string>
 
+#include "tests/support/node_parts.h"
 #include "tests/topology/topology_test_support.h"
 #include "topology/link_weights.h"
 #include "topology/load_topology.h"
@@ -59,23 +59,11 @@ const ZooNetwork zoo[] = {
 
 int partCount(const Topology& topology)
 {
-    std::vector<int> parent(static_cast<std::size_t>(topology.nodeCount));
-    std::iota(parent.begin(), parent.end(), 0);
-    const auto root = [&](int v) {
-        while (parent[static_cast<std::size_t>(v)] != v)
-            v = parent[static_cast<std::size_t>(v)] = parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(v)])];
-        return v;
-    };
-    int parts = topology.nodeCount;
-    for (const TopologyLink& link : topology.links) {
-        const int a = root(link.from);
-        const int b = root(link.to);
-        if (a != b) {
-            parent[static_cast<std::size_t>(a)] = b;
-            --parts;
-        }
-    }
-    return parts;
+    NodeParts parts(topology.nodeCount);
+    int count = topology.nodeCount;
+    for (const TopologyLink& link : topology.links)
+        count -= parts.join(link.from, link.to);
+    return count;
 }
 
 // The warnings say how many self loops and parallel edges were dropped.
