@@ -3,23 +3,16 @@
 #include <unordered_map>
 
 #include "layout/hop_distances.h"
+#include "topology/link_rows.h"
 
 LinkAdjacency buildLinkAdjacency(int nodeCount, const std::vector<TopologyLink>& links)
 {
     LinkAdjacency adjacency;
-    adjacency.first.assign(nodeCount + 1, 0);
-    for (const TopologyLink& link : links) {
-        ++adjacency.first[link.from + 1];
-        ++adjacency.first[link.to + 1];
-    }
-    for (int n = 0; n < nodeCount; ++n)
-        adjacency.first[n + 1] += adjacency.first[n];
-    adjacency.neighbours.resize(adjacency.first[nodeCount]);
-    std::vector<int> next(adjacency.first.begin(), adjacency.first.end() - 1);
-    for (const TopologyLink& link : links) {
-        adjacency.neighbours[next[link.from]++] = link.to;
-        adjacency.neighbours[next[link.to]++] = link.from;
-    }
+    adjacency.neighbours.resize(2 * links.size());
+    adjacency.first = linkRows(nodeCount, links, [&](int i, int atFrom, int atTo) {
+        adjacency.neighbours[atFrom] = links[i].to;
+        adjacency.neighbours[atTo] = links[i].from;
+    });
     return adjacency;
 }
 

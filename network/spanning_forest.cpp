@@ -1,30 +1,20 @@
-#include <numeric>
-
 #include "network/disjoint_sets.h"
 #include "network/spanning_forest.h"
+#include "topology/link_rows.h"
 
 namespace {
 
 // Edges by end node, in compressed rows.
 void buildAdjacency(SpanningForest& forest)
 {
-    forest.adjacencyStart.assign(static_cast<std::size_t>(forest.nodeCount) + 1, 0);
-    for (const TopologyLink& edge : forest.edges) {
-        ++forest.adjacencyStart[edge.from + 1];
-        ++forest.adjacencyStart[edge.to + 1];
-    }
-    std::partial_sum(forest.adjacencyStart.begin(), forest.adjacencyStart.end(), forest.adjacencyStart.begin());
     forest.adjacentEdges.resize(forest.edges.size() * 2);
     forest.adjacentNodes.resize(forest.edges.size() * 2);
-    std::vector<int> next(forest.adjacencyStart.begin(), forest.adjacencyStart.end() - 1);
-    for (int e = 0; e < static_cast<int>(forest.edges.size()); ++e) {
-        const int from = forest.edges[e].from;
-        const int to = forest.edges[e].to;
-        forest.adjacentEdges[next[from]] = e;
-        forest.adjacentNodes[next[from]++] = to;
-        forest.adjacentEdges[next[to]] = e;
-        forest.adjacentNodes[next[to]++] = from;
-    }
+    forest.adjacencyStart = linkRows(forest.nodeCount, forest.edges, [&](int e, int atFrom, int atTo) {
+        forest.adjacentEdges[atFrom] = e;
+        forest.adjacentNodes[atFrom] = forest.edges[e].to;
+        forest.adjacentEdges[atTo] = e;
+        forest.adjacentNodes[atTo] = forest.edges[e].from;
+    });
 }
 
 // Breadth first from each tree's lowest node, trees in the order of their

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "topology/link_rows.h"
+
 namespace {
 
 bool linkOrder(const TopologyLink& a, const TopologyLink& b)
@@ -21,23 +23,16 @@ TreeMeasure measureTree(int nodeCount, std::span<const TopologyLink> links, int 
 
     TreeMeasure measure;
     measure.links = static_cast<int>(sorted.size());
-    std::vector<int> start(static_cast<std::size_t>(nodeCount) + 1, 0);
-    for (const TopologyLink& link : sorted) {
+    for (const TopologyLink& link : sorted)
         measure.cost += link.weight;
-        ++start[link.from + 1];
-        ++start[link.to + 1];
-    }
-    for (int v = 0; v < nodeCount; ++v)
-        start[v + 1] += start[v];
     std::vector<int> neighbour(2 * sorted.size());
     std::vector<double> weight(2 * sorted.size());
-    std::vector<int> next(start.begin(), start.end() - 1);
-    for (const TopologyLink& link : sorted) {
-        neighbour[next[link.from]] = link.to;
-        weight[next[link.from]++] = link.weight;
-        neighbour[next[link.to]] = link.from;
-        weight[next[link.to]++] = link.weight;
-    }
+    const std::vector<int> start = linkRows(nodeCount, sorted, [&](int i, int atFrom, int atTo) {
+        neighbour[atFrom] = sorted[i].to;
+        weight[atFrom] = sorted[i].weight;
+        neighbour[atTo] = sorted[i].from;
+        weight[atTo] = sorted[i].weight;
+    });
 
     constexpr double unreached = std::numeric_limits<double>::infinity();
     std::vector<double> delay(nodeCount, unreached);
