@@ -123,13 +123,14 @@ package-windows: windows
 	packaging/tests/windows_zip_test.sh $(WINDOWS_BUILD) examples
 
 # The program alone, in a build of its own without tests or benchmarks, so
-# that a first `make run` compiles only what it starts: nodvarel, and
-# nodvarel-snapshot for a machine without a display.
+# that a first `make run` compiles only the programs: nodvarel,
+# nodvarel-snapshot for a machine without a display, and nodvarel-study
+# for the README's examples.
 RUN_BUILD ?= build-run
 
 run: run-deps
 	cmake -S . -B $(RUN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNODVAREL_TESTS=OFF -DNODVAREL_BENCH=OFF
-	cmake --build $(RUN_BUILD) -j $(JOBS) --target nodvarel nodvarel-snapshot
+	cmake --build $(RUN_BUILD) -j $(JOBS) --target nodvarel nodvarel-snapshot nodvarel-study
 	@tools/run-example.sh $(RUN_BUILD)
 
 clean:

@@ -18,6 +18,7 @@
 #include "bench/bench_support.h"
 #include "bench/comparison.h"
 #include "network/graph.h"
+#include "tests/support/test_files.h"
 #include "network/multicast_run.h"
 #include "tests/support/test_files.h"
 #include "topology/load_topology.h"
@@ -116,14 +117,10 @@ void registerComputationBenchmarks(std::vector<Comparison>& comparisons)
 
     // Every Topology Zoo network in one iteration, and the largest on its own.
     auto zoo = std::make_shared<Topologies>();
-    std::error_code missing;
-    for (const auto& entry : std::filesystem::directory_iterator(NODVAREL_SHARED_TOPOLOGIES, missing)) {
-        if (entry.path().extension() == ".gml") {
-            zoo->files.push_back(zoo->directory / entry.path().filename());
-            std::filesystem::copy_file(entry.path(), zoo->files.back());
-        }
+    for (const std::filesystem::path& file : testsupport::zooTopologies()) {
+        zoo->files.push_back(zoo->directory / file.filename());
+        std::filesystem::copy_file(file, zoo->files.back());
     }
-    std::sort(zoo->files.begin(), zoo->files.end());
     if (!zoo->files.empty()) {
         registerPair(comparisons, "zoo24", zoo, parseRatioTarget);
         auto largest = std::make_shared<Topologies>();

@@ -47,7 +47,7 @@ check 0 "$build/nodvarel-snapshot" --file "$work/bundled/network.txt" --seed 1 -
 check 0 "$build/nodvarel-snapshot" --file "$work/bundled/network.txt" --seed 1 --size 1920x1080 --out "$work/snapshot.svg"
 check 1 "$build/nodvarel-snapshot" --file "$work/truncated/network.txt" --out "$work/refused.png"
 # A network on a map of its own: the computed map's paint.
-zoo="$source/../shared/topologies/Geant2012.gml"
+zoo="$source/tests/data/topologies/Geant2012.gml"
 if [ -f "$zoo" ]; then
     mkdir -p "$work/zoo" && cp "$zoo" "$work/zoo/"
     check 0 "$build/nodvarel-snapshot" --file "$work/zoo/Geant2012.gml" --seed 1 --out "$work/zoo.png"

@@ -24,6 +24,7 @@
 #include "child_process.h"
 #include "layout/bundled_map.h"
 #include "layout/network_map.h"
+#include "tests/support/test_files.h"
 #include "topology/load_topology.h"
 #include "nodvarel_version.h"
 
@@ -259,11 +260,7 @@ TEST_F(EndToEnd, BundledNetworkShowsItsTreesRepaintsOnResizeAndClosesWithZero)
 
 TEST_F(EndToEnd, TopologyZooNetworkOnItsOwnMapRepaintsOnResizeAndClosesWithZero)
 {
-    // The bundled copy of Kdl (754 nodes) when the examples hold it, else the shared one.
-    fs::path kdl = fs::path(NODVAREL_SOURCE_DIR) / "examples" / "Kdl.gml";
-    if (!fs::exists(kdl))
-        kdl = fs::path(NODVAREL_SOURCE_DIR) / ".." / "shared" / "topologies" / "Kdl.gml";
-    fs::copy_file(kdl, scratch / "Kdl.gml");
+    fs::copy_file(testsupport::zooFolder() / "Kdl.gml", scratch / "Kdl.gml");
     start({"Kdl.gml"});
     const std::string window = waitForWindow();
     ASSERT_FALSE(window.empty());
@@ -292,24 +289,21 @@ TEST_F(EndToEnd, TopologyZooNetworkOnItsOwnMapRepaintsOnResizeAndClosesWithZero)
     EXPECT_NE(errors.find("parallel links"), std::string::npos) << "the reader's warning: " << errors;
 }
 
-// Every network of ../shared/topologies in a real window, with --weight hops.
+// Every network of tests/data/topologies in a real window, with --weight hops.
 class EndToEndZoo : public EndToEnd, public ::testing::WithParamInterface<std::string> {};
 
 std::vector<std::string> zooNetworks()
 {
     std::vector<std::string> names;
-    std::error_code missing;
-    for (const auto& entry : fs::directory_iterator(fs::path(NODVAREL_SOURCE_DIR) / ".." / "shared" / "topologies", missing))
-        if (entry.path().extension() == ".gml")
-            names.push_back(entry.path().stem().string());
-    std::sort(names.begin(), names.end());
+    for (const fs::path& file : testsupport::zooTopologies())
+        names.push_back(file.stem().string());
     return names;
 }
 
 TEST_P(EndToEndZoo, OpensShowsItsSpanningTreeAndClosesWithZero)
 {
     const std::string file = GetParam() + ".gml";
-    fs::copy_file(fs::path(NODVAREL_SOURCE_DIR) / ".." / "shared" / "topologies" / file, scratch / file);
+    fs::copy_file(testsupport::zooFolder() / file, scratch / file);
     start({"--weight", "hops", file});
     const std::string window = waitForWindow();
     ASSERT_FALSE(window.empty());

@@ -1,4 +1,4 @@
-// Every network of ../shared/topologies through nodvarel-snapshot, as a user
+// Every network of tests/data/topologies through nodvarel-snapshot, as a user
 // would run it: with --weight hops, and with --weight km where every linked
 // node has coordinates. Each run must write a picture that shows the trees
 // and reports that hold: a minimum spanning forest (its cost set against
@@ -22,6 +22,7 @@
 #include "app_test_support.h"
 #include "child_process.h"
 #include "tests/support/node_parts.h"
+#include "tests/support/test_files.h"
 #include "topology/load_topology.h"
 
 namespace fs = std::filesystem;
@@ -29,7 +30,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const fs::path topologyFolder = fs::path(NODVAREL_SOURCE_DIR) / ".." / "shared" / "topologies";
+const fs::path topologyFolder = testsupport::zooFolder();
 
 struct NetworkCase {
     std::string name;  // file name without .gml
@@ -48,13 +49,10 @@ bool everyLinkedNodeHasCoordinates(const Topology& topology)
 std::vector<NetworkCase> networkCases()
 {
     std::vector<NetworkCase> cases;
-    std::error_code missing;
-    for (const auto& entry : fs::directory_iterator(topologyFolder, missing)) {
-        if (entry.path().extension() != ".gml")
-            continue;
-        const std::string name = entry.path().stem().string();
+    for (const fs::path& file : testsupport::zooTopologies()) {
+        const std::string name = file.stem().string();
         cases.push_back({name, "hops"});
-        if (everyLinkedNodeHasCoordinates(loadTopology(entry.path().string(), "hops")))
+        if (everyLinkedNodeHasCoordinates(loadTopology(file.string(), "hops")))
             cases.push_back({name, "km"});
     }
     std::sort(cases.begin(), cases.end(), [](const NetworkCase& a, const NetworkCase& b) {

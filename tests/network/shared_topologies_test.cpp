@@ -5,6 +5,7 @@
 
 #include "model_comparison.h"
 #include "network/spanning_forest.h"
+#include "tests/support/test_files.h"
 #include "topology/load_topology.h"
 
 // The engine against the reference model on the real networks beside the
@@ -27,17 +28,7 @@ ModelOutcome withoutSource(ModelOutcome outcome)
     return outcome;
 }
 
-std::vector<std::filesystem::path> sharedTopologies()
-{
-    std::vector<std::filesystem::path> files;
-    std::error_code missing;
-    for (const auto& entry : std::filesystem::directory_iterator(NODVAREL_SHARED_TOPOLOGIES, missing)) {
-        if (entry.path().extension() == ".gml")
-            files.push_back(entry.path());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
+std::vector<std::filesystem::path> sharedTopologies() { return testsupport::zooTopologies(); }
 
 // The reference copies the whole matrix for every search: on the largest
 // network (754 nodes) that takes seconds in a plain build and minutes under

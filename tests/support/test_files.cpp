@@ -1,5 +1,6 @@
 #include "tests/support/test_files.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -88,6 +89,27 @@ std::vector<std::string> readLines(const std::filesystem::path& file)
         lines.push_back(line);
     }
     return lines;
+}
+
+std::filesystem::path zooFolder() { return NODVAREL_ZOO_FOLDER; }
+
+std::vector<std::filesystem::path> zooTopologies()
+{
+    constexpr std::size_t expected = 24;
+    std::vector<std::filesystem::path> files;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(zooFolder(), error), end; !error && entry != end;
+         entry.increment(error)) {
+        if (entry->path().extension() == ".gml")
+            files.push_back(entry->path());
+    }
+    if (error)
+        throw std::runtime_error("the test networks cannot be read: " + zooFolder().string() + ": " + error.message());
+    if (files.size() < expected)
+        throw std::runtime_error("the test networks are missing: " + zooFolder().string() + " holds " +
+                                 std::to_string(files.size()) + " .gml files, not " + std::to_string(expected));
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 }  // namespace testsupport

@@ -48,4 +48,13 @@ std::string readFile(const std::filesystem::path& file, std::ios::openmode mode 
 // The lines of a text file, line ends removed; empty when it cannot be read.
 std::vector<std::string> readLines(const std::filesystem::path& file);
 
+// The folder of the Topology Zoo networks the tests and benchmarks read,
+// tests/data/topologies of this source tree.
+std::filesystem::path zooFolder();
+
+// The .gml files of zooFolder(), sorted by name. Throws std::runtime_error
+// naming the folder when it cannot be read or holds fewer than the 24
+// networks, so that a test over them fails instead of running nothing.
+std::vector<std::filesystem::path> zooTopologies();
+
 }  // namespace testsupport
