@@ -21,7 +21,10 @@ platform::DisplayAtoms atomTable{};
 
 // A protocol error (a request on a window that has gone, say) is recorded and
 // reported; the program goes on, as Win32 calls fail without ending it.
+bool protocolErrorsIgnored = false;
+
 int reportProtocolError(Display* display, XErrorEvent* error) {
+    if (protocolErrorsIgnored) return 0;
     char text[160] = {};
     XGetErrorText(display, error->error_code, text, sizeof text);
     std::fprintf(stderr, "X protocol error: %s (request %d)\n", text, error->request_code);
@@ -129,6 +132,11 @@ void releaseDisplay() {
 Display* currentDisplay() { return connection; }
 
 const DisplayAtoms& atoms() { return atomTable; }
+
+void ignoreProtocolErrors(Display* display, bool on) {
+    XSync(display, False);
+    protocolErrorsIgnored = on;
+}
 
 bool windowManagerSupports(Atom feature) {
     Atom type = None;
