@@ -19,14 +19,20 @@ const char programUsage[] =
     "              coordinates, hops otherwise; an edge list's third column.\n"
     "  --example   copy the bundled 14-node example network into\n"
     "              $XDG_DATA_HOME/nodvarel (~/.local/share/nodvarel) and show it\n"
-    "              from there, so that its reports land in that folder.\n"
+    "              from there, so that its reports land in that folder; a\n"
+    "              network.txt there that differs from the example (edited) is\n"
+    "              kept and shown instead.\n"
     "  --help      show this text.\n"
     "  --version   show the version.\n"
     "\n"
     "The reports are named after the topology file without its extension\n"
     "(network.txt gives network_kruskal.txt and network_broadcast1.txt to 3).\n"
-    "Exit code 0 when the window is closed; 1 when a GML file or edge list\n"
-    "cannot be read or the window cannot open; 2 for a wrong command line.\n";
+    "A topology that cannot be read opens the window all the same: instead of\n"
+    "a map its panels say what could not be read and why.\n"
+    "Exit code 0 when the window is closed; 1 when the topology cannot be read\n"
+    "(once its window is closed) or the window cannot open; 2 for a wrong\n"
+    "command line. A start without TOPOLOGY in a folder without network.txt\n"
+    "ends with 0.\n";
 
 std::vector<std::string> splitCommandLine(std::string_view line)
 {

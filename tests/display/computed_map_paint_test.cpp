@@ -258,3 +258,57 @@ TEST_F(ComputedMapPaint, PictureShowsTheMapAndTheTreesInTheirColours)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace displaytest;
+
+// A topology that could not be loaded: the four frames and, in each panel,
+// the failure's text broken at blanks into lines of at most 72 characters
+// (a longer word cut), 20 canvas units apart; no map at all.
+class LoadFailurePaint : public PaintedWindow {
+protected:
+    void TearDown() override
+    {
+        showInMainWindow({});
+        PaintedWindow::TearDown();
+    }
+};
+
+TEST_F(LoadFailurePaint, EveryPanelSaysWhatCouldNotBeReadAndNoMapIsDrawn)
+{
+    const std::string word72(72, 'x');
+    const std::string failure = "nodvarel: gone.gml: line 3, column 26: edge target 7 is not the id of any node " +
+                                word72 + "yz";
+    NetworkMap map;  // a map that must not be drawn
+    map.centres = {{100, 100}, {300, 100}};
+    map.links = {{0, 1, 5}};
+    WindowInput input;
+    input.map = &map;
+    input.loadFailure = &failure;
+    showInMainWindow(input);
+
+    const std::vector<JournalEntry> journal = paint(1200, 800);
+    EXPECT_TRUE(callsNamed(journal, "Arc").empty());
+    EXPECT_TRUE(callsNamed(journal, "LineTo").empty());
+    EXPECT_EQ(callsNamed(journal, "Rectangle").size(), 4u) << "the four frames";
+    const std::vector<TextAt> lines = {
+        {"nodvarel: gone.gml: line 3, column 26: edge target 7 is not the id of", 30, 30},
+        {"any node", 30, 50},
+        {word72, 30, 70},
+        {"yz", 30, 90},
+    };
+    const std::vector<TextAt> texts = textsOf(journal);
+    ASSERT_EQ(texts.size(), 4 * lines.size());
+    const int originX[4] = {0, 600, 0, 600};
+    const int originY[4] = {0, 0, 400, 400};
+    for (std::size_t p = 0; p < 4; ++p) {
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const TextAt expected{lines[i].text, lines[i].x + originX[p], lines[i].y + originY[p]};
+            EXPECT_EQ(texts[p * lines.size() + i], expected) << "panel " << p + 1 << ", line " << i + 1;
+        }
+    }
+    expectObjectsReleased(journal);
+}
+
+}  // namespace
