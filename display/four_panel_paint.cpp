@@ -345,10 +345,18 @@ void paintFourPanels(HDC dc)
     links.stroke();
     release(dc, linkPen);
 
-    // 3. Titles, in the DC's default font on its default opaque background.
+    // 3. Titles, on the DC's default opaque background. The bundled map's
+    //    are in the DC's default font, the stock system font, whose cell is
+    //    16 logical units high. A font's height is in logical units, so on a
+    //    computed map's ten times finer grid that cell would be a tenth of
+    //    a canvas unit, a dash of one pixel: those titles get a bold font of
+    //    the same 16 canvas units instead.
     SetTextColor(dc, RGB(0, 0, 0));
+    const Selection titleFont =
+        map.unit == 1 ? Selection{nullptr, nullptr} : select(dc, createArialFont(map.units(16), 0, FW_BOLD));
     for (int p = 0; p < panelCount; ++p)
         TextOutA(dc, panels[p].atX(210), panels[p].atY(360), panelTitle[p].bytes, panelTitle[p].length);
+    release(dc, titleFont);
 
     // 4. Node circles in all four panels.
     const Selection nodePen = select(dc, createPen(RGB(200, 200, 200), PS_SOLID, map.lineWidth));

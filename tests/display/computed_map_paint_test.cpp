@@ -128,11 +128,16 @@ TEST_F(ComputedMapPaint, LabelsAndNumbersStandOnlyWhereTheMapShowsThem)
     EXPECT_EQ(texts[14], (TextAt{"d\xFC" "g\xFC" "mler", 11400, 6550}));
 
     const std::vector<JournalEntry> fonts = callsNamed(paint(), "CreateFontA");
-    ASSERT_EQ(fonts.size(), 2u);
-    EXPECT_EQ(fonts[0].args[0], 100) << "label font: the map's label height";
-    EXPECT_EQ(fonts[0].args[1], 42);
-    EXPECT_EQ(fonts[1].args[0], 120) << "legend font: 12 canvas units as ever";
-    EXPECT_EQ(fonts[1].args[1], 50);
+    ASSERT_EQ(fonts.size(), 3u);
+    // A font's height is in logical units: the stock font's 16 would be a
+    // tenth of a canvas unit here, a dash under Win32's mapping.
+    EXPECT_EQ(fonts[0].args[0], 160) << "title font: the stock font's 16 canvas units";
+    EXPECT_EQ(fonts[0].args[1], 0);
+    EXPECT_EQ(fonts[0].args[4], FW_BOLD);
+    EXPECT_EQ(fonts[1].args[0], 100) << "label font: the map's label height";
+    EXPECT_EQ(fonts[1].args[1], 42);
+    EXPECT_EQ(fonts[2].args[0], 120) << "legend font: 12 canvas units as ever";
+    EXPECT_EQ(fonts[2].args[1], 50);
 }
 
 TEST_F(ComputedMapPaint, TreesMembersAndSourceMarkScaleWithTheMap)
@@ -213,7 +218,7 @@ TEST_F(ComputedMapPaint, LargeMapTakesTheSameDrawingObjectsAndFewLargePaths)
 
     EXPECT_EQ(callsNamed(journal, "ExtCreatePen").size(), 11u);
     EXPECT_EQ(callsNamed(journal, "CreateSolidBrush").size(), 3u);
-    EXPECT_EQ(callsNamed(journal, "CreateFontA").size(), 2u);
+    EXPECT_EQ(callsNamed(journal, "CreateFontA").size(), 3u) << "titles, labels, legends";
     // One path per colour (links, circles, frames, spanning tree, three
     // trees, legend boxes), each cut into batches of at most 4096 figures.
     std::size_t figures = 0, largestPath = 0, allFigures = 0;
