@@ -289,6 +289,34 @@ TEST_F(EndToEnd, TopologyZooNetworkOnItsOwnMapRepaintsOnResizeAndClosesWithZero)
     EXPECT_NE(errors.find("parallel links"), std::string::npos) << "the reader's warning: " << errors;
 }
 
+// The caption's weight rule is the rule the links were weighed by: km only
+// for a GML file with links whose nodes all have coordinates.
+TEST_F(EndToEnd, CaptionNamesTheWeightRuleThatWasUsed)
+{
+    const std::string twoNodes = "graph [\n  node [ id 0 Latitude 52.1 Longitude 4.3 ]\n"
+                                 "  node [ id 1 Latitude 48.9 Longitude 2.4 ]\n";
+    const struct {
+        const char* file;
+        std::string contents;
+        const char* caption;
+    } cases[] = {
+        {"located.gml", twoNodes + "  edge [ source 0 target 1 ]\n]\n", "nodvarel - located.gml (weights: km)"},
+        {"nolinks.gml", twoNodes + "]\n", "nodvarel - nolinks.gml (weights: hops)"},
+        {"nowhere.gml", "graph [\n  node [ id 0 ]\n  node [ id 1 ]\n  edge [ source 0 target 1 ]\n]\n",
+         "nodvarel - nowhere.gml (weights: hops)"},
+    };
+    for (const auto& c : cases) {
+        scratch.write(c.file, c.contents);
+        start({c.file});
+        const std::string window = waitForWindow();
+        ASSERT_FALSE(window.empty()) << c.file;
+        EXPECT_EQ(xprobe({"title", "--window", window}), c.caption);
+        int exitCode = -2;
+        closeAndWait(window, exitCode);
+        EXPECT_EQ(exitCode, 0) << c.file;
+    }
+}
+
 // Every network of tests/data/topologies in a real window, with --weight hops.
 class EndToEndZoo : public EndToEnd, public ::testing::WithParamInterface<std::string> {};
 
