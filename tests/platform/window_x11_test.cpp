@@ -204,7 +204,7 @@ TEST_F(ScreenWindow, DestroyedByAnotherClientEndsTheLoopQuietly) {
         }
     }
     const std::string errors = testing::internal::GetCapturedStderr();
-    ASSERT_TRUE(quit) << "no quit message within 5 s of the window's destruction";
+    ASSERT_TRUE(quit) << "no quit message within 5 s of the window's destruction; " << errors;
     EXPECT_EQ(message.wParam, 5u) << "the code WM_DESTROY posted";
     EXPECT_EQ(seen, std::vector<UINT>{});
     EXPECT_EQ(platform::windowOf(window), nullptr);
