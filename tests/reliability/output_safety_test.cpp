@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <map>
+#include <chrono>
 #include <set>
 #include <string>
 #include <thread>
@@ -137,7 +137,7 @@ const FullDiskCase fullDiskCases[] = {
 
 TEST(OutputSafety, EveryOutputOfEveryProgramOnAFullFileSystemLeavesTheOlderFile)
 {
-    for (const bool tmpfs : {true, false})
+    for (const bool tmpfs : {true, false}) {
     for (const FullDiskCase& c : fullDiskCases) {
         SCOPED_TRACE(std::string(c.name) + (tmpfs ? " on a full tmpfs" : " under a file size limit"));
         ScratchDirectory scratch;
@@ -165,6 +165,7 @@ TEST(OutputSafety, EveryOutputOfEveryProgramOnAFullFileSystemLeavesTheOlderFile)
         EXPECT_NE(run.err.find(full.reason()), std::string::npos) << run.err;
         EXPECT_EQ(run.err.find("libpng"), std::string::npos) << run.err;
         EXPECT_EQ(namesIn(full.path()), before) << "no temporary file is left";
+    }
     }
 }
 
@@ -234,6 +235,35 @@ TEST(OutputSafety, SignalWhileWritingRemovesTheTemporaryFile)
         EXPECT_EQ(childEndedBy(scratch / "report.txt", c.signal, c.afterCommit), c.ending);
         EXPECT_EQ(readFile(scratch / "report.txt"), c.contents);
         EXPECT_EQ(namesIn(scratch.path()), std::set<std::string>{"report.txt"});
+    }
+}
+
+// The snapshot tool stopped at moments spread over its run, writing its
+// reports or not: no temporary file is left, and a report is the older one
+// or a whole new one.
+TEST(OutputSafety, SnapshotToolStoppedAnywhereLeavesNoTemporaryFile)
+{
+    ScratchDirectory scratch;
+    std::string links;
+    for (int i = 1; i < 60000; ++i)
+        links += std::to_string(i) + ' ' + std::to_string(i + 1) + ' ' + std::to_string(i % 13 + 1) + '\n';
+    scratch.write("path.edges", links);
+    for (int step = 0; step < 8; ++step) {
+        SCOPED_TRACE("stopped after " + std::to_string(step * 50) + " ms");
+        scratch.write("path_kruskal.txt", older("path_kruskal.txt"));
+        ToolStart start;
+        start.argv = {NODVAREL_SNAPSHOT, "--file", "path.edges", "--size", "40x40", "--out", "p.png"};
+        start.workingDirectory = scratch.path();
+        const int pid = reliability::startTool(start);
+        std::this_thread::sleep_for(std::chrono::milliseconds(step * 50));
+        ::kill(pid, step % 2 == 0 ? SIGTERM : SIGINT);
+        const int ending = reliability::waitTool(pid);
+        EXPECT_TRUE(ending == 0 || ending == 130 || ending == 143) << ending;
+        for (const std::string& name : namesIn(scratch.path()))
+            EXPECT_EQ(name.find(".partial"), std::string::npos) << name;
+        const std::string kruskal = readFile(scratch / "path_kruskal.txt");
+        EXPECT_TRUE(kruskal == older("path_kruskal.txt") || kruskal.find("\nTotal Cost : ") != std::string::npos)
+            << kruskal.substr(0, 100);
     }
 }
 
