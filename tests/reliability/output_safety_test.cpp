@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <chrono>
@@ -407,4 +408,58 @@ TEST(OutputSafety, ReportsOfAReadOnlyFolderGoToTheUserFolderAndTheToolsSaySo)
     EXPECT_NE(nowhere.err.find("no report was written"), std::string::npos) << nowhere.err;
     EXPECT_EQ(nowhere.out.find("reports of"), std::string::npos) << nowhere.out;
     EXPECT_EQ(namesIn(places.readOnly), std::set<std::string>{"network.txt"});
+}
+
+namespace {
+
+std::string probe(const std::vector<std::string>& arguments)
+{
+    ToolStart start;
+    start.argv = {NODVAREL_XPROBE};
+    start.argv.insert(start.argv.end(), arguments.begin(), arguments.end());
+    start.display = true;
+    std::string out = runTool(start).out;
+    while (!out.empty() && out.back() == '\n')
+        out.pop_back();
+    return out;
+}
+
+}  // namespace
+
+// nodvarel opens its window whatever became of the reports, and its title says it.
+TEST(OutputSafety, NodvarelsTitleSaysWhatBecameOfTheReports)
+{
+    if (std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "needs an X server (make test runs the tests under xvfb-run)";
+    ScratchDirectory scratch;
+    fs::copy_file(fs::path(NODVAREL_SOURCE_DIR) / "examples/network.txt", scratch / "network.txt");
+    const FullFolder full(scratch / "full", true);
+    full.fill();
+    const std::string caption = "nodvarel - multicast distribution trees";
+    struct Case {
+        std::string reports;
+        bool fileSizeLimit;
+        std::string title;
+    };
+    const Case cases[] = {
+        {full.path().string(), full.limited(), caption + " - reports could not be written"},
+        // A folder that is not there cannot be written.
+        {scratch.file("missing"), false, caption + " - reports in " + scratch.file("data/nodvarel")},
+        {scratch.file("."), false, caption},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reports);
+        ToolStart start;
+        start.argv = {NODVAREL_APP, "--reports", c.reports, "network.txt"};
+        start.workingDirectory = scratch.path();
+        start.environment = {{"XDG_DATA_HOME", scratch.file("data")}};
+        start.display = true;
+        start.fileSizeLimit = c.fileSizeLimit;
+        const int pid = reliability::startTool(start);
+        const std::string window = probe({"wait", "--pid", std::to_string(pid), "--timeout", "15"});
+        ASSERT_FALSE(window.empty());
+        EXPECT_EQ(probe({"title", "--window", window}), c.title);
+        probe({"close", "--window", window});
+        EXPECT_EQ(reliability::waitTool(pid), 0);
+    }
 }
