@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include <grp.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -335,13 +336,33 @@ TEST(OutputSafety, LinksDevicesAndPipesAreWrittenInPlace)
 
 namespace {
 
-// A folder that the program cannot write: as root the program runs as
-// nobody in a folder of root's; otherwise the folder is made read-only.
+// A folder that the program cannot write. As root the program runs as
+// nobody in a folder of root's, or, where nobody cannot reach the programs
+// (a build below a private home folder), the folder is a read-only bind
+// mount, for which root is not exempt; otherwise the folder is made
+// read-only (mode 0555).
+enum class ReadOnlyKind { AsNobody, ReadOnlyMount, Mode0555 };
+
+// Whether the user nobody can run the programs and reach the scratch folder.
+bool nobodyCanRun(const fs::path& scratch)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const bool dropped = ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0;
+        const bool reached = dropped && ::access(NODVAREL_APP, X_OK) == 0 && ::access(NODVAREL_SNAPSHOT, X_OK) == 0 &&
+                             ::access(scratch.c_str(), X_OK) == 0;
+        std::_Exit(reached ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 struct ReadOnlyPlaces {
     ScratchDirectory scratch;
     fs::path readOnly = scratch / "read-only";
     fs::path dataHome = scratch / "data home";
-    bool asNobody = ::geteuid() == 0;
+    ReadOnlyKind kind = ReadOnlyKind::Mode0555;
 
     ReadOnlyPlaces()
     {
@@ -351,9 +372,34 @@ struct ReadOnlyPlaces {
         fs::permissions(readOnly / "network.txt", fs::perms(0644));
         fs::create_directory(dataHome);
         fs::permissions(dataHome, fs::perms(0777));
-        fs::permissions(readOnly, asNobody ? fs::perms(0755) : fs::perms(0555));
+        if (::geteuid() != 0) {
+            fs::permissions(readOnly, fs::perms(0555));
+        } else if (nobodyCanRun(scratch.path())) {
+            kind = ReadOnlyKind::AsNobody;
+        } else if (::mount(readOnly.c_str(), readOnly.c_str(), nullptr, MS_BIND, nullptr) == 0) {
+            kind = ReadOnlyKind::ReadOnlyMount;
+            ::mount(nullptr, readOnly.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr);
+        }
     }
-    ~ReadOnlyPlaces() { fs::permissions(readOnly, fs::perms(0755)); }
+    ~ReadOnlyPlaces()
+    {
+        if (kind == ReadOnlyKind::ReadOnlyMount)
+            ::umount2(readOnly.c_str(), MNT_DETACH);
+        fs::permissions(readOnly, fs::perms(0755));
+    }
+    ReadOnlyPlaces(const ReadOnlyPlaces&) = delete;
+    ReadOnlyPlaces& operator=(const ReadOnlyPlaces&) = delete;
+
+    const char* how() const
+    {
+        switch (kind) {
+        case ReadOnlyKind::AsNobody: return "the programs run as nobody";
+        case ReadOnlyKind::ReadOnlyMount: return "a read-only bind mount";
+        case ReadOnlyKind::Mode0555: return "mode 0555";
+        }
+        return "";
+    }
+    std::string reason() const { return std::strerror(kind == ReadOnlyKind::ReadOnlyMount ? EROFS : EACCES); }
 
     ToolRun run(std::vector<std::string> argv, const fs::path& home) const
     {
@@ -361,7 +407,7 @@ struct ReadOnlyPlaces {
         start.argv = std::move(argv);
         start.workingDirectory = scratch.path();
         start.environment = {{"XDG_DATA_HOME", home.string()}};
-        start.asNobody = asNobody;
+        start.asNobody = kind == ReadOnlyKind::AsNobody;
         return runTool(start);
     }
 };
@@ -374,11 +420,11 @@ const char* const bundledReports[] = {"network_kruskal.txt", "network_broadcast1
 TEST(OutputSafety, ReportsOfAReadOnlyFolderGoToTheUserFolderAndTheToolsSaySo)
 {
     const ReadOnlyPlaces places;
-    std::fprintf(stderr, "read-only folder: %s\n", places.asNobody ? "running as nobody" : "mode 0555");
+    std::fprintf(stderr, "read-only folder: %s\n", places.how());
     const std::string topology = (places.readOnly / "network.txt").string();
     const fs::path userFolder = places.dataHome / "nodvarel";
     const std::string moved = "the reports cannot be written in " + places.readOnly.string() + " (" +
-                              std::strerror(EACCES) + "); they are written in " + userFolder.string() + " instead";
+                              places.reason() + "); they are written in " + userFolder.string() + " instead";
 
     const ToolRun snapshot =
         places.run({NODVAREL_SNAPSHOT, "--file", topology, "--out", (places.dataHome / "p.png").string()},
