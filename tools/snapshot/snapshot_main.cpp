@@ -168,10 +168,11 @@ std::string writePicture(const Options& options)
         offscreen::paint(window);
         const bool pngSaved = svg || offscreen::savePng(window, picture.stream());
         offscreen::destroyWindow(window);  // finishes an SVG document
-        // A failed write is told with the system's reason by commit.
-        picture.commit();
-        if (!pngSaved)
+        // A failed write is told with the system's reason by commit; a PNG
+        // that could not be made for another reason replaces nothing.
+        if (!pngSaved && picture.stream())
             return options.out + ": cannot be written: the PNG could not be encoded";
+        picture.commit();
     } catch (const WriteFailure& failure) {
         return failure.what();
     }
