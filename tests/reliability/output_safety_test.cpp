@@ -140,39 +140,39 @@ const FullDiskCase fullDiskCases[] = {
 TEST(OutputSafety, EveryOutputOfEveryProgramOnAFullFileSystemLeavesTheOlderFile)
 {
     for (const bool tmpfs : {true, false}) {
-    for (const FullDiskCase& c : fullDiskCases) {
-        SCOPED_TRACE(std::string(c.name) + (tmpfs ? " on a full tmpfs" : " under a file size limit"));
-        ScratchDirectory scratch;
-        const fs::path roomy = scratch / "roomy";
-        fs::create_directory(roomy);
-        fs::copy_file(abilene, roomy / "Abilene.gml");
-        const FullFolder full(scratch / "full", tmpfs);
-        for (const std::string& output : c.outputs)
-            scratch.write("full/" + output, older(output));
-        full.fill();
-        const std::set<std::string> before = namesIn(full.path());
+        for (const FullDiskCase& c : fullDiskCases) {
+            SCOPED_TRACE(std::string(c.name) + (tmpfs ? " on a full tmpfs" : " under a file size limit"));
+            ScratchDirectory scratch;
+            const fs::path roomy = scratch / "roomy";
+            fs::create_directory(roomy);
+            fs::copy_file(abilene, roomy / "Abilene.gml");
+            const FullFolder full(scratch / "full", tmpfs);
+            for (const std::string& output : c.outputs)
+                scratch.write("full/" + output, older(output));
+            full.fill();
+            const std::set<std::string> before = namesIn(full.path());
 
-        ToolStart start;
-        for (const std::string& argument : c.arguments)
-            start.argv.push_back(expand(argument, full.path(), roomy));
-        start.workingDirectory = roomy;
-        start.fileSizeLimit = full.limited();
-        const ToolRun run = runTool(start);
+            ToolStart start;
+            for (const std::string& argument : c.arguments)
+                start.argv.push_back(expand(argument, full.path(), roomy));
+            start.workingDirectory = roomy;
+            start.fileSizeLimit = full.limited();
+            const ToolRun run = runTool(start);
 
-        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
-        for (const std::string& output : c.outputs) {
-            EXPECT_EQ(readFile(full.path() / output, std::ios::binary), older(output)) << output;
-            EXPECT_NE(run.err.find((full.path() / output).string()), std::string::npos) << output << "\n" << run.err;
+            EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+            for (const std::string& output : c.outputs) {
+                EXPECT_EQ(readFile(full.path() / output, std::ios::binary), older(output)) << output;
+                EXPECT_NE(run.err.find((full.path() / output).string()), std::string::npos) << output << "\n" << run.err;
+            }
+            EXPECT_NE(run.err.find(full.reason()), std::string::npos) << run.err;
+            EXPECT_EQ(run.err.find("libpng"), std::string::npos) << run.err;
+            EXPECT_EQ(namesIn(full.path()), before) << "no temporary file is left";
         }
-        EXPECT_NE(run.err.find(full.reason()), std::string::npos) << run.err;
-        EXPECT_EQ(run.err.find("libpng"), std::string::npos) << run.err;
-        EXPECT_EQ(namesIn(full.path()), before) << "no temporary file is left";
-    }
     }
 }
 
 // The snapshot tool tells where the reports went, and only what is true.
-TEST(OutputSafety, SnapshotToolSaysWrotePictureOnlyWhenItDid)
+TEST(OutputSafety, SnapshotToolClaimsNoReportsItDidNotWrite)
 {
     ScratchDirectory scratch;
     const FullFolder full(scratch / "full", true);
