@@ -95,7 +95,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
     //    program ends with 1 once the window is closed. Only a start
     //    without a topology in a folder without network.txt ends with 0
     //    all the same: the window then just says that the file is missing.
-    const PhaseReport report = computationPhase(topology, request.weight);
+    const PhaseReport report =
+        computationPhase(topology, request.weight, std::nullopt, {request.reports, reportsFallbackFolder().string()});
     for (const std::string& note : report.notes)
         std::fprintf(stderr, "nodvarel: %s: %s\n", topology.c_str(), note.c_str());
     static std::string loadFailure;
@@ -113,7 +114,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
     showInMainWindow(input);
 
     // 3. Window.
-    const std::string caption = windowCaption(topology, report);
+    const std::string caption = windowCaption(topology, report) + reportsCaption(report);
     HWND window = CreateWindowExA(0, mainWindowClassName, caption.c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                                   CW_USEDEFAULT, mainWindowWidth, mainWindowHeight, nullptr, nullptr, instance, nullptr);
     if (window == nullptr) {
