@@ -97,7 +97,7 @@ private:
         for (const std::string_view name : {from, to}) {
             Pending& end = pending[pendingCount++];
             end.name = name;
-            end.hash = NameNumbering::hashOf(name);
+            end.hash = nodeNumbers.hashOf(name);
             nodeNumbers.prefetch(end.hash);
         }
         if (pendingCount == pendingCapacity)

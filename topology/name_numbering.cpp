@@ -1,6 +1,22 @@
 #include "topology/name_numbering.h"
 
+#include <chrono>
+#include <random>
+
 namespace {
+
+// A fresh key per table: the system's random source where it has one, the
+// clock and the table's address mixed in should it be weak.
+void drawKey(std::uint64_t (&key)[2], const void* table)
+{
+    std::random_device device;
+    std::seed_seq seeds{device(), device(), device(), device(),
+                        static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()),
+                        static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(table))};
+    std::mt19937_64 random(seeds);
+    key[0] = random();
+    key[1] = random() | 1;
+}
 
 std::size_t tableSizeFor(std::size_t names)
 {
@@ -14,6 +30,7 @@ std::size_t tableSizeFor(std::size_t names)
 
 NameNumbering::NameNumbering(std::size_t expectedNames) : slots(tableSizeFor(expectedNames), Slot{0, 0, -1})
 {
+    drawKey(key, this);
     numbered.reserve(expectedNames);
 }
 
