@@ -57,16 +57,8 @@ private:
             graph = &requireList(entry);
         }
         if (graph == nullptr) {
-            int line = 1;
-            std::size_t lineStart = 0;
-            for (std::size_t i = 0; i < text.size(); ++i) {
-                if (text[i] == '\n') {
-                    ++line;
-                    lineStart = i + 1;
-                }
-            }
-            throwExpected(fileName, line, static_cast<int>(text.size() - lineStart) + 1, "'graph [ ... ]'",
-                          "end of file");
+            const TextPlace end = placeOf(text, text.size());
+            throwExpected(fileName, end.line, end.column, "'graph [ ... ]'", "end of file");
         }
         return *graph;
     }
