@@ -53,6 +53,20 @@ int NameNumbering::numberOf(std::string_view name, std::size_t hash)
     }
 }
 
+int NameNumbering::find(std::string_view name) const
+{
+    const std::uint64_t head = headOf(name);
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t i = hashOf(name) & mask;; i = (i + 1) & mask) {
+        const Slot& slot = slots[i];
+        if (slot.number < 0)
+            return -1;
+        if (slot.head == head && slot.length == name.size()
+            && (name.size() <= 8 || numbered[static_cast<std::size_t>(slot.number)] == name))
+            return slot.number;
+    }
+}
+
 void NameNumbering::grow()
 {
     std::vector<Slot> larger(slots.size() * 2, Slot{0, 0, -1});

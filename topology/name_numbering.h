@@ -20,6 +20,8 @@ public:
     // The number of name, given the next number when it is new.
     int numberOf(std::string_view name) { return numberOf(name, hashOf(name)); }
     int numberOf(std::string_view name, std::size_t hash);
+    // The number of name; -1 when it has none.
+    int find(std::string_view name) const;
 
     // A name's hash, and a hint to fetch its slot ahead of numberOf, so
     // that a reader can overlap the lookups of many names. The hash is keyed

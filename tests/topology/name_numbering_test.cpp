@@ -85,8 +85,13 @@ TEST(NameNumbering, CraftedNamesSpreadOverTheTableAndAreNumberedInOrder)
         EXPECT_EQ(numbering.numberOf(names[i]), static_cast<int>(i));
         ++namesPerSlot[slotOf(numbering, names[i])];
     }
-    for (std::size_t i = 0; i < names.size(); ++i)
+    for (std::size_t i = 0; i < names.size(); ++i) {
         ASSERT_EQ(numbering.numberOf(names[i]), static_cast<int>(i));
+        ASSERT_EQ(numbering.find(names[i]), static_cast<int>(i));
+    }
+    for (const std::string& absent : std::vector<std::string>{"", "absent", std::string(8, '\0'), names[0] + "x", names[0].substr(0, 7)})
+        EXPECT_EQ(numbering.find(absent), -1) << testing::PrintToString(absent);
+    EXPECT_EQ(numbering.names().size(), names.size());
     int crowdedest = 0;
     for (const auto& [slot, count] : namesPerSlot)
         crowdedest = std::max(crowdedest, count);
