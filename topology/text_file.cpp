@@ -1,6 +1,5 @@
 #include "topology/text_file.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -15,7 +14,8 @@ struct FileCloser {
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
-// The most read from a pipe or a device, whose size is not known ahead.
+// The most read from a pipe or a device, whose size is not known ahead: a
+// power of two, reached by doubling from the first block.
 constexpr std::size_t streamedLimit = std::size_t(256) << 20;
 
 std::string reason(int error, int otherwise) { return std::strerror(error != 0 ? error : otherwise); }
@@ -44,11 +44,17 @@ SourceText readSourceText(const std::string& fileName)
     text.bytes.resize(regular && !ignored ? static_cast<std::size_t>(size) + 1 : block);
     for (std::size_t got; (got = std::fread(text.bytes.data() + filled, 1, text.bytes.size() - filled, file.get())) > 0;) {
         filled += got;
-        if (!regular && filled > streamedLimit)
-            throw std::runtime_error(fileName + ": cannot be read: not a regular file, and longer than " +
-                                     std::to_string(streamedLimit >> 20) + " MiB, the most read from a pipe or device");
-        if (filled == text.bytes.size())
-            text.bytes.resize(regular ? 2 * filled : std::min(2 * filled, streamedLimit + 1));
+        if (filled < text.bytes.size())
+            continue;
+        if (!regular && filled >= streamedLimit) {
+            char more = 0;
+            if (std::fread(&more, 1, 1, file.get()) == 1)
+                throw std::runtime_error(fileName + ": cannot be read: not a regular file, and longer than " +
+                                         std::to_string(streamedLimit >> 20) +
+                                         " MiB, the most read from a pipe or device");
+            break;
+        }
+        text.bytes.resize(2 * filled);
     }
     text.bytes.resize(filled);
     if (std::ferror(file.get()))
