@@ -6,6 +6,7 @@
 #include "topology/located_error.h"
 #include "topology/name_numbering.h"
 #include "topology/number_text.h"
+#include "topology/replacing_file.h"
 #include "topology/text_file.h"
 
 namespace {
@@ -188,5 +189,5 @@ void writeGml(const Topology& topology, const std::string& fileName)
               + "\n    weight " + exactNumberText(link.weight) + "\n  ]\n";
     }
     text += "]\n";
-    writeTextFile(fileName, text);
+    replaceTextFile(fileName, text);
 }
