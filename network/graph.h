@@ -45,7 +45,8 @@ public:
     // One multicast run: draws a group, prunes the spanning forest to the
     // links that some two members need (each tree keeps what its own members
     // need), picks the source (the member reaching the most fellow members,
-    // then the least eccentric over those, then the first drawn), writes
+    // then the least eccentric over those by exact distance, then the first
+    // drawn), writes
     // <name>_broadcast<run>.txt and fills result and the slots of
     // treeFrom/treeTo that fit. Lets no failure out; a run that cannot draw
     // its group removes the report of that number an earlier start left.
