@@ -51,7 +51,8 @@ public:
     // treeFrom/treeTo that fit. Lets no failure out; a run that cannot draw
     // its group removes the report of that number an earlier start left.
     void buildMulticastTree(GroupResult& result, std::span<int> treeFrom, std::span<int> treeTo);
-    // k distinct node indices in draw order; empty when no such group exists.
+    // k distinct node indices in draw order, each drawNode(nodeCount)
+    // (network/node_draw.h), a repeat drawn again; empty when no such group exists.
     std::vector<int> pickGroup(int k);
     WeightMatrix copyTreeWeights() const;
 

@@ -47,7 +47,8 @@ struct MulticastOutcome {
 };
 
 // One run with the reference's draws from std::rand: the size k = rand() % 6 + 6,
-// then k distinct nodes (rand() % N, a repeat drawn again). Writes
+// then k distinct nodes (drawNode(N), that is rand() % N up to RAND_MAX + 1
+// nodes, network/node_draw.h; a repeat drawn again). Writes
 // reportFile as Graph::buildMulticastTree writes its report, in one piece.
 // With fewer nodes than k nothing more is drawn, no report is written and
 // reportFile is removed if an earlier start left one.

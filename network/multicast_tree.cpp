@@ -7,6 +7,7 @@
 
 #include "network/eccentricity.h"
 #include "network/graph.h"
+#include "network/node_draw.h"
 #include "network/path_search.h"
 #include "network/report_format.h"
 
@@ -93,7 +94,7 @@ std::vector<int> Graph::pickGroup(int k)
     }
     for (int i = 0; i < k; ++i) {
         do {
-            group[i] = std::rand() % nodeCount;
+            group[i] = drawNode(nodeCount);
         } while (std::find(group.begin(), group.begin() + i, group[i]) != group.begin() + i);
     }
     return group;
