@@ -34,6 +34,15 @@ NetworkMap makeBundledMap()
     return map;
 }
 
+// formatReportNumber of weight, padded with blanks to linkLabelLength.
+std::string linkLabelOf(double weight)
+{
+    std::string text = formatReportNumber(weight);
+    if (text.size() < std::size_t(linkLabelLength))
+        text.resize(std::size_t(linkLabelLength), ' ');
+    return text;
+}
+
 }  // namespace
 
 bool isBundledNetwork(const Topology& topology)
@@ -59,14 +68,6 @@ const NetworkMap& bundledNetworkMap()
     return map;
 }
 
-std::string bundledLinkLabel(double weight)
-{
-    std::string text = formatReportNumber(weight);
-    if (text.size() < std::size_t(linkLabelLength))
-        text.resize(std::size_t(linkLabelLength), ' ');
-    return text;
-}
-
 NetworkMap bundledNetworkMap(const Topology& topology)
 {
     NetworkMap map = bundledNetworkMap();
@@ -77,7 +78,7 @@ NetworkMap bundledNetworkMap(const Topology& topology)
         for (int i = 0; i < mapLinkCount; ++i) {
             if (linkFrom[i] == from && linkTo[i] == to) {
                 map.links[i].weight = link.weight;
-                map.linkLabelText[i] = bundledLinkLabel(link.weight);
+                map.linkLabelText[i] = linkLabelOf(link.weight);
             }
         }
     }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 #include "layout/network_map.h"
 #include "topology/topology.h"
 
@@ -46,6 +44,3 @@ const NetworkMap& bundledNetworkMap();
 // to four characters as linkLabel's are, so that 600 reads "600 " and
 // 2900 "2900".
 NetworkMap bundledNetworkMap(const Topology& topology);
-
-// formatReportNumber of weight, padded with blanks to linkLabelLength.
-std::string bundledLinkLabel(double weight);
