@@ -17,7 +17,7 @@
 
 #include "bench/bench_support.h"
 #include "bench/comparison.h"
-#include "network/graph.h"
+#include "tests/reference/graph.h"
 #include "tests/support/test_files.h"
 #include "network/multicast_run.h"
 #include "tests/support/test_files.h"
@@ -59,7 +59,7 @@ void referenceRun(benchmark::State& state, const std::filesystem::path& file)
         std::vector<int> from(static_cast<std::size_t>(graph.nodeCount)), to(from.size());
         graph.spanningTree(from, to);
         for (int run = 0; run < 3; ++run) {
-            GroupResult result{};
+            GroupRecord result{};
             graph.buildMulticastTree(result, from, to);
         }
         multicastRunCount = 0;

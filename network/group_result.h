@@ -10,6 +10,3 @@ struct GroupResult {
     int edgeSlotCount;            // N - 1, or the caller's array size if smaller: slots of treeFrom/treeTo the run covered
     int source;                   // the chosen source node, one of the members
 };
-
-// Number of multicast runs started in this process; numbers their reports.
-extern int multicastRunCount;

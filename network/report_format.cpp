@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <iostream>
 
 #include "topology/replacing_file.h"
 
@@ -40,16 +39,4 @@ std::string replaceReport(const std::string& fileName, std::string_view text)
         return "Report file can not be written: " + failure.fileName() + ": " + failure.reason();
     }
     return {};
-}
-
-ReportFile::~ReportFile()
-{
-    if (const std::string failure = replaceReport(fileName, text); !failure.empty())
-        std::cerr << failure << '\n';
-}
-
-void ReportFile::writeLine(std::string_view line)
-{
-    text += line;
-    text += '\n';
 }

@@ -15,21 +15,3 @@ void appendEdgeLine(std::string& text, int from, int to, double weight);
 // ReplacingFile. Returns an empty text, or "Report file can not be written:
 // <fileName>: <the system's reason>", the old report then left as it was.
 std::string replaceReport(const std::string& fileName, std::string_view text);
-
-// A report written line by line: the lines are kept and the file is
-// replaced whole by replaceReport when the object ends. A report that
-// cannot be written costs its lines, never the run: the failure goes to
-// standard error as one line naming the file and the system's reason.
-class ReportFile {
-public:
-    explicit ReportFile(std::string fileName) : fileName(std::move(fileName)) {}
-    ~ReportFile();
-    ReportFile(const ReportFile&) = delete;
-    ReportFile& operator=(const ReportFile&) = delete;
-
-    void writeLine(std::string_view line);
-
-private:
-    std::string fileName;
-    std::string text;
-};

@@ -22,7 +22,6 @@ void resetResultRecords()
         set = ResultSet{};
     networkMap = NetworkMap();
     networkMap.bundled = true;
-    multicastRunCount = 0;
     showInMainWindow(resultRecordsInput());
 }
 

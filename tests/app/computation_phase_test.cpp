@@ -18,7 +18,7 @@
 #include "app/computation_phase.h"
 #include "app/result_records.h"
 #include "app_test_support.h"
-#include "network/graph.h"
+#include "tests/reference/graph.h"
 #include "topology/load_topology.h"
 
 namespace fs = std::filesystem;
@@ -275,7 +275,12 @@ ReferenceRun referenceRun(const fs::path& topology, unsigned seed)
     for (ResultSet& set : run.resultSets) {
         set.treeFrom.assign(slots, 0);
         set.treeTo.assign(slots, 0);
-        graph.buildMulticastTree(set.group, set.treeFrom, set.treeTo);
+        GroupRecord record{};
+        graph.buildMulticastTree(record, set.treeFrom, set.treeTo);
+        set.group.memberCount = record.memberCount;
+        std::copy_n(record.members, record.memberCount, set.group.members);
+        set.group.edgeSlotCount = record.edgeSlotCount;
+        set.group.source = record.source;
     }
     for (int i = 0; i < 4; ++i)
         run.reports[i] = readLines(topology.parent_path() / reportNames[i]);

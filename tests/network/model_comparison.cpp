@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "network/graph.h"
+#include "tests/reference/graph.h"
 #include "network/multicast_run.h"
 #include "network_test_support.h"
 #include "topology/matrix_file.h"
@@ -56,7 +56,7 @@ ModelOutcome referenceOutcome(const std::string& matrixText, unsigned seed)
         multicastRunCount = 0;
         std::srand(seed);
         for (int i = 0; i < 3; ++i) {
-            GroupResult result{};
+            GroupRecord result{};
             ModelRun run;
             run.slotFrom.assign(slots, 0);
             run.slotTo.assign(slots, 0);

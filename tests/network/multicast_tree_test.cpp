@@ -8,8 +8,8 @@
 #include <random>
 #include <vector>
 
-#include "network/graph.h"
-#include "network/path_search.h"
+#include "tests/reference/graph.h"
+#include "tests/reference/path_search.h"
 #include "network/report_format.h"
 #include "network_test_support.h"
 
@@ -32,7 +32,7 @@ struct RunRecord {
 
     void on(Graph& graph) { graph.buildMulticastTree(result, from, to); }
 
-    GroupResult result{};
+    GroupRecord result{};
     std::vector<int> from;
     std::vector<int> to;
 };

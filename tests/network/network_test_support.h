@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "network/graph.h"
+#include "tests/reference/graph.h"
 #include "tests/support/test_files.h"
 
 // The scratch directory, the topology text and the file reading shared
@@ -25,5 +25,5 @@ std::string loadFailure(const std::string& fileName);
 // least eccentricity over those by exact distance (within a relative 1e-9
 // counting as equal), the first drawn winning ties, and the
 // report's every byte.
-void checkMulticastRun(const Graph& graph, const GroupResult& result, const std::vector<int>& slotFrom,
+void checkMulticastRun(const Graph& graph, const GroupRecord& result, const std::vector<int>& slotFrom,
                        const std::vector<int>& slotTo, const std::string& report);

@@ -13,7 +13,7 @@
 #endif
 
 #include "model_comparison.h"
-#include "network/graph.h"
+#include "tests/reference/graph.h"
 #include "network/multicast_run.h"
 #include "network_test_support.h"
 #include "topology/matrix_file.h"
@@ -142,7 +142,7 @@ TEST(UnusualInput, GroupAcrossPartsIsPrunedPerTreeAndItsSourceReachesTheMost)
     graph.spanningTree(from, to);
     multicastRunCount = 0;
     std::srand(seed);
-    GroupResult result{};
+    GroupRecord result{};
     std::vector<int> slotFrom(21, -1), slotTo(21, -1);
     graph.buildMulticastTree(result, slotFrom, slotTo);
     checkMulticastRun(graph, result, slotFrom, slotTo, readFile(dir.file("network_broadcast1.txt")));
@@ -176,7 +176,7 @@ TEST(UnusualInput, FailedRunRemovesTheReportOfAnEarlierStart)
             graph.spanningTree(from, to);
             multicastRunCount = 0;
             for (int i = 0; i < 3; ++i) {
-                GroupResult result{};
+                GroupRecord result{};
                 int slotFrom[4] = {}, slotTo[4] = {};
                 graph.buildMulticastTree(result, slotFrom, slotTo);
                 EXPECT_EQ(result.memberCount, 0);

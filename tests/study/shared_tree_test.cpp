@@ -5,7 +5,7 @@
 #include <set>
 #include <utility>
 
-#include "network/graph.h"
+#include "tests/reference/graph.h"
 #include "study/shared_tree.h"
 #include "study/tree_measure.h"
 #include "tests/study/study_test_support.h"
@@ -60,7 +60,7 @@ TEST_F(SharedTreeAgainstTheWindows, SameSpanningTreeSameTreesSameSources)
             }
             for (unsigned draws = 1; draws <= 20; ++draws) {
                 std::srand(draws);
-                GroupResult result{};
+                GroupRecord result{};
                 std::vector<int> slotFrom(c.nodes - 1, -1), slotTo(c.nodes - 1, -1);
                 graph->buildMulticastTree(result, slotFrom, slotTo);
                 const std::vector<int> group(result.members, result.members + result.memberCount);

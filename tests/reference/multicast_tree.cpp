@@ -6,10 +6,10 @@
 #include <system_error>
 
 #include "network/eccentricity.h"
-#include "network/graph.h"
 #include "network/node_draw.h"
-#include "network/path_search.h"
-#include "network/report_format.h"
+#include "tests/reference/graph.h"
+#include "tests/reference/path_search.h"
+#include "tests/reference/report_file.h"
 
 int multicastRunCount = 0;
 
@@ -102,7 +102,7 @@ std::vector<int> Graph::pickGroup(int k)
 
 WeightMatrix Graph::copyTreeWeights() const { return treeWeights; }
 
-void Graph::buildMulticastTree(GroupResult& result, std::span<int> treeFrom, std::span<int> treeTo)
+void Graph::buildMulticastTree(GroupRecord& result, std::span<int> treeFrom, std::span<int> treeTo)
 {
     ++multicastRunCount;
     try {
@@ -127,11 +127,11 @@ void Graph::buildMulticastTree(GroupResult& result, std::span<int> treeFrom, std
         std::string memberLine;
         for (int i = 0; i < k; ++i) {
             memberLine += std::to_string(group[i] + 1) + ' ';
-            if (i < GroupResult::memberCapacity)
+            if (i < GroupRecord::memberCapacity)
                 result.members[i] = group[i];
         }
         report.writeLine(memberLine);
-        result.memberCount = std::min(k, GroupResult::memberCapacity);
+        result.memberCount = std::min(k, GroupRecord::memberCapacity);
         report.writeLine("SourceNode: " + std::to_string(source + 1));
 
         // No count may promise more slots than the caller's arrays hold.
