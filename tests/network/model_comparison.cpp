@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "tests/reference/graph.h"
 #include "network/multicast_run.h"
 #include "network_test_support.h"
+#include "tests/reference/graph.h"
 #include "topology/matrix_file.h"
 
 namespace {
