@@ -79,6 +79,8 @@ std::vector<MapPoint> layoutPart(const LinkAdjacency& adjacency, const std::vect
         positions = stressMajorizationLayout(part);
     } else if (affordable) {
         positions = stochasticStressLayout(part);
+    } else if (n <= sparseStochasticLimit) {
+        positions = sparseStochasticStressLayout(part);
     } else {
         const PivotDistances distances = pivotDistances(part);
         positions = pivotMdsLayout(distances);
