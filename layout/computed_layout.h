@@ -11,8 +11,8 @@
 // pairs), unless their all-pairs hop distances would take more than
 // stressDistanceBudget steps (nodes x (nodes + links), a dense part);
 // larger ones, whose all pairs would cost too much time and memory, the
-// same descent over each node's near nodes and 200 pivots, up to
-// sparseStochasticLimit nodes (some 70 MB of terms); beyond that PivotMDS
+// same descent over each node's near nodes and 200 to 400 pivots, up to
+// sparseStochasticLimit nodes (some 130 MB of terms); beyond that PivotMDS
 // refined by a few sweeps of sparse stress majorization.
 inline constexpr int stressMajorizationLimit = 200;
 inline constexpr int allPairsLimit = 1000;

@@ -139,6 +139,40 @@ struct SparseTerms {
     std::vector<NodeTerm> terms;
 };
 
+// What the terms ask of a node: the sum of their moves, each term's share
+// min(step x weight, 1) of the way to its ideal distance, and of the shares.
+struct NodeMove {
+    float x = 0.0f;
+    float y = 0.0f;
+    float shares = 0.0f;
+
+    void add(Point here, Point there, float ideal, float share)
+    {
+        const float dx = here.x - there.x;
+        const float dy = here.y - there.y;
+        const float length = std::sqrt(dx * dx + dy * dy);
+        const float pull = length > 1e-12f ? share * (1.0f - ideal / length) : 0.0f;
+        x += pull * dx;
+        y += pull * dy;
+        shares += share;
+    }
+
+    // Beyond a whole share, the weighted mean of what the terms ask.
+    void apply(Point& point) const
+    {
+        const float damping = 1.0f / std::max(shares, 1.0f);
+        point.x -= x * damping;
+        point.y -= y * damping;
+    }
+};
+
+void addTerms(const std::vector<Point>& points, Point here, const NodeTerm* begin, const NodeTerm* end, float step,
+              NodeMove& move)
+{
+    for (const NodeTerm* term = begin; term != end; ++term)
+        move.add(here, points[term->other], term->ideal, std::min(step * term->weight, 1.0f));
+}
+
 // Every node's terms: the nodes within localHops (by a breadth-first search
 // cut short), then the pivots beyond them.
 SparseTerms sparseTerms(const LinkAdjacency& part, const PivotDistances& distances, int localHops)
@@ -227,7 +261,8 @@ std::vector<MapPoint> sparseStochasticStressLayout(const LinkAdjacency& connecte
     const int n = connectedPart.nodeCount();
     if (n <= 1)
         return std::vector<MapPoint>(n, MapPoint{0.0, 0.0});
-    const PivotDistances distances = pivotDistances(connectedPart, std::min(options.pivots, n));
+    const int pivots = options.pivots > 0 ? options.pivots : std::clamp(n / 50, 200, 400);
+    const PivotDistances distances = pivotDistances(connectedPart, std::min(pivots, n));
     PivotDistances mdsDistances;
     mdsDistances.nodeCount = n;
     const int mdsPivots = std::clamp(options.pivotMdsPivots, 1, int(distances.pivots.size()));
@@ -257,26 +292,10 @@ std::vector<MapPoint> sparseStochasticStressLayout(const LinkAdjacency& connecte
         const float step = float(firstStep * std::exp(-shrink * k));
         order.shuffle(all.data(), all.size());
         for (int node : all) {
-            Point& a = points[node];
-            const Point here = a;
-            float moveX = 0.0f;
-            float moveY = 0.0f;
-            float shareSum = 0.0f;
-            for (std::size_t t = terms.first[node]; t < terms.first[node + 1]; ++t) {
-                const NodeTerm term = terms.terms[t];
-                const Point b = points[term.other];
-                const float dx = here.x - b.x;
-                const float dy = here.y - b.y;
-                const float length = std::sqrt(dx * dx + dy * dy);
-                const float share = std::min(step * term.weight, 1.0f);
-                const float pull = length > 1e-12f ? share * (1.0f - term.ideal / length) : 0.0f;
-                moveX += pull * dx;
-                moveY += pull * dy;
-                shareSum += share;
-            }
-            const float damping = 1.0f / std::max(shareSum, 1.0f);
-            a.x -= moveX * damping;
-            a.y -= moveY * damping;
+            NodeMove move;
+            addTerms(points, points[node], terms.terms.data() + terms.first[node], terms.terms.data() + terms.first[node + 1],
+                     step, move);
+            move.apply(points[node]);
         }
     }
     for (int i = 0; i < n; ++i)

@@ -44,10 +44,12 @@ std::vector<MapPoint> stochasticStressLayout(const LinkAdjacency& connectedPart,
 // the node moves, never the pivot or the neighbour of a term.
 //
 // A sweep costs nodes x (pivots + the nodes within localHops); memory grows
-// with twelve bytes a term. Starts from PivotMDS over the first
-// pivotMdsPivots pivots, scaled to fit the terms' distances best.
+// with twelve bytes a term. Twelve sweeps reach nearly what thirty do; more
+// pivots bring the stress closer to that over all pairs. Starts from
+// PivotMDS over the first pivotMdsPivots pivots, scaled to fit the terms'
+// distances best.
 struct SparseStochasticOptions {
-    int pivots = 200;
+    int pivots = 0;  // 0: a fiftieth of the nodes, at least 200 and at most 400
     int pivotMdsPivots = 32;
     int localHops = 2;
     int sweeps = 12;
