@@ -113,4 +113,8 @@ void registerLayoutBenchmarks(std::vector<Comparison>& comparisons)
     const Topology kdl = loadTopology(layouttest::zooFile("Kdl.gml"));
     registerPair(comparisons, "Kdl", std::make_shared<Topology>(kdl), 0.0);
     registerPair(comparisons, "KdlWithoutCoordinates", std::make_shared<Topology>(layouttest::withoutCoordinates(kdl)), 0.0);
+    // A part of 197 nodes: per node no slower than Kdl's 754.
+    registerPair(comparisons, "CogentcoWithoutCoordinates",
+                 std::make_shared<Topology>(layouttest::withoutCoordinates(loadTopology(layouttest::zooFile("Cogentco.gml")))),
+                 0.0);
 }

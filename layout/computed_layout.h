@@ -6,7 +6,9 @@
 #include "layout/network_map.h"
 
 // Parts of up to stressMajorizationLimit nodes get stress majorization
-// (converged, as neato's), those of up to allPairsLimit nodes stress by
+// (converged, as neato's, from a quick stochastic descent, and below 100
+// nodes from classical scaling too: the lower stress of the two), those of
+// up to allPairsLimit nodes stress by
 // stochastic gradient descent (the same stress in a few sweeps over all
 // pairs), unless their all-pairs hop distances would take more than
 // stressDistanceBudget steps (nodes x (nodes + links), a dense part);
