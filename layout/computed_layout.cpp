@@ -22,6 +22,12 @@ constexpr int majorizationStartLimit = 100;
 // settle within a hundred-thousandth.
 constexpr int descentSweeps = 30;
 constexpr double polishTolerance = 1e-5;
+// Parts of up to 1000 nodes: majorization after the descent for as many
+// sweeps as ten million pair visits allow (40 at 500 nodes, 10 at 1000), to
+// a ten-thousandth.
+constexpr int largePolishLimit = 1000;
+constexpr double largePolishTolerance = 1e-4;
+constexpr double largePolishPairs = 1e7;
 
 void scaleToUnitLinks(const LinkAdjacency& part, std::vector<MapPoint>& positions)
 {
@@ -105,7 +111,13 @@ std::vector<MapPoint> layoutPart(const LinkAdjacency& adjacency, const std::vect
     if (affordable && n <= stressMajorizationLimit) {
         positions = smallPartLayout(part);
     } else if (affordable) {
+        StressOptions polish;
+        polish.minimumSweeps = 0;
+        polish.tolerance = largePolishTolerance;
+        polish.pairBudget = largePolishPairs;
         positions = stochasticStressLayout(part);
+        if (n <= largePolishLimit)
+            positions = majorized(HopDistanceMatrix(part), std::move(positions), polish);
     } else if (n <= sparseStochasticLimit) {
         positions = sparseStochasticStressLayout(part);
     } else {
