@@ -138,13 +138,20 @@ private:
     template <typename Visit>
     void forCircleCells(MapPoint centre, double radius, Visit visit) const
     {
+        // In one row the cells a circle touches are one run: its ends are
+        // found from both sides, the cells between need no test.
         const double reach = radius + penAllowance;
-        for (int row = rowOf(centre.y - reach); row <= rowOf(centre.y + reach); ++row)
-            for (int column = columnOf(centre.x - reach); column <= columnOf(centre.x + reach); ++column) {
-                const std::size_t cell = std::size_t(row) * columns + column;
-                if (cellTouchesCircle(cell, centre, radius))
-                    visit(cell);
-            }
+        for (int row = rowOf(centre.y - reach); row <= rowOf(centre.y + reach); ++row) {
+            const std::size_t rowStart = std::size_t(row) * columns;
+            int first = columnOf(centre.x - reach);
+            int last = columnOf(centre.x + reach);
+            while (first <= last && !cellTouchesCircle(rowStart + first, centre, radius))
+                ++first;
+            while (last >= first && !cellTouchesCircle(rowStart + last, centre, radius))
+                --last;
+            for (int column = first; column <= last; ++column)
+                visit(rowStart + column);
+        }
     }
 
     // Visits the cells of the box until visit returns false; returns false then.
