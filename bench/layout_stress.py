@@ -2,6 +2,7 @@
 """Normalized stress of the computed map against Graphviz neato and sfdp.
 
     bench/layout_stress.py BUILD_DIR [--neato]
+    bench/layout_stress.py --plot   (the plot again from bench/layout-stress.csv)
 
 On seeded random geometric networks (layout-stress-compare NODES 1: six
 links per node on average) of 200 to 20 000 nodes: our stress and layout
@@ -44,6 +45,10 @@ def timed(command, output):
 
 
 def main():
+    if sys.argv[1:] == ["--plot"]:
+        with open(HERE / "layout-stress.csv") as f:
+            plot(list(csv.DictReader(f)))
+        return
     args = [a for a in sys.argv[1:] if a != "--neato"]
     if len(args) != 1:
         sys.exit(__doc__)
@@ -83,21 +88,33 @@ def main():
         writer = csv.DictWriter(f, fieldnames=list(rows[0]))
         writer.writeheader()
         writer.writerows(rows)
+    plot(rows)
 
-    figure, (left, right) = plt.subplots(1, 2, figsize=(10, 4.2), dpi=100)
+
+def plot(rows):
+    figure, (left, middle, right) = plt.subplots(1, 3, figsize=(13, 4.2), dpi=100)
     for key, colour, style, label in (("ours", "tab:blue", "o-", "nodvarel"), ("neato", "tab:green", "s-", "neato"),
                                       ("sfdp", "tab:red", "^-", "sfdp")):
-        points = [(r["nodes"], float(r[key + "_stress"]), float(r[key + "_ms"])) for r in rows if r[key + "_stress"]]
+        points = [(int(r["nodes"]), float(r[key + "_stress"]), float(r[key + "_ms"]),
+                   float(r["neato_stress"]) if r["neato_stress"] else None) for r in rows if r[key + "_stress"]]
         left.plot([p[0] for p in points], [p[1] for p in points], style, color=colour, label=label)
         right.plot([p[0] for p in points], [p[2] for p in points], style, color=colour, label=label)
-    left.set_title("Normalized stress (hop distances, weights d^-2)")
+        relative = [(p[0], p[1] / p[3]) for p in points if p[3]]
+        middle.plot([p[0] for p in relative], [p[1] for p in relative], style, color=colour, label=label)
+    left.set_title("Normalized stress (hops, weights d^-2)")
     left.set_ylabel("normalized stress, lower is better")
-    right.set_title("Layout time (ours in process, neato and sfdp whole runs)")
+    left.set_yscale("log")
+    middle.set_title("Stress relative to neato's")
+    middle.set_ylabel("stress / neato's stress")
+    middle.set_yscale("log")
+    right.set_title("Layout time")
     right.set_ylabel("milliseconds")
     right.set_yscale("log")
-    for axes in (left, right):
+    right.text(0.98, 0.02, "ours: in process, best of 3\nneato, sfdp: whole process", transform=right.transAxes,
+               fontsize=7, va="bottom", ha="right")
+    for axes in (left, middle, right):
         axes.set_xscale("log")
-        axes.set_xlabel("nodes (random geometric network, 6 links per node)")
+        axes.set_xlabel("nodes (random geometric, 6 links a node)")
         axes.grid(True, which="both", linewidth=0.3)
         axes.legend(fontsize=8)
     figure.tight_layout()
