@@ -23,6 +23,7 @@ constexpr double lineGap = 1.0;
 // Blocks of raster cells that say whether any box of the shortest text
 // could stand with its top-left cell in them, clear of every circle.
 constexpr int blockSide = 4;  // cells
+constexpr int linkLookAhead = 16;
 
 class Occupancy {
 public:
@@ -300,6 +301,12 @@ void placeLabels(NetworkMap& map, LabelSearch search)
         }
     }
     for (int link = 0; link < linkCount; ++link) {
+#if defined(__GNUC__)
+        // The far ends lie anywhere in memory: fetched a few links ahead,
+        // they are there when the link's turn comes.
+        if (link + linkLookAhead < linkCount)
+            __builtin_prefetch(&map.centres[map.links[link + linkLookAhead].to]);
+#endif
         const int length = int(map.linkLabelText[link].size());
         const MapPoint a = map.centres[map.links[link].from];
         const MapPoint b = map.centres[map.links[link].to];
