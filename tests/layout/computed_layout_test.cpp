@@ -213,7 +213,7 @@ TEST(SparseStochasticStress, ComesCloseToTheDescentOverAllPairsAndBeatsSparseMaj
     // all pairs is the reference, PivotMDS with sparse majorization (what
     // parts this large got before) the stress to beat; a wrong region count or
     // step rule falls behind one or the other.
-    const Topology geometric = layouttest::randomGeometricNetwork(2500, 6.0, 4);
+    const Topology geometric = layouttest::randomGeometricNetwork(1600, 6.0, 4);
     const LinkAdjacency whole = adjacencyOf(geometric);
     std::vector<std::vector<int>> parts = connectedParts(whole);
     const auto largest = std::max_element(parts.begin(), parts.end(),

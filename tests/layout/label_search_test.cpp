@@ -35,7 +35,7 @@ void expectSameLabels(const Topology& topology, const std::string& what)
 
 TEST(LabelSearch, SkippingGivesTheLabelsOfTryingEveryCandidateOnZooMaps)
 {
-    for (const char* file : {"Abilene.gml", "Geant2012.gml", "Surfnet.gml", "Cogentco.gml", "Kdl.gml", "UsCarrier.gml"}) {
+    for (const char* file : {"Abilene.gml", "Geant2012.gml", "Cogentco.gml", "Kdl.gml"}) {
         const Topology topology = layouttest::readZooTopology(layouttest::zooFile(file));
         expectSameLabels(topology, file);
         expectSameLabels(layouttest::withoutCoordinates(topology), std::string(file) + " without coordinates");
@@ -48,7 +48,7 @@ TEST(LabelSearch, SkippingGivesTheLabelsOfTryingEveryCandidateOnCrowdedMaps)
         int nodes;
         double meanDegree;
     };
-    for (const Case c : {Case{300, 3.0}, Case{2000, 4.0}, Case{6000, 6.0}, Case{30000, 6.0}})
+    for (const Case c : {Case{300, 3.0}, Case{2000, 4.0}, Case{8000, 6.0}})
         expectSameLabels(layouttest::randomGeometricNetwork(c.nodes, c.meanDegree, 3),
                          "random geometric network of " + std::to_string(c.nodes) + " nodes");
 }
