@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "layout/panel_area.h"
@@ -127,8 +128,13 @@ private:
 
     bool cellTouchesCircle(std::size_t cell, MapPoint centre, double radius) const
     {
-        const double x0 = panelArea.left + double(cell % columns) / cellsPerUnit;
-        const double y0 = panelArea.top + double(cell / columns) / cellsPerUnit;
+        return cellTouchesCircle(int(cell / columns), int(cell % columns), centre, radius);
+    }
+
+    bool cellTouchesCircle(int row, int column, MapPoint centre, double radius) const
+    {
+        const double x0 = panelArea.left + double(column) / cellsPerUnit;
+        const double y0 = panelArea.top + double(row) / cellsPerUnit;
         const double nearestX = std::clamp(centre.x, x0, x0 + 1.0 / cellsPerUnit);
         const double nearestY = std::clamp(centre.y, y0, y0 + 1.0 / cellsPerUnit);
         const double reach = radius + penAllowance;
@@ -146,9 +152,9 @@ private:
             const std::size_t rowStart = std::size_t(row) * columns;
             int first = columnOf(centre.x - reach);
             int last = columnOf(centre.x + reach);
-            while (first <= last && !cellTouchesCircle(rowStart + first, centre, radius))
+            while (first <= last && !cellTouchesCircle(row, first, centre, radius))
                 ++first;
-            while (last >= first && !cellTouchesCircle(rowStart + last, centre, radius))
+            while (last >= first && !cellTouchesCircle(row, last, centre, radius))
                 --last;
             for (int column = first; column <= last; ++column)
                 visit(rowStart + column);
@@ -229,25 +235,59 @@ Places nodeNumberPlaces(const NetworkMap& map, MapPoint centre, int length, bool
     return places;
 }
 
-// Where a link label may stand, best first: centred on the middle, then
-// beside the middle on either side, then a little toward either end.
-Places linkLabelPlaces(const NetworkMap& map, MapPoint a, MapPoint b, int length)
-{
-    const double width = length * map.labelCharWidth;
-    const double height = map.labelHeight;
-    const double dx = b.x - a.x;
-    const double dy = b.y - a.y;
-    const double linkLength = std::sqrt(dx * dx + dy * dy);
-    const MapPoint across = linkLength > 0.0 ? MapPoint{-dy / linkLength, dx / linkLength} : MapPoint{0.0, 1.0};
-    // Half the box's extent across the link, so that a label beside it clears it.
-    const double aside = (std::abs(across.x) * width + std::abs(across.y) * height) / 2.0 + 1.0;
-    Places places;
-    for (double along : {0.5, 0.4, 0.6, 0.3, 0.7}) {
-        const MapPoint point{a.x + along * dx, a.y + along * dy};
-        for (double side : {0.0, 1.0, -1.0})
-            places.add({point.x + side * aside * across.x - width / 2, point.y + side * aside * across.y - height / 2});
+// Where a link's label may stand: at a share along of the link, centred on
+// it (side 0) or just beside it on either side (side 1 or -1).
+struct LinkLabelGeometry {
+    MapPoint a;
+    double dx;
+    double dy;
+    MapPoint across;
+    double aside;  // half the box's extent across the link, plus one: a label beside it clears it
+    double width;
+    double height;
+
+    LinkLabelGeometry(const NetworkMap& map, MapPoint from, MapPoint to, int length)
+        : a(from), dx(to.x - from.x), dy(to.y - from.y), width(length * map.labelCharWidth), height(map.labelHeight)
+    {
+        const double linkLength = std::sqrt(dx * dx + dy * dy);
+        across = linkLength > 0.0 ? MapPoint{-dy / linkLength, dx / linkLength} : MapPoint{0.0, 1.0};
+        aside = (std::abs(across.x) * width + std::abs(across.y) * height) / 2.0 + 1.0;
     }
+
+    MapPoint at(double along, double side) const
+    {
+        const MapPoint point{a.x + along * dx, a.y + along * dy};
+        return {point.x + side * aside * across.x - width / 2, point.y + side * aside * across.y - height / 2};
+    }
+};
+
+constexpr double nearestShare = 0.3;  // of the link from either end
+
+// Best first: centred on the middle, then beside the middle on either side,
+// then a little toward either end.
+Places linkLabelPlaces(const LinkLabelGeometry& link)
+{
+    Places places;
+    for (double along : {0.5, 0.4, 0.6, nearestShare, 1.0 - nearestShare})
+        for (double side : {0.0, 1.0, -1.0})
+            places.add(link.at(along, side));
     return places;
+}
+
+// The box that holds the places' top-left corners: the places' coordinates
+// grow or shrink steadily with the share and the side, so the extreme
+// shares and sides bound them all.
+TextBox linkLabelCorners(const LinkLabelGeometry& link)
+{
+    TextBox all{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
+                -std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    for (double along : {nearestShare, 1.0 - nearestShare})
+        for (double side : {1.0, -1.0}) {
+            const MapPoint corner = link.at(along, side);
+            all = {std::min(all.left, corner.x), std::min(all.top, corner.y), std::max(all.right, corner.x),
+                   std::max(all.bottom, corner.y)};
+        }
+    return all;
 }
 
 }  // namespace
@@ -310,10 +350,10 @@ void placeLabels(NetworkMap& map, LabelSearch search)
         const int length = int(map.linkLabelText[link].size());
         const MapPoint a = map.centres[map.links[link].from];
         const MapPoint b = map.centres[map.links[link].to];
-        const Places places = linkLabelPlaces(map, a, b, length);
-        if (!occupancy.mayHoldBoxAt(places.corners()))
+        const LinkLabelGeometry geometry(map, a, b, length);
+        if (!occupancy.mayHoldBoxAt(linkLabelCorners(geometry)))
             continue;
-        for (const MapPoint& place : places) {
+        for (const MapPoint& place : linkLabelPlaces(geometry)) {
             const TextBox box = textBox(map, place, length);
             if (inArea(box) && occupancy.isFree(box, nullptr, map.nodeRadius)) {
                 map.linkLabelShown[link] = 1;
