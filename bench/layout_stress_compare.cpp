@@ -12,12 +12,15 @@
 // that 20 000 nodes fit in memory.
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -108,6 +111,18 @@ std::vector<MapPoint> plainPositions(const std::string& file, int nodeCount)
     return positions;
 }
 
+// A whole number from the command line, or a failure that names it.
+long long wholeNumber(const char* text, const char* what, long long least, long long most)
+{
+    long long value = 0;
+    const char* end = text + std::strlen(text);
+    const auto [at, failure] = std::from_chars(text, end, value);
+    if (failure != std::errc() || at != end || value < least || value > most)
+        throw std::runtime_error(std::string(what) + " must be a whole number from " + std::to_string(least) + " to " +
+                                 std::to_string(most) + ", not \"" + text + "\"");
+    return value;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -117,8 +132,9 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        const int nodes = std::stoi(argv[1]);
-        const Topology topology = layouttest::randomGeometricNetwork(nodes, meanDegree, std::stoull(argv[2]));
+        const int nodes = int(wholeNumber(argv[1], "NODES", 1, 1000000));
+        const auto seed = std::uint64_t(wholeNumber(argv[2], "SEED", 0, std::numeric_limits<long long>::max()));
+        const Topology topology = layouttest::randomGeometricNetwork(nodes, meanDegree, seed);
         const LinkAdjacency adjacency = buildLinkAdjacency(topology.nodeCount, topology.links);
         const std::string mode = argv[3];
         if (mode == "--dot" && argc == 5) {
