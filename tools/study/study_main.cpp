@@ -14,6 +14,9 @@
 #include <thread>
 #include <vector>
 
+#include <csignal>
+#include <cstring>
+
 #include <unistd.h>
 
 #include "nodvarel_version.h"
@@ -33,6 +36,31 @@ namespace {
 
 constexpr int inputFailure = 1;
 constexpr int commandLineFailure = 2;
+
+// The temporary files of the outputs in the making, removed when SIGINT or
+// SIGTERM ends the run, which then ends through the signal as before.
+constexpr std::size_t temporaryCapacity = 4;
+char temporaryNames[temporaryCapacity][4096];
+volatile std::sig_atomic_t temporaryCount = 0;
+
+extern "C" void removeTemporaries(int signal)
+{
+    for (std::sig_atomic_t i = 0; i < temporaryCount; ++i)
+        ::unlink(temporaryNames[i]);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+void removeOnSignal(const ReplacingFile& file, const std::string& finalName)
+{
+    if (file.temporaryName() == finalName || temporaryCount >= static_cast<std::sig_atomic_t>(temporaryCapacity) ||
+        file.temporaryName().size() >= sizeof temporaryNames[0])
+        return;
+    std::strcpy(temporaryNames[temporaryCount], file.temporaryName().c_str());
+    temporaryCount = temporaryCount + 1;
+    std::signal(SIGINT, removeTemporaries);
+    std::signal(SIGTERM, removeTemporaries);
+}
 
 int fail(int code, const std::string& message)
 {
@@ -93,10 +121,12 @@ int study(const StudyOptions& options, const std::vector<std::string>& files)
         if (!options.plot.empty())
             ReplacingFile::checkWritable(options.plot);
         ReplacingFile csv(options.out);
+        removeOnSignal(csv, options.out);
         writeStudyCsvHeader(csv.stream());
         std::optional<ReplacingFile> linkLoadFile;
         if (!options.linkLoad.empty()) {
             linkLoadFile.emplace(options.linkLoad);
+            removeOnSignal(*linkLoadFile, options.linkLoad);
             writeLinkLoadHeader(linkLoadFile->stream());
         }
 
@@ -215,6 +245,7 @@ int study(const StudyOptions& options, const std::vector<std::string>& files)
             linkLoadFile->commit();
         if (!options.plot.empty()) {
             ReplacingFile picture(options.plot);
+            removeOnSignal(picture, options.plot);
             picture.stream().close();
             const bool svg = options.plot.size() >= 4 && options.plot.compare(options.plot.size() - 4, 4, ".svg") == 0;
             const PlotFormat format = svg ? PlotFormat::Svg : PlotFormat::Png;
