@@ -3,33 +3,57 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <stdexcept>
 #include <string>
 
-#include "study/quantiles.h"
 
 namespace {
 
 constexpr float none = std::numeric_limits<float>::quiet_NaN();
 
-std::optional<RatioSpread> spreadOf(std::vector<double>& ratios)
+// The quantile of a column of samples sorted by it, as quantile() has it.
+template <class Column>
+double columnQuantile(const std::vector<TreeSample>& sorted, std::size_t count, Column column, double p)
 {
-    if (ratios.empty())
-        return std::nullopt;
-    std::sort(ratios.begin(), ratios.end());
-    double sum = 0.0;
-    for (double ratio : ratios)
-        sum += ratio;
-    return RatioSpread{quantile(ratios, 0.25), quantile(ratios, 0.5), quantile(ratios, 0.75),
-                       quantile(ratios, 0.9),  quantile(ratios, 0.1), sum / static_cast<double>(ratios.size())};
+    const double position = p * static_cast<double>(count - 1);
+    const std::size_t below = static_cast<std::size_t>(std::floor(position));
+    const double low = sorted[below].*column;
+    if (below + 1 >= count)
+        return low;
+    const double fraction = position - static_cast<double>(below);
+    return low + fraction * (static_cast<double>(sorted[below + 1].*column) - low);
 }
 
-double medianOf(std::vector<double>& values)
+// Sorts the samples by the column, the NaNs last; returns how many are numbers.
+template <class Column>
+std::size_t sortBy(std::vector<TreeSample>& samples, Column column)
 {
-    if (values.empty())
-        return 0.0;
-    std::sort(values.begin(), values.end());
-    return quantile(values, 0.5);
+    const auto numbers = std::partition(samples.begin(), samples.end(),
+                                        [&](const TreeSample& sample) { return !std::isnan(sample.*column); });
+    std::sort(samples.begin(), numbers,
+              [&](const TreeSample& a, const TreeSample& b) { return a.*column < b.*column; });
+    return static_cast<std::size_t>(numbers - samples.begin());
+}
+
+template <class Column>
+std::optional<RatioSpread> spreadOf(std::vector<TreeSample>& samples, Column column)
+{
+    const std::size_t count = sortBy(samples, column);
+    if (count == 0)
+        return std::nullopt;
+    double sum = 0.0;
+    for (std::size_t i = 0; i < count; ++i)
+        sum += samples[i].*column;
+    auto at = [&](double p) { return columnQuantile(samples, count, column, p); };
+    return RatioSpread{at(0.25), at(0.5), at(0.75), at(0.9), at(0.1), sum / static_cast<double>(count)};
+}
+
+template <class Column>
+double medianOf(std::vector<TreeSample>& samples, Column column)
+{
+    const std::size_t count = sortBy(samples, column);
+    return count == 0 ? 0.0 : columnQuantile(samples, count, column, 0.5);
 }
 
 }  // namespace
@@ -39,6 +63,28 @@ StudySummary::StudySummary(std::vector<int> sizes, const TreeSelection& trees)
 {
     for (std::size_t i = 0; i < sizeList.size(); ++i)
         sizeIndex.emplace(sizeList[i], static_cast<int>(i));
+}
+
+void StudySummary::reserve(std::int64_t groupsPerSize, int exactLimit)
+{
+    try {
+        for (std::size_t s = 0; s < sizeList.size(); ++s) {
+            for (TreeKind kind : allTreeKinds) {
+                if (selection[treeIndex(kind)] && (kind != TreeKind::Steiner || sizeList[s] <= exactLimit))
+                    samples[s * treeKindCount + treeIndex(kind)].reserve(static_cast<std::size_t>(groupsPerSize));
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        std::int64_t all = 0;
+        for (int size : sizeList)
+            for (TreeKind kind : allTreeKinds)
+                all += selection[treeIndex(kind)] && (kind != TreeKind::Steiner || size <= exactLimit);
+        throw std::runtime_error("not enough memory for the summary: " + std::to_string(groupsPerSize) +
+                                 " groups per size and tree take " +
+                                 std::to_string(groupsPerSize * all * static_cast<std::int64_t>(sizeof(TreeSample)) /
+                                                (1024 * 1024)) +
+                                 " MiB (16 bytes each); fewer --groups, --sizes or --trees need less");
+    }
 }
 
 void StudySummary::add(const GroupOutcome& outcome)
@@ -81,35 +127,22 @@ void StudySummary::append(StudySummary&& other)
     }
 }
 
-std::vector<SummaryRow> StudySummary::rows() const
+std::vector<SummaryRow> StudySummary::rows()
 {
     std::vector<SummaryRow> rows;
-    std::vector<double> costRatios, delayRatios, costs, links;
     for (std::size_t s = 0; s < sizeList.size(); ++s) {
         for (TreeKind kind : allTreeKinds) {
             if (!selection[treeIndex(kind)])
                 continue;
-            const std::vector<TreeSample>& groups = samples[s * treeKindCount + treeIndex(kind)];
-            costRatios.clear();
-            delayRatios.clear();
-            costs.clear();
-            links.clear();
-            for (const TreeSample& sample : groups) {
-                if (!std::isnan(sample.costRatio))
-                    costRatios.push_back(sample.costRatio);
-                if (!std::isnan(sample.delayRatio))
-                    delayRatios.push_back(sample.delayRatio);
-                costs.push_back(sample.cost);
-                links.push_back(sample.links);
-            }
+            std::vector<TreeSample>& groups = samples[s * treeKindCount + treeIndex(kind)];
             SummaryRow row;
             row.size = sizeList[s];
             row.tree = kind;
             row.groups = static_cast<int>(groups.size());
-            row.costRatio = spreadOf(costRatios);
-            row.delayRatio = spreadOf(delayRatios);
-            row.medianCost = medianOf(costs);
-            row.medianLinks = medianOf(links);
+            row.costRatio = spreadOf(groups, &TreeSample::costRatio);
+            row.delayRatio = spreadOf(groups, &TreeSample::delayRatio);
+            row.medianCost = medianOf(groups, &TreeSample::cost);
+            row.medianLinks = medianOf(groups, &TreeSample::links);
             rows.push_back(row);
         }
     }

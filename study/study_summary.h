@@ -50,13 +50,18 @@ class StudySummary {
 public:
     StudySummary(std::vector<int> sizes, const TreeSelection& trees);
 
+    // Room for this many groups of each size, so that adding them never
+    // holds two copies of a series; steiner only up to exactLimit members.
+    void reserve(std::int64_t groupsPerSize, int exactLimit);
+
     // A group of a size of the plan.
     void add(const GroupOutcome& outcome);
     // Moves the other summary's samples (same sizes and trees) in after these.
     void append(StudySummary&& other);
 
     // Rows by size (in the plan's order), then tree, for the trees computed.
-    std::vector<SummaryRow> rows() const;
+    // Sorts the samples in place, column by column: no copy of them.
+    std::vector<SummaryRow> rows();
     // A tree's ratios over all sizes, sorted ascending, the NaNs left out.
     std::vector<float> sortedRatios(TreeKind kind, Ratio ratio) const;
 

@@ -134,6 +134,8 @@ int study(const StudyOptions& options, const std::vector<std::string>& files)
         const std::int64_t allGroups = groupsPerNetwork * static_cast<std::int64_t>(files.size());
         std::int64_t groupsBefore = 0;
         StudySummary overall(plan.sizes, plan.trees);
+        if (many)
+            overall.reserve(plan.groupsPerSize * static_cast<std::int64_t>(files.size()), plan.exactLimit);
         LinkLoadFigures overallLoad;
         std::vector<NetworkResult> networks;
         std::vector<std::string> skipped;
@@ -172,6 +174,7 @@ int study(const StudyOptions& options, const std::vector<std::string>& files)
 
             const std::string name = networkName(file);
             StudySummary summary(plan.sizes, plan.trees);
+            summary.reserve(plan.groupsPerSize, plan.exactLimit);
             std::optional<LinkLoad> load;
             if (plan.keepLinks)
                 load.emplace(topology.links);
@@ -194,8 +197,9 @@ int study(const StudyOptions& options, const std::vector<std::string>& files)
             result.nodes = topology.nodeCount;
             result.links = static_cast<std::int64_t>(topology.links.size());
             result.rows = summary.rows();
-            for (TreeKind kind : allTreeKinds)
-                result.medianCostRatio[treeIndex(kind)] = pooledMedian(summary, kind);
+            if (options.plotKind == PlotKind::Summary)
+                for (TreeKind kind : allTreeKinds)
+                    result.medianCostRatio[treeIndex(kind)] = pooledMedian(summary, kind);
 
             char heading[512];
             std::snprintf(heading, sizeof heading,
@@ -214,7 +218,10 @@ int study(const StudyOptions& options, const std::vector<std::string>& files)
                 printLinkLoadSummary(report, figures, plan.trees);
                 writeLinkLoadRows(linkLoadFile->stream(), name, topology.links, *load, plan.trees);
             }
-            overall.append(std::move(summary));
+            if (many)
+                overall.append(std::move(summary));
+            else
+                overall = std::move(summary);
             networks.push_back(std::move(result));
             if (!many)
                 onlyTopology = std::move(topology);
