@@ -70,14 +70,17 @@ int fail(int code, const std::string& message)
     return code;
 }
 
-std::string plotTitle(const std::vector<NetworkResult>& networks, const Topology* only, const StudyOptions& options)
+std::string plotTitle(const std::vector<NetworkResult>& networks, std::size_t given, const Topology* only,
+                      const StudyOptions& options)
 {
     std::ostringstream title;
     if (only)
         title << std::filesystem::path(only->fileName).filename().string() << ": " << only->nodeCount << " nodes, "
               << only->links.size() << " links, weights " << only->weightRule;
-    else
+    else if (networks.size() == given)
         title << networks.size() << " networks";
+    else
+        title << networks.size() << " of " << given << " networks (the others hold no group of every size)";
     title << "; " << options.groups << " groups per size, seed " << options.seed;
     return title.str();
 }
@@ -256,7 +259,7 @@ int study(const StudyOptions& options, const std::vector<std::string>& files)
             picture.stream().close();
             const bool svg = options.plot.size() >= 4 && options.plot.compare(options.plot.size() - 4, 4, ".svg") == 0;
             const PlotFormat format = svg ? PlotFormat::Svg : PlotFormat::Png;
-            const std::string title = plotTitle(networks, onlyTopology ? &*onlyTopology : nullptr, options);
+            const std::string title = plotTitle(networks, files.size(), onlyTopology ? &*onlyTopology : nullptr, options);
             switch (options.plotKind) {
             case PlotKind::Ratios:
                 drawStudyPlot(picture.temporaryName(), format, networks, title);
