@@ -327,6 +327,8 @@ TEST(StudyOptions, ReadsEveryOptionInBothForms)
     EXPECT_EQ(more.linkLoad, "load.csv");
     EXPECT_EQ(parseStudyOptions({"--file", "a", "--plot-kind", "summary"}, 1).plotKind, PlotKind::Summary);
     EXPECT_EQ(parseStudyOptions({"--file", "a", "--sizes", "2-1000000,7"}, 1).sizes.size(), 999999u);
+    EXPECT_EQ(parseStudyOptions({"--file", "a", "--sizes", "9,2-4,12-13"}, 1).sizes,
+              (std::vector<int>{9, 2, 3, 4, 12, 13}));
     EXPECT_TRUE(parseStudyOptions({"--help"}, 1).help);
     EXPECT_THROW(parseStudyOptions({"--help=yes"}, 1), CommandLineError);
     EXPECT_THROW(parseStudyOptions({"--file", "a", "--seed", "18446744073709551616"}, 1), CommandLineError);

@@ -104,10 +104,10 @@ void addLoad(LinkLoadFigures& figures, const LinkLoad& load)
     figures.links += static_cast<std::int64_t>(load.linkCount());
 }
 
-int study(const StudyOptions& options, const std::vector<std::string>& files)
+int study(StudyOptions options, const std::vector<std::string>& files)
 {
     StudyPlan plan;
-    plan.sizes = options.sizes;
+    plan.sizes = std::move(options.sizes);
     plan.groupsPerSize = options.groups;
     plan.seed = options.seed;
     plan.threads = options.threads;
@@ -136,9 +136,7 @@ int study(const StudyOptions& options, const std::vector<std::string>& files)
         ProgressLine progress(stderr, ::isatty(::fileno(stderr)) != 0);
         const std::int64_t allGroups = groupsPerNetwork * static_cast<std::int64_t>(files.size());
         std::int64_t groupsBefore = 0;
-        StudySummary overall(plan.sizes, plan.trees);
-        if (many)
-            overall.reserve(plan.groupsPerSize * static_cast<std::int64_t>(files.size()), plan.exactLimit);
+        std::optional<StudySummary> overall;  // made with the first network that holds every size
         LinkLoadFigures overallLoad;
         std::vector<NetworkResult> networks;
         std::vector<std::string> skipped;
@@ -221,10 +219,15 @@ int study(const StudyOptions& options, const std::vector<std::string>& files)
                 printLinkLoadSummary(report, figures, plan.trees);
                 writeLinkLoadRows(linkLoadFile->stream(), name, topology.links, *load, plan.trees);
             }
-            if (many)
-                overall.append(std::move(summary));
-            else
+            if (!many) {
                 overall = std::move(summary);
+            } else {
+                if (!overall) {
+                    overall.emplace(plan.sizes, plan.trees);
+                    overall->reserve(plan.groupsPerSize * static_cast<std::int64_t>(files.size()), plan.exactLimit);
+                }
+                overall->append(std::move(summary));
+            }
             networks.push_back(std::move(result));
             if (!many)
                 onlyTopology = std::move(topology);
@@ -239,7 +242,7 @@ int study(const StudyOptions& options, const std::vector<std::string>& files)
             std::snprintf(heading, sizeof heading, "\nAll %zu networks: %lld groups, %.2f s\n\n", networks.size(),
                           static_cast<long long>(groupsPerNetwork) * static_cast<long long>(networks.size()), seconds);
             report << heading;
-            printSummaryTable(report, overall.rows(), plan);
+            printSummaryTable(report, overall->rows(), plan);
             if (linkLoadFile)
                 printLinkLoadSummary(report, overallLoad, plan.trees);
             if (!skipped.empty()) {
@@ -269,8 +272,8 @@ int study(const StudyOptions& options, const std::vector<std::string>& files)
                 for (TreeKind kind : allTreeKinds) {
                     if (!plan.trees[treeIndex(kind)])
                         continue;
-                    cost[treeIndex(kind)] = overall.sortedRatios(kind, Ratio::Cost);
-                    delay[treeIndex(kind)] = overall.sortedRatios(kind, Ratio::Delay);
+                    cost[treeIndex(kind)] = overall->sortedRatios(kind, Ratio::Cost);
+                    delay[treeIndex(kind)] = overall->sortedRatios(kind, Ratio::Delay);
                 }
                 drawCdfPlot(picture.temporaryName(), format, cost, delay, title);
                 break;
@@ -321,5 +324,5 @@ int main(int argc, char** argv)
     } catch (const CommandLineError& error) {
         return fail(commandLineFailure, error.what());
     }
-    return study(options, files);
+    return study(std::move(options), files);
 }

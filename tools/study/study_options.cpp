@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <numeric>
 #include <system_error>
 #include <optional>
 #include <string_view>
@@ -89,10 +90,12 @@ std::vector<std::string_view> commaSeparated(std::string_view text)
     }
 }
 
+// The sizes in the order given, each once: in time and memory linear in the
+// text and the sizes listed, with one allocation of the list.
 std::vector<int> sizeList(std::string_view text)
 {
-    std::vector<int> sizes;
-    std::vector<bool> listed(static_cast<std::size_t>(largestSize) + 1, false);
+    std::vector<std::pair<int, int>> ranges;
+    std::int64_t listed = 0;
     for (std::string_view item : commaSeparated(text)) {
         const std::size_t dash = item.find('-');
         const int first = boundedNumber("--sizes", item.substr(0, dash), 2, largestSize);
@@ -100,9 +103,31 @@ std::vector<int> sizeList(std::string_view text)
                                                          : boundedNumber("--sizes", item.substr(dash + 1), 2, largestSize);
         if (last < first)
             throw CommandLineError("--sizes: the range '" + std::string(item) + "' runs backwards");
+        ranges.emplace_back(first, last);
+        listed += last - first + 1;
+    }
+    std::vector<int> sizes;
+    // Ranges that share no size are the list as it stands.
+    std::vector<std::pair<int, int>> sorted = ranges;
+    std::sort(sorted.begin(), sorted.end());
+    bool apart = true;
+    for (std::size_t i = 1; i < sorted.size(); ++i)
+        apart = apart && sorted[i - 1].second < sorted[i].first;
+    if (apart) {
+        sizes.resize(static_cast<std::size_t>(listed));
+        auto next = sizes.begin();
+        for (const auto& [first, last] : ranges) {
+            std::iota(next, next + (last - first + 1), first);
+            next += last - first + 1;
+        }
+        return sizes;
+    }
+    sizes.reserve(static_cast<std::size_t>(std::min<std::int64_t>(listed, largestSize)));
+    std::vector<bool> seen(static_cast<std::size_t>(largestSize) + 1, false);
+    for (const auto& [first, last] : ranges) {
         for (int size = first; size <= last; ++size) {
-            if (!listed[static_cast<std::size_t>(size)]) {
-                listed[static_cast<std::size_t>(size)] = true;
+            if (!seen[static_cast<std::size_t>(size)]) {
+                seen[static_cast<std::size_t>(size)] = true;
                 sizes.push_back(size);
             }
         }
