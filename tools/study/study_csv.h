@@ -17,7 +17,8 @@
 // is the shared tree's source for every tree of the group. Numbers are
 // written in fixed notation, in the fewest digits that read back as the
 // same double. A steiner row of a group too large for the exact tree
-// leaves cost, links and the delays empty.
+// leaves cost, links and the delays empty; the summary's cost ratios then
+// divide by the best tree built for the group, the least cost of its rows.
 void writeStudyCsvHeader(std::ostream& out);
 void writeStudyRows(std::ostream& out, std::string_view network, const GroupOutcome& outcome,
                     const TreeSelection& trees);
