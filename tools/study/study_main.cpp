@@ -8,6 +8,7 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -292,6 +293,9 @@ int study(StudyOptions options, const std::vector<std::string>& files)
         if (!options.plot.empty())
             std::printf(" and %s", options.plot.c_str());
         std::printf(".\n");
+    } catch (const std::bad_alloc&) {
+        return fail(inputFailure, "not enough memory for the study of " + std::to_string(groupsPerNetwork) +
+                                      " groups per network; fewer --groups, --sizes or --threads need less");
     } catch (const std::exception& error) {
         return fail(inputFailure, error.what());
     }
