@@ -79,13 +79,14 @@ void checkPlan(const StudyNetwork& network, const StudyPlan& plan)
         throw std::invalid_argument("a negative number of groups");
 }
 
-// Hands out the groups one at a time to the workers and back in order to
-// the consumer through a ring of slots: a worker takes group i only when
-// i is less than a window ahead of the group the consumer waits for.
+// Hands out the groups to the workers a few at a time and back in order to
+// the consumer through a ring of slots: a worker takes groups only up to a
+// window ahead of the first group the consumer has not had.
 class GroupQueue {
 public:
-    GroupQueue(const StudyNetwork& network, const StudyPlan& plan, std::int64_t total, std::int64_t window)
-        : network(network), plan(plan), total(total), slots(static_cast<std::size_t>(window))
+    GroupQueue(const StudyNetwork& network, const StudyPlan& plan, std::int64_t total, std::int64_t window,
+               std::int64_t chunk)
+        : network(network), plan(plan), total(total), chunk(chunk), slots(static_cast<std::size_t>(window))
     {
     }
 
@@ -93,22 +94,32 @@ public:
     {
         try {
             TreeWorkspace workspace(network.graph);
+            std::vector<GroupOutcome> built;
             for (;;) {
-                std::int64_t i = 0;
+                std::int64_t first = 0;
+                std::int64_t count = 0;
                 {
                     std::unique_lock lock(mutex);
-                    roomMade.wait(lock, [&] { return stopped || next >= total || next < consumed + window(); });
+                    roomMade.wait(lock, [&] {
+                        return stopped || next >= total || next + std::min(chunk, total - next) <= consumed + window();
+                    });
                     if (stopped || next >= total)
                         break;
-                    i = next++;
+                    first = next;
+                    count = std::min(chunk, total - next);
+                    next += count;
                 }
-                const int size = plan.sizes[static_cast<std::size_t>(i / plan.groupsPerSize)];
-                const int group = static_cast<int>(i % plan.groupsPerSize) + 1;
-                GroupOutcome outcome = studyGroup(network, plan, size, group, workspace);
+                built.clear();
+                for (std::int64_t i = first; i < first + count; ++i) {
+                    const int size = plan.sizes[static_cast<std::size_t>(i / plan.groupsPerSize)];
+                    const int group = static_cast<int>(i % plan.groupsPerSize) + 1;
+                    built.push_back(studyGroup(network, plan, size, group, workspace));
+                }
                 std::lock_guard lock(mutex);
-                slots[slotOf(i)] = std::move(outcome);
-                ++done;
-                if (i == consumed)
+                for (std::int64_t i = first; i < first + count; ++i)
+                    slots[slotOf(i)] = std::move(built[static_cast<std::size_t>(i - first)]);
+                done += count;
+                if (first <= awaited && awaited < first + count)
                     ready.notify_one();
             }
         } catch (...) {
@@ -135,8 +146,10 @@ public:
                 std::int64_t doneNow = 0;
                 {
                     std::unique_lock lock(mutex);
+                    // Woken once half a window is done, not for every group.
+                    awaited = std::min(consumed + window() / 2, total) - 1;
                     ready.wait_for(lock, std::chrono::milliseconds(100), [&] {
-                        return failure || consumed >= total || slots[slotOf(consumed)].has_value() ||
+                        return failure || consumed >= total || slots[slotOf(awaited)].has_value() ||
                                workersDone == workers;
                     });
                     if (failure)
@@ -187,12 +200,14 @@ private:
     const StudyNetwork& network;
     const StudyPlan& plan;
     const std::int64_t total;
+    const std::int64_t chunk;  // groups a worker takes at once
     std::mutex mutex;
     std::condition_variable roomMade;  // the consumer moved on: workers may take more groups
     std::condition_variable ready;     // the group the consumer waits for is done, or a worker ended
     std::vector<std::optional<GroupOutcome>> slots;
     std::int64_t next = 0;      // the next group to hand out
     std::int64_t consumed = 0;  // groups handed to the consumer
+    std::int64_t awaited = 0;   // the group whose end wakes the consumer
     std::int64_t done = 0;      // groups built
     bool stopped = false;
     int workersDone = 0;
@@ -209,7 +224,10 @@ void runStudy(const StudyNetwork& network, const StudyPlan& plan, const std::fun
     if (total == 0)
         return;
     const int workers = static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>(plan.threads, total)));
-    GroupQueue queue(network, plan, total, std::min<std::int64_t>(total, 64 + 16 * static_cast<std::int64_t>(workers)));
+    // A few groups per take keep the lock rare; a window of many takes keeps every worker busy.
+    const std::int64_t chunk = std::clamp<std::int64_t>(total / (16 * static_cast<std::int64_t>(workers)), 1, 16);
+    const std::int64_t window = std::min<std::int64_t>(total, (16 + 8 * static_cast<std::int64_t>(workers)) * chunk);
+    GroupQueue queue(network, plan, total, window, chunk);
     std::vector<std::thread> threads;
     threads.reserve(static_cast<std::size_t>(workers));
     try {

@@ -68,7 +68,7 @@ TEST(StudyTool, SameSeedSameCsvAtOneAndEightThreads)
     const ToolRun one = runStudyTool(scratch, with({"--threads", "1", "--out", "one.csv"}));
     ASSERT_EQ(one.exitCode, 0) << one.errors;
     const std::string csv = readFile(scratch / "one.csv");
-    // Two threads run a window of groups smaller than the study, eight one larger.
+    // Whatever the threads, and however far they run ahead of the rows written.
     for (const char* threads : {"2", "8"}) {
         const ToolRun more = runStudyTool(scratch, with({"--threads", threads, "--out", "more.csv"}));
         ASSERT_EQ(more.exitCode, 0) << more.errors;
