@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "study/group_study.h"
+#include "study/link_load.h"
 #include "study/study_summary.h"
 #include "tests/study/study_test_support.h"
 
@@ -81,6 +82,31 @@ TEST(Study, ConsumesInOrderAndStopsWhenTheConsumerFails)
                           }),
                  std::runtime_error);
     EXPECT_EQ(consumed, 5);
+}
+
+// Loads count trees per link and kind, whichever way round a tree names
+// the link; a link the network lacks is an error.
+TEST(LinkLoad, CountsTreesPerLinkAndKind)
+{
+    const std::vector<TopologyLink> links{{0, 1, 1}, {1, 2, 1}, {2, 3, 1}, {0, 3, 5}};
+    LinkLoad load(links);
+    GroupOutcome outcome;
+    outcome.links[treeIndex(TreeKind::Shared)] = {{0, 1, 1}, {2, 1, 1}};
+    outcome.links[treeIndex(TreeKind::ShortestPath)] = {{3, 0, 5}};
+    load.add(outcome);
+    load.add(outcome);
+    outcome.links[treeIndex(TreeKind::Shared)] = {{1, 2, 1}, {2, 3, 1}};
+    load.add(outcome);
+    EXPECT_EQ(load.load(0), (std::array<std::int64_t, 4>{2, 0, 0, 0}));
+    EXPECT_EQ(load.load(1), (std::array<std::int64_t, 4>{3, 0, 0, 0}));
+    EXPECT_EQ(load.load(2), (std::array<std::int64_t, 4>{1, 0, 0, 0}));
+    EXPECT_EQ(load.load(3), (std::array<std::int64_t, 4>{0, 3, 0, 0}));
+    EXPECT_EQ(load.largest(TreeKind::Shared), 3);
+    EXPECT_EQ(load.unloaded(TreeKind::Shared), 1);
+    EXPECT_EQ(load.unloaded(TreeKind::ShortestPath), 3);
+    EXPECT_EQ(load.unloaded(TreeKind::Steiner), 4);
+    outcome.links[treeIndex(TreeKind::Steiner)] = {{1, 3, 1}};
+    EXPECT_THROW(load.add(outcome), std::invalid_argument);
 }
 
 TEST(Study, RecordsTheMeasuresOfTheTreesItBuilds)
