@@ -216,6 +216,11 @@ private:
 
 }  // namespace
 
+int studyThreads(const StudyPlan& plan, std::int64_t groups)
+{
+    return static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>(plan.threads, groups)));
+}
+
 void runStudy(const StudyNetwork& network, const StudyPlan& plan, const std::function<void(GroupOutcome&&)>& consume,
               const StudyProgress& progress)
 {
@@ -223,7 +228,7 @@ void runStudy(const StudyNetwork& network, const StudyPlan& plan, const std::fun
     const std::int64_t total = static_cast<std::int64_t>(plan.sizes.size()) * plan.groupsPerSize;
     if (total == 0)
         return;
-    const int workers = static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>(plan.threads, total)));
+    const int workers = studyThreads(plan, total);
     // A few groups per take keep the lock rare; a window of many takes keeps every worker busy.
     const std::int64_t chunk = std::clamp<std::int64_t>(total / (16 * static_cast<std::int64_t>(workers)), 1, 16);
     const std::int64_t window = std::min<std::int64_t>(total, (16 + 8 * static_cast<std::int64_t>(workers)) * chunk);

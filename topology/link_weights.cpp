@@ -8,6 +8,7 @@
 
 #include "topology/located_error.h"
 #include "topology/number_text.h"
+#include "topology/report_names.h"
 
 namespace {
 
@@ -36,6 +37,16 @@ std::string linkName(const NetworkFile& file, const FileEdge& edge)
     if (!fromLabel.empty() || !toLabel.empty())
         name += " (" + describeString(fromLabel) + " - " + describeString(toLabel) + ")";
     return name;
+}
+
+// An edge between two nodes: a network of none has no distances to weigh by.
+bool anyLink(const NetworkFile& file)
+{
+    for (const FileEdge& edge : file.edges) {
+        if (edge.from != edge.to)
+            return true;
+    }
+    return false;
 }
 
 bool everyLinkedNodeHasCoordinates(const NetworkFile& file)
@@ -90,15 +101,6 @@ void sortByEnds(std::vector<TopologyLink>& links, int nodeCount)
     }
 }
 
-std::string reportBaseOf(const std::string& fileName)
-{
-    const std::size_t slash = fileName.find_last_of("/\\");
-    const std::size_t dot = fileName.rfind('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash) || dot == (slash == std::string::npos ? 0 : slash + 1))
-        return fileName;
-    return fileName.substr(0, dot);
-}
-
 }  // namespace
 
 std::string valueAttribute(const std::string& weight)
@@ -136,7 +138,7 @@ Topology weighLinks(NetworkFile file, const std::string& weight)
         rule = Rule::Inverse;
     } else if (weight.empty()) {
         if (file.format == TopologyFormat::Gml)
-            rule = everyLinkedNodeHasCoordinates(file) ? Rule::Km : Rule::Hops;
+            rule = anyLink(file) && everyLinkedNodeHasCoordinates(file) ? Rule::Km : Rule::Hops;
         else
             rule = file.anyValue ? Rule::Value : Rule::Hops;
         ruleName = rule == Rule::Km ? "km" : rule == Rule::Hops ? "hops" : "weight";

@@ -15,8 +15,8 @@
 //           edge list, whatever NAME is (conventionally "weight")
 //   1/NAME  the inverse of that value, scaled so that the smallest weight is
 //           1: the largest value over each edge's value (values above 0)
-//   ""      the default: km for GML when every node that has a link has
-//           coordinates, hops otherwise; an edge list's third column when
+//   ""      the default: km for GML when it has a link and every node that
+//           has a link has coordinates, hops otherwise; an edge list's third column when
 //           some line has one, hops otherwise
 
 // The attribute a value rule reads: NAME for "1/NAME", else the rule itself.

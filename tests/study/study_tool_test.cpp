@@ -122,6 +122,17 @@ struct FailureCase {
 // Every failure names what is wrong, exits with 1 for the input and 2 for
 // the command line, and leaves an older study.csv as it was, with no
 // temporary file beside it.
+// The thread count it prints is that of the threads that ran: one per
+// group at most.
+TEST(StudyTool, TellsTheThreadsThatRan)
+{
+    ScratchDirectory scratch;
+    const ToolRun two = runStudyTool(scratch, {"--file", topologies + "/Abilene.gml", "--sizes", "6", "--groups", "2",
+                                               "--threads", "15", "--out", "two.csv"});
+    ASSERT_EQ(two.exitCode, 0) << two.errors;
+    EXPECT_NE(two.output.find("; 2 groups (2 per size), seed 1, 2 threads, "), std::string::npos) << two.output;
+}
+
 TEST(StudyTool, FailuresNameTheirCauseAndLeaveNoCsv)
 {
     ScratchDirectory scratch;
@@ -180,8 +191,8 @@ TEST(StudyTool, FailuresNameTheirCauseAndLeaveNoCsv)
     }
 }
 
-// The files are made only once the trees are built, so a run stopped on its
-// way leaves the older CSV and nothing else.
+// The CSV is written beside its name as the groups complete: a run stopped
+// on its way removes that file, leaves the older CSV, and exits with 130.
 TEST(StudyTool, AnInterruptedRunLeavesNothingBehind)
 {
     ScratchDirectory scratch;
@@ -193,7 +204,7 @@ TEST(StudyTool, AnInterruptedRunLeavesNothingBehind)
                                 scratch.path(), out, err, false);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ::kill(child.pid(), SIGINT);
-    EXPECT_EQ(child.wait(std::chrono::seconds(30)), -1) << "ended through the signal";
+    EXPECT_EQ(child.wait(std::chrono::seconds(30)), 130);
     EXPECT_EQ(readFile(scratch / "study.csv"), "older study\n");
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(scratch.path()))

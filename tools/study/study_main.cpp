@@ -15,9 +15,6 @@
 #include <thread>
 #include <vector>
 
-#include <csignal>
-#include <cstring>
-
 #include <unistd.h>
 
 #include "nodvarel_version.h"
@@ -27,7 +24,7 @@
 #include "study/study_summary.h"
 #include "topology/load_topology.h"
 #include "tools/study/progress_line.h"
-#include "tools/study/replacing_file.h"
+#include "topology/replacing_file.h"
 #include "tools/study/study_csv.h"
 #include "tools/study/study_options.h"
 #include "tools/study/study_plot.h"
@@ -37,31 +34,6 @@ namespace {
 
 constexpr int inputFailure = 1;
 constexpr int commandLineFailure = 2;
-
-// The temporary files of the outputs in the making, removed when SIGINT or
-// SIGTERM ends the run, which then ends through the signal as before.
-constexpr std::size_t temporaryCapacity = 4;
-char temporaryNames[temporaryCapacity][4096];
-volatile std::sig_atomic_t temporaryCount = 0;
-
-extern "C" void removeTemporaries(int signal)
-{
-    for (std::sig_atomic_t i = 0; i < temporaryCount; ++i)
-        ::unlink(temporaryNames[i]);
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
-}
-
-void removeOnSignal(const ReplacingFile& file, const std::string& finalName)
-{
-    if (file.temporaryName() == finalName || temporaryCount >= static_cast<std::sig_atomic_t>(temporaryCapacity) ||
-        file.temporaryName().size() >= sizeof temporaryNames[0])
-        return;
-    std::strcpy(temporaryNames[temporaryCount], file.temporaryName().c_str());
-    temporaryCount = temporaryCount + 1;
-    std::signal(SIGINT, removeTemporaries);
-    std::signal(SIGTERM, removeTemporaries);
-}
 
 int fail(int code, const std::string& message)
 {
@@ -125,12 +97,10 @@ int study(StudyOptions options, const std::vector<std::string>& files)
         if (!options.plot.empty())
             ReplacingFile::checkWritable(options.plot);
         ReplacingFile csv(options.out);
-        removeOnSignal(csv, options.out);
         writeStudyCsvHeader(csv.stream());
         std::optional<ReplacingFile> linkLoadFile;
         if (!options.linkLoad.empty()) {
             linkLoadFile.emplace(options.linkLoad);
-            removeOnSignal(*linkLoadFile, options.linkLoad);
             writeLinkLoadHeader(linkLoadFile->stream());
         }
 
@@ -209,8 +179,8 @@ int study(StudyOptions options, const std::vector<std::string>& files)
                           "%.2f s\n\n",
                           networks.empty() ? "" : "\n", file.c_str(), topology.nodeCount, topology.links.size(),
                           topology.weightRule.c_str(), static_cast<long long>(groupsPerNetwork), options.groups,
-                          static_cast<unsigned long long>(options.seed), options.threads,
-                          options.threads == 1 ? "" : "s", seconds);
+                          static_cast<unsigned long long>(options.seed), studyThreads(plan, groupsPerNetwork),
+                          studyThreads(plan, groupsPerNetwork) == 1 ? "" : "s", seconds);
             report << heading;
             printSummaryTable(report, result.rows, plan);
             if (load) {
@@ -258,15 +228,12 @@ int study(StudyOptions options, const std::vector<std::string>& files)
         if (linkLoadFile)
             linkLoadFile->commit();
         if (!options.plot.empty()) {
-            ReplacingFile picture(options.plot);
-            removeOnSignal(picture, options.plot);
-            picture.stream().close();
             const bool svg = options.plot.size() >= 4 && options.plot.compare(options.plot.size() - 4, 4, ".svg") == 0;
             const PlotFormat format = svg ? PlotFormat::Svg : PlotFormat::Png;
             const std::string title = plotTitle(networks, files.size(), onlyTopology ? &*onlyTopology : nullptr, options);
             switch (options.plotKind) {
             case PlotKind::Ratios:
-                drawStudyPlot(picture.temporaryName(), format, networks, title);
+                drawStudyPlot(options.plot, format, networks, title);
                 break;
             case PlotKind::Cdf: {
                 RatioSamples cost, delay;
@@ -276,14 +243,13 @@ int study(StudyOptions options, const std::vector<std::string>& files)
                     cost[treeIndex(kind)] = overall->sortedRatios(kind, Ratio::Cost);
                     delay[treeIndex(kind)] = overall->sortedRatios(kind, Ratio::Delay);
                 }
-                drawCdfPlot(picture.temporaryName(), format, cost, delay, title);
+                drawCdfPlot(options.plot, format, cost, delay, title);
                 break;
             }
             case PlotKind::Summary:
-                drawSummaryPlot(picture.temporaryName(), format, networks, title);
+                drawSummaryPlot(options.plot, format, networks, title);
                 break;
             }
-            picture.commit();
         }
 
         std::fputs(report.str().c_str(), stdout);

@@ -1,20 +1,18 @@
 #include "tools/study/study_plot.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <limits>
 #include <memory>
 #include <numbers>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 
 #include <cairo.h>
 
-#include "study/quantiles.h"
+#include "topology/replacing_file.h"
 
 namespace {
 
@@ -201,16 +199,10 @@ public:
     }
     void unclip() override { body += "</g>\n"; }
 
-    void write(const std::string& fileName)
+    void write(ReplacingFile& file)
     {
         body += "</svg>\n";
-        errno = 0;
-        std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-        out << body;
-        out.close();
-        if (!out)
-            throw std::runtime_error(fileName + ": the picture cannot be written" +
-                                     (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string()));
+        file.write(body);
     }
 
 private:
@@ -467,14 +459,26 @@ private:
     int firstSize, lastSize;
 };
 
-// Makes the picture with the painter and writes it; Svg through SvgCanvas, Png through Cairo.
+// Cairo's PNG stream writer puts the picture into the file's writer, which
+// knows the system's reason when a write fails.
+cairo_status_t writeToFile(void* closure, const unsigned char* data, unsigned int length)
+{
+    ReplacingFile& file = *static_cast<ReplacingFile*>(closure);
+    file.write(std::string_view(reinterpret_cast<const char*>(data), length));
+    return file.stream() ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+}
+
+// Makes the picture with the painter and replaces the file with it: Svg
+// through SvgCanvas, Png through Cairo.
 template <class Paint>
 void drawPicture(const std::string& fileName, PlotFormat format, int width, int height, Paint paint)
 {
+    ReplacingFile file(fileName);
     if (format == PlotFormat::Svg) {
         SvgCanvas canvas(width, height);
         paint(static_cast<Canvas&>(canvas));
-        canvas.write(fileName);
+        canvas.write(file);
+        file.commit();
         return;
     }
     auto check = [&](cairo_status_t status) {
@@ -492,7 +496,12 @@ void drawPicture(const std::string& fileName, PlotFormat format, int width, int 
         paint(static_cast<Canvas&>(canvas));
         check(cairo_status(cr.get()));
     }
-    check(cairo_surface_write_to_png(surface.get(), fileName.c_str()));
+    const cairo_status_t written = cairo_surface_write_to_png_stream(surface.get(), writeToFile, &file);
+    // A write that failed is told with the system's reason, anything else with Cairo's.
+    if (!file.stream())
+        file.commit();
+    check(written);
+    file.commit();
 }
 
 std::array<bool, 4> treesOf(const std::vector<NetworkResult>& networks)

@@ -35,7 +35,8 @@ struct PlotAxes {
 // dots, labelled at its end, over its 25th to 75th percentile as a light
 // band; a dashed line at 1 and a legend; title above. Several networks
 // make a grid of panel pairs. Sizes without a ratio leave a gap.
-// Throws std::runtime_error naming fileName when the picture cannot be written.
+// Every plot's file is replaced whole through ReplacingFile. Throws
+// std::runtime_error naming fileName when the picture cannot be written.
 void drawStudyPlot(const std::string& fileName, PlotFormat format, const std::vector<NetworkResult>& networks,
                    const std::string& title);
 // One network, as above.
