@@ -4,10 +4,11 @@
 //   memory/groups:100000     baseline: peak resident memory of --sizes 6
 //                            --groups 100000 --trees shared,spt on the 48-node
 //                            network of study.sh, CSV to /dev/null
-//   memory/groups:3000000    the same at 3 000 000 groups; the summary keeps
-//                            16 bytes per group and tree, so the peak may grow
-//                            by at most 2 900 000 x 2 x 16 bytes (counter
-//                            summary_allowance_MiB next to grown_MiB)
+//   memory/groups:3000000    the same at 3 000 000 groups; the summary may keep
+//                            up to 16 bytes per group and tree (it keeps 12),
+//                            so the peak may grow by at most 2 900 000 x 2 x 16
+//                            bytes (counter summary_allowance_MiB next to
+//                            grown_MiB)
 //   sizes/2-1000             baseline: --sizes 2-1000 on that network, which
 //                            no part holds: the time to the error
 //   sizes/2-1000000          the same list up to 1 000 000 sizes

@@ -56,10 +56,34 @@ double medianOf(std::vector<TreeSample>& samples, Column column)
     return count == 0 ? 0.0 : columnQuantile(samples, count, column, 0.5);
 }
 
+// The median of values given as value -> how many times, interpolated as quantile() does.
+double medianOfCounts(const std::map<int, std::int64_t>& counts)
+{
+    std::int64_t total = 0;
+    for (const auto& entry : counts)
+        total += entry.second;
+    if (total == 0)
+        return 0.0;
+    const std::int64_t below = (total - 1) / 2;  // order statistics below and, for an even total, below + 1
+    std::optional<int> low;
+    std::int64_t seen = 0;
+    for (const auto& [value, count] : counts) {
+        seen += count;
+        if (!low && seen > below)
+            low = value;
+        if (low && seen > below + (total % 2 == 0 ? 1 : 0))
+            return (static_cast<double>(*low) + value) / 2.0;
+    }
+    return *low;
+}
+
 }  // namespace
 
 StudySummary::StudySummary(std::vector<int> sizes, const TreeSelection& trees)
-    : sizeList(std::move(sizes)), selection(trees), samples(sizeList.size() * treeKindCount)
+    : sizeList(std::move(sizes)),
+      selection(trees),
+      samples(sizeList.size() * treeKindCount),
+      linkCounts(sizeList.size() * treeKindCount)
 {
     for (std::size_t i = 0; i < sizeList.size(); ++i)
         sizeIndex.emplace(sizeList[i], static_cast<int>(i));
@@ -83,7 +107,7 @@ void StudySummary::reserve(std::int64_t groupsPerSize, int exactLimit)
                                  " groups per size and tree take " +
                                  std::to_string(groupsPerSize * all * static_cast<std::int64_t>(sizeof(TreeSample)) /
                                                 (1024 * 1024)) +
-                                 " MiB (16 bytes each); fewer --groups, --sizes or --trees need less");
+                                 " MiB (" + std::to_string(sizeof(TreeSample)) + " bytes each); fewer --groups, --sizes or --trees need less");
     }
 }
 
@@ -108,12 +132,13 @@ void StudySummary::add(const GroupOutcome& outcome)
         const auto& tree = outcome.trees[treeIndex(kind)];
         if (!tree)
             continue;
-        TreeSample sample{none, none, static_cast<float>(tree->cost), static_cast<float>(tree->links)};
+        TreeSample sample{none, none, static_cast<float>(tree->cost)};
         if ((steiner || built > 1) && best > 0.0)
             sample.costRatio = static_cast<float>(tree->cost / best);
         if (spt && spt->maxDelay > 0.0)
             sample.delayRatio = static_cast<float>(tree->maxDelay / spt->maxDelay);
         series(found->second, kind).push_back(sample);
+        ++linkCounts[static_cast<std::size_t>(found->second) * treeKindCount + treeIndex(kind)][tree->links];
     }
 }
 
@@ -124,6 +149,9 @@ void StudySummary::append(StudySummary&& other)
     for (std::size_t i = 0; i < samples.size(); ++i) {
         samples[i].insert(samples[i].end(), other.samples[i].begin(), other.samples[i].end());
         std::vector<TreeSample>().swap(other.samples[i]);
+        for (const auto& [links, trees] : other.linkCounts[i])
+            linkCounts[i][links] += trees;
+        other.linkCounts[i].clear();
     }
 }
 
@@ -142,7 +170,7 @@ std::vector<SummaryRow> StudySummary::rows()
             row.costRatio = spreadOf(groups, &TreeSample::costRatio);
             row.delayRatio = spreadOf(groups, &TreeSample::delayRatio);
             row.medianCost = medianOf(groups, &TreeSample::cost);
-            row.medianLinks = medianOf(groups, &TreeSample::links);
+            row.medianLinks = medianOfCounts(linkCounts[s * treeKindCount + treeIndex(kind)]);
             rows.push_back(row);
         }
     }

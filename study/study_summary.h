@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -33,19 +35,19 @@ struct SummaryRow {
 
 enum class Ratio { Cost, Delay };
 
-// What the summary keeps of one group's tree: 16 bytes, a NaN where a
+// What the summary keeps of one group's tree: 12 bytes, a NaN where a
 // ratio has no divisor. Floats carry seven digits, more than the summary
 // prints.
 struct TreeSample {
     float costRatio;
     float delayRatio;
     float cost;
-    float links;
 };
-static_assert(sizeof(TreeSample) == 16);
+static_assert(sizeof(TreeSample) == 12);
 
 // The summary of a study, gathered group by group: one TreeSample per group
-// and tree, nothing else per group.
+// and tree, and per size and tree a count of each link count seen (as many
+// entries as there are distinct link counts, whatever the groups).
 class StudySummary {
 public:
     StudySummary(std::vector<int> sizes, const TreeSelection& trees);
@@ -78,6 +80,7 @@ private:
     TreeSelection selection;
     std::unordered_map<int, int> sizeIndex;
     std::vector<std::vector<TreeSample>> samples;  // by size index, then TreeKind
+    std::vector<std::map<int, std::int64_t>> linkCounts;  // the same way: link count -> trees
 };
 
 // The summary of a finished list of outcomes.

@@ -238,6 +238,18 @@ TEST(StudySummary, OneTreeHasNoCostRatioAndAppendingPoolsTheGroups)
     EXPECT_DOUBLE_EQ(rows[0].medianLinks, 5.0);
     outcome.size = 5;
     EXPECT_THROW(first.add(outcome), std::invalid_argument);
+
+    // Link counts are kept as counts: the median interpolates between the middle two.
+    StudySummary links({4}, {true, false, false, false});
+    outcome.size = 4;
+    for (int count : {9, 2, 5, 2}) {
+        outcome.trees[treeIndex(TreeKind::Shared)] = TreeMeasure{10, count, 2, 1};
+        links.add(outcome);
+    }
+    EXPECT_DOUBLE_EQ(links.rows()[0].medianLinks, 3.5);
+    outcome.trees[treeIndex(TreeKind::Shared)] = TreeMeasure{10, 7, 2, 1};
+    links.add(outcome);
+    EXPECT_DOUBLE_EQ(links.rows()[0].medianLinks, 5.0);
 }
 
 }  // namespace
