@@ -1,58 +1,253 @@
 #include "study/exact_steiner_tree.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
-#include <stdexcept>
+#include <new>
 #include <string>
 
 namespace {
 
 constexpr double unreached = std::numeric_limits<double>::infinity();
+constexpr std::uint64_t emptyKey = ~std::uint64_t{0};
+constexpr int subsetBits = 16;
 
-// Calls visit(side) for the splits of a subset into two nonempty parts, each
-// split once (the subset's lowest member on side), until visit returns true.
-template <class Visit>
-bool forEachSplit(unsigned subset, Visit visit)
-{
-    const unsigned lowest = subset & (~subset + 1);
-    const unsigned rest = subset ^ lowest;
-    unsigned part = rest;
-    do {
-        part = (part - 1) & rest;
-        if (visit(lowest | part))
-            return true;
-    } while (part != 0);
-    return false;
-}
+std::uint64_t keyOf(int node, unsigned subset) { return static_cast<std::uint64_t>(node) << subsetBits | subset; }
 
 }  // namespace
 
-void ExactSteinerTables::reset(int nodes, int others)
+std::size_t ExactSteinerTables::bytesHeld() const
 {
-    nodeCount = nodes;
-    cost.assign(static_cast<std::size_t>(nodes) << others, unreached);
+    std::size_t bytes = labels.capacity() * sizeof(Label) + queue.capacity() * sizeof(Queued) +
+                        memberDistance.capacity() * sizeof(double) + linkTaken.capacity() +
+                        heap.capacity() * sizeof(heap[0]);
+    for (const auto& at : finalAt)
+        bytes += at.capacity() * sizeof(at[0]);
+    return bytes;
 }
 
-// After the merges of this subset: extend every entry along the links.
-void ExactSteinerTables::extend(unsigned subset, DijkstraSearch& search)
-{
-    double* row = costRow(subset);
-    search.fromLabels(std::span<const double>(row, nodeCount));
-    std::copy(search.distance.begin(), search.distance.end(), row);
-}
+// One tree's search over the tables.
+struct ExactSteinerRun {
+    ExactSteinerTables& t;
+    const LinkGraph& graph;  // the reduced network
+    int members;             // k; the root is member k - 1
+    unsigned all;            // the subset of every member but the root
+    double limit = unreached;
+    int shift = 64;
 
-// Cheapest way to hold the subset at v as two smaller trees meeting at v.
-void ExactSteinerTables::merge(unsigned subset)
-{
-    double* row = costRow(subset);
-    forEachSplit(subset, [&](unsigned side) {
-        const double* a = costRow(side);
-        const double* b = costRow(subset ^ side);
-        for (int v = 0; v < nodeCount; ++v)  // a minimum alone, so that it runs in vector registers
-            row[v] = std::min(row[v], a[v] + b[v]);
+    ExactSteinerRun(ExactSteinerTables& tables, int memberCount)
+        : t(tables), graph(tables.reduced.graph), members(memberCount), all((1u << (memberCount - 1)) - 1)
+    {
+    }
+
+    void resetLabels(std::size_t size)
+    {
+        t.labels.assign(size, {emptyKey, unreached, -1, 0});
+        t.labelCount = 0;
+        shift = 64 - std::countr_zero(size);
+    }
+
+    std::size_t slotOf(std::uint64_t key) const
+    {
+        const std::size_t mask = t.labels.size() - 1;
+        std::size_t slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> shift);
+        while (t.labels[slot].key != key && t.labels[slot].key != emptyKey)
+            slot = (slot + 1) & mask;
+        return slot;
+    }
+
+    const ExactSteinerTables::Label* find(std::uint64_t key) const
+    {
+        const auto& label = t.labels[slotOf(key)];
+        return label.key == key ? &label : nullptr;
+    }
+
+    ExactSteinerTables::Label& findOrAdd(std::uint64_t key)
+    {
+        std::size_t slot = slotOf(key);
+        if (t.labels[slot].key == key)
+            return t.labels[slot];
+        if (2 * (t.labelCount + 1) > t.labels.size()) {
+            std::vector<ExactSteinerTables::Label> old(2 * t.labels.size(), {emptyKey, unreached, -1, 0});
+            old.swap(t.labels);
+            shift = 64 - std::countr_zero(t.labels.size());
+            for (const auto& label : old)
+                if (label.key != emptyKey)
+                    t.labels[slotOf(label.key)] = label;
+            slot = slotOf(key);
+        }
+        ++t.labelCount;
+        t.labels[slot].key = key;
+        return t.labels[slot];
+    }
+
+    // The largest distance from v to a member outside subset or the root:
+    // every tree that holds v and those members is at least that dear.
+    double lowerBound(int v, unsigned subset) const
+    {
+        const double* d = &t.memberDistance[static_cast<std::size_t>(v) * members];
+        double bound = d[members - 1];
+        for (unsigned rest = all & ~subset; rest != 0; rest &= rest - 1)
+            bound = std::max(bound, d[std::countr_zero(rest)]);
+        return bound;
+    }
+
+    void offer(int v, unsigned subset, double cost, std::int32_t origin)
+    {
+        const double priority = cost + lowerBound(v, subset);
+        if (priority > limit)
+            return;
+        ExactSteinerTables::Label& label = findOrAdd(keyOf(v, subset));
+        if (label.final || !(cost < label.cost))
+            return;
+        label.cost = cost;
+        label.origin = origin;
+        t.queue.push_back({priority, cost, label.key});
+        std::push_heap(t.queue.begin(), t.queue.end(),
+                       [](const auto& a, const auto& b) { return a.priority > b.priority; });
+    }
+
+    void memberDistances()
+    {
+        const int n = graph.nodeCount;
+        t.memberDistance.assign(static_cast<std::size_t>(n) * members, unreached);
+        const auto later = std::greater<>();
+        for (int m = 0; m < members; ++m) {
+            auto at = [&](int v) -> double& { return t.memberDistance[static_cast<std::size_t>(v) * members + m]; };
+            t.heap.clear();
+            at(t.reduced.member[m]) = 0.0;
+            t.heap.emplace_back(0.0, t.reduced.member[m]);
+            while (!t.heap.empty()) {
+                std::pop_heap(t.heap.begin(), t.heap.end(), later);
+                const auto [d, v] = t.heap.back();
+                t.heap.pop_back();
+                if (d > at(v))
+                    continue;
+                for (int a = graph.arcStart[v]; a < graph.arcStart[v + 1]; ++a) {
+                    const double candidate = d + graph.arcs[a].weight;
+                    if (candidate < at(graph.arcs[a].to)) {
+                        at(graph.arcs[a].to) = candidate;
+                        t.heap.emplace_back(candidate, graph.arcs[a].to);
+                        std::push_heap(t.heap.begin(), t.heap.end(), later);
+                    }
+                }
+            }
+        }
+    }
+
+    // A tree's cost over the members' shortest paths (Prim on their
+    // distances), a little raised so that rounding never cuts off the
+    // optimum's own labels.
+    void upperBound()
+    {
+        std::vector<double> nearest(members, unreached);
+        std::vector<char> joined(members, 0);
+        nearest[0] = 0.0;
+        double total = 0.0;
+        for (int step = 0; step < members; ++step) {
+            int next = -1;
+            for (int i = 0; i < members; ++i)
+                if (!joined[i] && (next < 0 || nearest[i] < nearest[next]))
+                    next = i;
+            joined[next] = 1;
+            total += nearest[next];
+            const int node = t.reduced.member[next];
+            for (int i = 0; i < members; ++i)
+                nearest[i] = std::min(nearest[i], t.memberDistance[static_cast<std::size_t>(node) * members + i]);
+        }
+        limit = total * (1.0 + 1e-9) + std::numeric_limits<double>::min();
+    }
+
+    // Makes labels final in order of priority until the root's label for
+    // all members is; returns false when it never is.
+    bool search()
+    {
+        const int n = graph.nodeCount;
+        if (static_cast<int>(t.finalAt.size()) < n)
+            t.finalAt.resize(n);
+        for (int v = 0; v < n; ++v)
+            t.finalAt[v].clear();
+        t.queue.clear();
+        resetLabels(std::bit_ceil(std::max<std::size_t>(1024, 4 * static_cast<std::size_t>(n))));
+        for (int m = 0; m + 1 < members; ++m)
+            offer(t.reduced.member[m], 1u << m, 0.0, -1);
+        const int root = t.reduced.member[members - 1];
+        const auto later = [](const auto& a, const auto& b) { return a.priority > b.priority; };
+        while (!t.queue.empty()) {
+            std::pop_heap(t.queue.begin(), t.queue.end(), later);
+            const ExactSteinerTables::Queued item = t.queue.back();
+            t.queue.pop_back();
+            ExactSteinerTables::Label& label = t.labels[slotOf(item.key)];
+            if (label.final || item.cost != label.cost)
+                continue;  // made final already, or since lowered
+            label.final = 1;
+            const int v = static_cast<int>(item.key >> subsetBits);
+            const unsigned subset = static_cast<unsigned>(item.key & ((1u << subsetBits) - 1));
+            if (v == root && subset == all)
+                return true;
+            const double cost = item.cost;
+            t.finalAt[v].push_back(static_cast<std::uint16_t>(subset));
+            for (int a = graph.arcStart[v]; a < graph.arcStart[v + 1]; ++a)
+                offer(graph.arcs[a].to, subset, cost + graph.arcs[a].weight, a);
+            const unsigned rest = all & ~subset;
+            if (rest == 0)
+                continue;
+            const std::vector<std::uint16_t>& finals = t.finalAt[v];
+            if ((std::size_t{1} << std::popcount(rest)) < finals.size()) {
+                for (unsigned other = rest; other != 0; other = (other - 1) & rest) {
+                    const ExactSteinerTables::Label* partner = find(keyOf(v, other));
+                    if (partner && partner->final)
+                        offer(v, subset | other, cost + partner->cost, -2 - static_cast<std::int32_t>(other));
+                }
+            } else {
+                for (std::size_t i = 0; i + 1 < finals.size(); ++i) {
+                    const unsigned other = finals[i];
+                    if ((other & subset) == 0)
+                        offer(v, subset | other, cost + find(keyOf(v, other))->cost,
+                              -2 - static_cast<std::int32_t>(other));
+                }
+            }
+        }
         return false;
-    });
-}
+    }
+
+    // The network's links of the tree, along the labels' origins.
+    std::vector<TopologyLink> readBack(const LinkGraph& full)
+    {
+        t.linkTaken.resize(full.links.size(), 0);
+        std::vector<TopologyLink> links;
+        std::vector<int> taken;
+        std::vector<std::uint64_t> pending{keyOf(t.reduced.member[members - 1], all)};
+        while (!pending.empty()) {
+            const std::uint64_t key = pending.back();
+            pending.pop_back();
+            const int v = static_cast<int>(key >> subsetBits);
+            const unsigned subset = static_cast<unsigned>(key & ((1u << subsetBits) - 1));
+            const std::int32_t origin = find(key)->origin;
+            if (origin == -1)
+                continue;  // a member's start
+            if (origin < -1) {
+                const unsigned other = static_cast<unsigned>(-2 - origin);
+                pending.push_back(keyOf(v, other));
+                pending.push_back(keyOf(v, subset ^ other));
+                continue;
+            }
+            const LinkGraph::Arc& arc = graph.arcs[origin];
+            for (int i = t.reduced.chainStart[arc.link]; i < t.reduced.chainStart[arc.link + 1]; ++i) {
+                const int link = t.reduced.chainLinks[i];
+                if (!t.linkTaken[link]) {
+                    t.linkTaken[link] = 1;
+                    taken.push_back(link);
+                    links.push_back(full.links[link]);
+                }
+            }
+            pending.push_back(keyOf(arc.from, subset));
+        }
+        for (int link : taken)
+            t.linkTaken[link] = 0;
+        return links;
+    }
+};
 
 std::vector<TopologyLink> exactSteinerTree(DijkstraSearch& search, std::span<const int> group)
 {
@@ -61,70 +256,27 @@ std::vector<TopologyLink> exactSteinerTree(DijkstraSearch& search, std::span<con
 }
 
 std::vector<TopologyLink> exactSteinerTree(DijkstraSearch& search, std::span<const int> group,
-                                           ExactSteinerTables& table)
+                                           ExactSteinerTables& tables)
 {
     const int memberCount = static_cast<int>(group.size());
-    if (memberCount < 1 || memberCount > exactSteinerMemberLimit)
-        throw std::invalid_argument("an exact Steiner tree needs 1 to " + std::to_string(exactSteinerMemberLimit) +
+    if (memberCount < 1 || memberCount > exactSteinerLargestGroup)
+        throw std::invalid_argument("an exact Steiner tree needs 1 to " + std::to_string(exactSteinerLargestGroup) +
                                     " members, not " + std::to_string(memberCount));
-    const LinkGraph& graph = search.graph;
-    const int others = memberCount - 1;
-    const int root = group[others];
-    if (others == 0)
+    if (memberCount == 1)
         return {};
-
-    table.reset(graph.nodeCount, others);
-    for (int i = 0; i < others; ++i) {
-        const unsigned subset = 1u << i;
-        table.costRow(subset)[group[i]] = 0.0;
-        table.extend(subset, search);
+    try {
+        tables.reducer.reduce(search.graph, group, tables.reduced);
+        ExactSteinerRun run(tables, memberCount);
+        run.memberDistances();
+        run.upperBound();
+        if (!run.search())
+            throw std::logic_error("an exact Steiner tree search that never reached its root");
+        return run.readBack(search.graph);
+    } catch (const std::bad_alloc&) {
+        throw ExactSteinerTooLarge("the exact Steiner tree of " + std::to_string(memberCount) +
+                                   " members needs more memory than is available: " +
+                                   std::to_string(tables.reduced.graph.nodeCount) + " nodes and " +
+                                   std::to_string(tables.reduced.graph.links.size()) +
+                                   " links after reduction, " + std::to_string(tables.labelCount) + " labels");
     }
-    const unsigned all = (1u << others) - 1;
-    for (unsigned subset = 3; subset <= all; ++subset) {
-        if ((subset & (subset - 1)) == 0)
-            continue;
-        table.merge(subset);
-        table.extend(subset, search);
-    }
-    if (table.costRow(all)[root] == unreached)
-        throw std::invalid_argument("the members are not in one connected part");
-
-    // Read the tree back. Every entry is a member's own start (cost 0), a
-    // merge of two smaller subsets at the same node, or the same subset one
-    // link nearer; each was computed as exactly that sum, so the sum that
-    // gives the entry's value again is what made it. Weights are positive,
-    // so every step reaches a smaller subset or a smaller cost.
-    std::vector<char> linkTaken(graph.links.size(), 0);
-    std::vector<TopologyLink> links;
-    std::vector<std::pair<unsigned, int>> pending{{all, root}};
-    while (!pending.empty()) {
-        const unsigned subset = pending.back().first;
-        const int node = pending.back().second;
-        pending.pop_back();
-        const double value = table.costRow(subset)[node];
-        if (value == 0.0)
-            continue;  // a member of a one-member subset, at itself
-        const bool merged = (subset & (subset - 1)) != 0 && forEachSplit(subset, [&](unsigned side) {
-            if (table.costRow(side)[node] + table.costRow(subset ^ side)[node] != value)
-                return false;
-            pending.emplace_back(side, node);
-            pending.emplace_back(subset ^ side, node);
-            return true;
-        });
-        if (merged)
-            continue;
-        const double* row = table.costRow(subset);
-        int arc = graph.arcStart[node];
-        while (arc < graph.arcStart[node + 1] && row[graph.arcs[arc].to] + graph.arcs[arc].weight != value)
-            ++arc;
-        if (arc == graph.arcStart[node + 1])
-            throw std::logic_error("an exact Steiner tree entry that nothing made");
-        const int link = graph.arcs[arc].link;
-        if (!linkTaken[link]) {
-            linkTaken[link] = 1;
-            links.push_back(graph.links[link]);
-        }
-        pending.emplace_back(subset, graph.arcs[arc].to);
-    }
-    return links;
 }
