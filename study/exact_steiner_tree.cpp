@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <functional>
 #include <limits>
 #include <new>
 #include <string>
@@ -9,136 +10,112 @@
 namespace {
 
 constexpr double unreached = std::numeric_limits<double>::infinity();
-constexpr std::uint64_t emptyKey = ~std::uint64_t{0};
-constexpr int subsetBits = 16;
 
-std::uint64_t keyOf(int node, unsigned subset) { return static_cast<std::uint64_t>(node) << subsetBits | subset; }
+// Calls visit(side) for the splits of a subset into two nonempty parts, each
+// split once (the subset's lowest member on side), until visit returns true.
+template <class Visit>
+bool forEachSplit(unsigned subset, Visit visit)
+{
+    const unsigned lowest = subset & (~subset + 1);
+    const unsigned rest = subset ^ lowest;
+    unsigned part = rest;
+    do {
+        part = (part - 1) & rest;
+        if (visit(lowest | part))
+            return true;
+    } while (part != 0);
+    return false;
+}
 
 }  // namespace
 
-std::size_t ExactSteinerTables::bytesHeld() const
+std::size_t ExactSteinerTables::tableBytes(int reducedNodes, int members)
 {
-    std::size_t bytes = labels.capacity() * sizeof(Label) + queue.capacity() * sizeof(Queued) +
-                        memberDistance.capacity() * sizeof(double) + linkTaken.capacity() +
-                        heap.capacity() * sizeof(heap[0]);
-    for (const auto& at : finalAt)
-        bytes += at.capacity() * sizeof(at[0]);
-    return bytes;
+    return (static_cast<std::size_t>(reducedNodes) << (members - 1)) * sizeof(double);
 }
 
-// One tree's search over the tables.
+std::size_t ExactSteinerTables::bytesHeld() const
+{
+    return cost.capacity() * sizeof(double) + (firstFinite.capacity() + lastFinite.capacity()) * sizeof(int) +
+           (memberDistance.capacity() + bound.capacity()) * sizeof(double) + heap.capacity() * sizeof(heap[0]) +
+           linkTaken.capacity();
+}
+
+// One tree's dynamic programme over the tables.
 struct ExactSteinerRun {
     ExactSteinerTables& t;
     const LinkGraph& graph;  // the reduced network
-    int members;             // k; the root is member k - 1
-    unsigned all;            // the subset of every member but the root
+    const int n;
+    const int members;  // the root is member members - 1
+    const unsigned all;  // every member but the root
     double limit = unreached;
-    int shift = 64;
 
     ExactSteinerRun(ExactSteinerTables& tables, int memberCount)
-        : t(tables), graph(tables.reduced.graph), members(memberCount), all((1u << (memberCount - 1)) - 1)
+        : t(tables),
+          graph(tables.reduced.graph),
+          n(tables.reduced.graph.nodeCount),
+          members(memberCount),
+          all((1u << (memberCount - 1)) - 1)
     {
     }
 
-    void resetLabels(std::size_t size)
-    {
-        t.labels.assign(size, {emptyKey, unreached, -1, 0});
-        t.labelCount = 0;
-        shift = 64 - std::countr_zero(size);
-    }
+    double* row(unsigned subset) { return &t.cost[static_cast<std::size_t>(subset) * n]; }
+    const double* distanceRow(int member) const { return &t.memberDistance[static_cast<std::size_t>(member) * n]; }
 
-    std::size_t slotOf(std::uint64_t key) const
+    // Dijkstra over the reduced network from the finite entries of a row,
+    // keeping to entries within the limit. It starts only from the entries
+    // that lower a neighbour: one that lowers none never will, as its own
+    // cost never falls unless the search reaches it.
+    void extend(double* costs)
     {
-        const std::size_t mask = t.labels.size() - 1;
-        std::size_t slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> shift);
-        while (t.labels[slot].key != key && t.labels[slot].key != emptyKey)
-            slot = (slot + 1) & mask;
-        return slot;
-    }
-
-    const ExactSteinerTables::Label* find(std::uint64_t key) const
-    {
-        const auto& label = t.labels[slotOf(key)];
-        return label.key == key ? &label : nullptr;
-    }
-
-    ExactSteinerTables::Label& findOrAdd(std::uint64_t key)
-    {
-        std::size_t slot = slotOf(key);
-        if (t.labels[slot].key == key)
-            return t.labels[slot];
-        if (2 * (t.labelCount + 1) > t.labels.size()) {
-            std::vector<ExactSteinerTables::Label> old(2 * t.labels.size(), {emptyKey, unreached, -1, 0});
-            old.swap(t.labels);
-            shift = 64 - std::countr_zero(t.labels.size());
-            for (const auto& label : old)
-                if (label.key != emptyKey)
-                    t.labels[slotOf(label.key)] = label;
-            slot = slotOf(key);
-        }
-        ++t.labelCount;
-        t.labels[slot].key = key;
-        return t.labels[slot];
-    }
-
-    // The largest distance from v to a member outside subset or the root:
-    // every tree that holds v and those members is at least that dear.
-    double lowerBound(int v, unsigned subset) const
-    {
-        const double* d = &t.memberDistance[static_cast<std::size_t>(v) * members];
-        double bound = d[members - 1];
-        for (unsigned rest = all & ~subset; rest != 0; rest &= rest - 1)
-            bound = std::max(bound, d[std::countr_zero(rest)]);
-        return bound;
-    }
-
-    void offer(int v, unsigned subset, double cost, std::int32_t origin)
-    {
-        const double priority = cost + lowerBound(v, subset);
-        if (priority > limit)
-            return;
-        ExactSteinerTables::Label& label = findOrAdd(keyOf(v, subset));
-        if (label.final || !(cost < label.cost))
-            return;
-        label.cost = cost;
-        label.origin = origin;
-        t.queue.push_back({priority, cost, label.key});
-        std::push_heap(t.queue.begin(), t.queue.end(),
-                       [](const auto& a, const auto& b) { return a.priority > b.priority; });
-    }
-
-    void memberDistances()
-    {
-        const int n = graph.nodeCount;
-        t.memberDistance.assign(static_cast<std::size_t>(n) * members, unreached);
         const auto later = std::greater<>();
-        for (int m = 0; m < members; ++m) {
-            auto at = [&](int v) -> double& { return t.memberDistance[static_cast<std::size_t>(v) * members + m]; };
-            t.heap.clear();
-            at(t.reduced.member[m]) = 0.0;
-            t.heap.emplace_back(0.0, t.reduced.member[m]);
-            while (!t.heap.empty()) {
-                std::pop_heap(t.heap.begin(), t.heap.end(), later);
-                const auto [d, v] = t.heap.back();
-                t.heap.pop_back();
-                if (d > at(v))
-                    continue;
-                for (int a = graph.arcStart[v]; a < graph.arcStart[v + 1]; ++a) {
-                    const double candidate = d + graph.arcs[a].weight;
-                    if (candidate < at(graph.arcs[a].to)) {
-                        at(graph.arcs[a].to) = candidate;
-                        t.heap.emplace_back(candidate, graph.arcs[a].to);
-                        std::push_heap(t.heap.begin(), t.heap.end(), later);
-                    }
+        const double* bound = t.bound.data();
+        t.heap.clear();
+        for (int v = 0; v < n; ++v) {
+            if (costs[v] == unreached)
+                continue;
+            for (int a = graph.arcStart[v]; a < graph.arcStart[v + 1]; ++a) {
+                const double candidate = costs[v] + graph.arcs[a].weight;
+                if (candidate < costs[graph.arcs[a].to] && candidate + bound[graph.arcs[a].to] <= limit) {
+                    t.heap.emplace_back(costs[v], v);
+                    break;
+                }
+            }
+        }
+        std::make_heap(t.heap.begin(), t.heap.end(), later);
+        while (!t.heap.empty()) {
+            std::pop_heap(t.heap.begin(), t.heap.end(), later);
+            const auto [d, v] = t.heap.back();
+            t.heap.pop_back();
+            if (d > costs[v])
+                continue;
+            for (int a = graph.arcStart[v]; a < graph.arcStart[v + 1]; ++a) {
+                const LinkGraph::Arc& arc = graph.arcs[a];
+                const double candidate = d + arc.weight;
+                if (candidate < costs[arc.to] && candidate + bound[arc.to] <= limit) {
+                    costs[arc.to] = candidate;
+                    t.heap.emplace_back(candidate, arc.to);
+                    std::push_heap(t.heap.begin(), t.heap.end(), later);
                 }
             }
         }
     }
 
+    void memberDistances()
+    {
+        t.memberDistance.assign(static_cast<std::size_t>(n) * members, unreached);
+        t.bound.assign(n, 0.0);  // no bound, no limit
+        for (int m = 0; m < members; ++m) {
+            double* distance = &t.memberDistance[static_cast<std::size_t>(m) * n];
+            distance[t.reduced.member[m]] = 0.0;
+            extend(distance);
+        }
+    }
+
     // A tree's cost over the members' shortest paths (Prim on their
-    // distances), a little raised so that rounding never cuts off the
-    // optimum's own labels.
-    void upperBound()
+    // distances), a little raised so that rounding never cuts off an
+    // optimum's own entries.
+    void setLimit()
     {
         std::vector<double> nearest(members, unreached);
         std::vector<char> joined(members, 0);
@@ -151,89 +128,175 @@ struct ExactSteinerRun {
                     next = i;
             joined[next] = 1;
             total += nearest[next];
-            const int node = t.reduced.member[next];
+            const double* distance = distanceRow(next);
             for (int i = 0; i < members; ++i)
-                nearest[i] = std::min(nearest[i], t.memberDistance[static_cast<std::size_t>(node) * members + i]);
+                nearest[i] = std::min(nearest[i], distance[t.reduced.member[i]]);
         }
-        limit = total * (1.0 + 1e-9) + std::numeric_limits<double>::min();
+        limit = total * (1.0 + 1e-9);
     }
 
-    // Makes labels final in order of priority until the root's label for
-    // all members is; returns false when it never is.
-    bool search()
+    // The cheapest tree over the members' distances for each set of
+    // members outside a subset, with the root (Prim).
+    void spanningTrees()
     {
-        const int n = graph.nodeCount;
-        if (static_cast<int>(t.finalAt.size()) < n)
-            t.finalAt.resize(n);
-        for (int v = 0; v < n; ++v)
-            t.finalAt[v].clear();
-        t.queue.clear();
-        resetLabels(std::bit_ceil(std::max<std::size_t>(1024, 4 * static_cast<std::size_t>(n))));
-        for (int m = 0; m + 1 < members; ++m)
-            offer(t.reduced.member[m], 1u << m, 0.0, -1);
-        const int root = t.reduced.member[members - 1];
-        const auto later = [](const auto& a, const auto& b) { return a.priority > b.priority; };
-        while (!t.queue.empty()) {
-            std::pop_heap(t.queue.begin(), t.queue.end(), later);
-            const ExactSteinerTables::Queued item = t.queue.back();
-            t.queue.pop_back();
-            ExactSteinerTables::Label& label = t.labels[slotOf(item.key)];
-            if (label.final || item.cost != label.cost)
-                continue;  // made final already, or since lowered
-            label.final = 1;
-            const int v = static_cast<int>(item.key >> subsetBits);
-            const unsigned subset = static_cast<unsigned>(item.key & ((1u << subsetBits) - 1));
-            if (v == root && subset == all)
-                return true;
-            const double cost = item.cost;
-            t.finalAt[v].push_back(static_cast<std::uint16_t>(subset));
-            for (int a = graph.arcStart[v]; a < graph.arcStart[v + 1]; ++a)
-                offer(graph.arcs[a].to, subset, cost + graph.arcs[a].weight, a);
-            const unsigned rest = all & ~subset;
-            if (rest == 0)
-                continue;
-            const std::vector<std::uint16_t>& finals = t.finalAt[v];
-            if ((std::size_t{1} << std::popcount(rest)) < finals.size()) {
-                for (unsigned other = rest; other != 0; other = (other - 1) & rest) {
-                    const ExactSteinerTables::Label* partner = find(keyOf(v, other));
-                    if (partner && partner->final)
-                        offer(v, subset | other, cost + partner->cost, -2 - static_cast<std::int32_t>(other));
-                }
-            } else {
-                for (std::size_t i = 0; i + 1 < finals.size(); ++i) {
-                    const unsigned other = finals[i];
-                    if ((other & subset) == 0)
-                        offer(v, subset | other, cost + find(keyOf(v, other))->cost,
-                              -2 - static_cast<std::int32_t>(other));
-                }
+        t.outsideTree.assign(all + 1, 0.0);
+        std::vector<int> outside;
+        std::vector<double> nearest;
+        for (unsigned subset = 0; subset <= all; ++subset) {
+            outside.assign(1, members - 1);
+            for (unsigned rest = all & ~subset; rest != 0; rest &= rest - 1)
+                outside.push_back(std::countr_zero(rest));
+            const std::size_t count = outside.size();
+            nearest.assign(count, unreached);
+            nearest[0] = 0.0;
+            double total = 0.0;
+            for (std::size_t joined = 0; joined < count; ++joined) {
+                std::size_t next = joined;
+                for (std::size_t i = joined + 1; i < count; ++i)
+                    if (nearest[i] < nearest[next])
+                        next = i;
+                std::swap(outside[joined], outside[next]);
+                std::swap(nearest[joined], nearest[next]);
+                total += nearest[joined];
+                const double* distance = distanceRow(outside[joined]);
+                for (std::size_t i = joined + 1; i < count; ++i)
+                    nearest[i] = std::min(nearest[i], distance[t.reduced.member[outside[i]]]);
+            }
+            t.outsideTree[subset] = total;
+        }
+    }
+
+    // A lower bound per node v on the cheapest tree that joins v to the
+    // members outside a subset and the root (the set T): the largest
+    // distance from v to one of them, and half of v's two shortest
+    // distances into T plus the cheapest tree over T's distances (twice an
+    // optimum is a closed walk through v and T, which holds a path over T).
+    void setBound(unsigned subset)
+    {
+        double* bound = t.bound.data();
+        double* first = t.nearest.data();
+        double* second = t.secondNearest.data();
+        const double* root = distanceRow(members - 1);
+        std::copy_n(root, n, bound);
+        std::copy_n(root, n, first);
+        std::fill_n(second, n, unreached);
+        const unsigned rest = all & ~subset;
+        for (unsigned left = rest; left != 0; left &= left - 1) {
+            const double* distance = distanceRow(std::countr_zero(left));
+            for (int v = 0; v < n; ++v) {
+                bound[v] = std::max(bound[v], distance[v]);
+                second[v] = std::min(second[v], std::max(first[v], distance[v]));
+                first[v] = std::min(first[v], distance[v]);
             }
         }
-        return false;
+        if (rest == 0)
+            return;
+        const double tree = t.outsideTree[subset];
+        for (int v = 0; v < n; ++v)
+            bound[v] = std::max(bound[v], 0.5 * (first[v] + second[v] + tree));
     }
 
-    // The network's links of the tree, along the labels' origins.
+    // Leaves out the entries over the limit, and notes where the rest lie.
+    void prune(unsigned subset)
+    {
+        double* costs = row(subset);
+        const double* bound = t.bound.data();
+        for (int v = 0; v < n; ++v)
+            costs[v] = costs[v] + bound[v] <= limit ? costs[v] : unreached;
+    }
+
+    void noteRange(unsigned subset)
+    {
+        const double* costs = row(subset);
+        int first = 0, last = n;
+        while (first < last && costs[first] == unreached)
+            ++first;
+        while (last > first && costs[last - 1] == unreached)
+            --last;
+        t.firstFinite[subset] = first;
+        t.lastFinite[subset] = last;
+    }
+
+    void merge(unsigned subset)
+    {
+        double* costs = row(subset);
+        forEachSplit(subset, [&](unsigned side) {
+            const unsigned other = subset ^ side;
+            const int first = std::max(t.firstFinite[side], t.firstFinite[other]);
+            const int last = std::min(t.lastFinite[side], t.lastFinite[other]);
+            const double* a = row(side);
+            const double* b = row(other);
+            for (int v = first; v < last; ++v)  // a minimum alone, so that it runs in vector registers
+                costs[v] = std::min(costs[v], a[v] + b[v]);
+            return false;
+        });
+    }
+
+    bool solve()
+    {
+        const std::size_t subsets = std::size_t{1} << (members - 1);
+        t.cost.assign(subsets * n, unreached);
+        t.firstFinite.assign(subsets, 0);
+        t.lastFinite.assign(subsets, 0);
+        memberDistances();
+        setLimit();
+        spanningTrees();
+        t.nearest.resize(n);
+        t.secondNearest.resize(n);
+        for (int i = 0; i + 1 < members; ++i) {
+            const unsigned subset = 1u << i;
+            row(subset)[t.reduced.member[i]] = 0.0;
+            setBound(subset);
+            extend(row(subset));
+            noteRange(subset);
+        }
+        for (unsigned subset = 3; subset <= all; ++subset) {
+            if ((subset & (subset - 1)) == 0)
+                continue;
+            merge(subset);
+            setBound(subset);
+            prune(subset);
+            extend(row(subset));
+            noteRange(subset);
+        }
+        return row(all)[t.reduced.member[members - 1]] < unreached;
+    }
+
+    // Every entry the tree needs is a member's own start (cost 0), a merge
+    // of two smaller subsets at the same node, or the same subset one link
+    // nearer; each was computed as exactly that sum from entries kept, so
+    // the sum that gives the entry's value again is what made it. Weights
+    // are positive, so every step reaches a smaller subset or a smaller cost.
     std::vector<TopologyLink> readBack(const LinkGraph& full)
     {
         t.linkTaken.resize(full.links.size(), 0);
         std::vector<TopologyLink> links;
         std::vector<int> taken;
-        std::vector<std::uint64_t> pending{keyOf(t.reduced.member[members - 1], all)};
+        std::vector<std::pair<unsigned, int>> pending{{all, t.reduced.member[members - 1]}};
         while (!pending.empty()) {
-            const std::uint64_t key = pending.back();
+            const unsigned subset = pending.back().first;
+            const int node = pending.back().second;
             pending.pop_back();
-            const int v = static_cast<int>(key >> subsetBits);
-            const unsigned subset = static_cast<unsigned>(key & ((1u << subsetBits) - 1));
-            const std::int32_t origin = find(key)->origin;
-            if (origin == -1)
-                continue;  // a member's start
-            if (origin < -1) {
-                const unsigned other = static_cast<unsigned>(-2 - origin);
-                pending.push_back(keyOf(v, other));
-                pending.push_back(keyOf(v, subset ^ other));
+            const double value = row(subset)[node];
+            if (value == 0.0)
                 continue;
-            }
-            const LinkGraph::Arc& arc = graph.arcs[origin];
-            for (int i = t.reduced.chainStart[arc.link]; i < t.reduced.chainStart[arc.link + 1]; ++i) {
+            const bool merged = (subset & (subset - 1)) != 0 && forEachSplit(subset, [&](unsigned side) {
+                if (row(side)[node] + row(subset ^ side)[node] != value)
+                    return false;
+                pending.emplace_back(side, node);
+                pending.emplace_back(subset ^ side, node);
+                return true;
+            });
+            if (merged)
+                continue;
+            const double* costs = row(subset);
+            int arc = graph.arcStart[node];
+            while (arc < graph.arcStart[node + 1] && costs[graph.arcs[arc].to] + graph.arcs[arc].weight != value)
+                ++arc;
+            if (arc == graph.arcStart[node + 1])
+                throw std::logic_error("an exact Steiner tree entry that nothing made");
+            const int reducedLink = graph.arcs[arc].link;
+            for (int i = t.reduced.chainStart[reducedLink]; i < t.reduced.chainStart[reducedLink + 1]; ++i) {
                 const int link = t.reduced.chainLinks[i];
                 if (!t.linkTaken[link]) {
                     t.linkTaken[link] = 1;
@@ -241,7 +304,7 @@ struct ExactSteinerRun {
                     links.push_back(full.links[link]);
                 }
             }
-            pending.push_back(keyOf(arc.from, subset));
+            pending.emplace_back(subset, graph.arcs[arc].to);
         }
         for (int link : taken)
             t.linkTaken[link] = 0;
@@ -262,21 +325,19 @@ std::vector<TopologyLink> exactSteinerTree(DijkstraSearch& search, std::span<con
     if (memberCount < 1 || memberCount > exactSteinerLargestGroup)
         throw std::invalid_argument("an exact Steiner tree needs 1 to " + std::to_string(exactSteinerLargestGroup) +
                                     " members, not " + std::to_string(memberCount));
-    if (memberCount == 1)
-        return {};
     try {
         tables.reducer.reduce(search.graph, group, tables.reduced);
+        if (memberCount == 1)
+            return {};
         ExactSteinerRun run(tables, memberCount);
-        run.memberDistances();
-        run.upperBound();
-        if (!run.search())
-            throw std::logic_error("an exact Steiner tree search that never reached its root");
+        if (!run.solve())
+            throw std::logic_error("an exact Steiner tree that never reached its root");
         return run.readBack(search.graph);
     } catch (const std::bad_alloc&) {
-        throw ExactSteinerTooLarge("the exact Steiner tree of " + std::to_string(memberCount) +
-                                   " members needs more memory than is available: " +
-                                   std::to_string(tables.reduced.graph.nodeCount) + " nodes and " +
-                                   std::to_string(tables.reduced.graph.links.size()) +
-                                   " links after reduction, " + std::to_string(tables.labelCount) + " labels");
+        const int nodes = tables.reduced.graph.nodeCount;
+        throw ExactSteinerTooLarge(
+            "the exact Steiner tree of " + std::to_string(memberCount) + " members needs more memory than is free: " +
+            std::to_string(ExactSteinerTables::tableBytes(nodes, memberCount) >> 20) + " MiB for its table over " +
+            std::to_string(nodes) + " nodes left of the network's " + std::to_string(search.graph.nodeCount));
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -26,56 +26,49 @@ public:
 
 // A minimum Steiner tree of the group: the cheapest tree that connects all
 // members, over any other nodes. First the network is reduced for the group
-// (SteinerReducer: no optimum lost), then Dijkstra-Steiner runs on what is
-// left: labels (v, S) for a node v and a subset S of the members other than
-// the last one (the root), each the cost of the cheapest tree known that
-// holds S and v; labels are made final in order of cost plus a lower bound
-// on what still joins v to the members outside S and the root (the largest
-// of v's distances to them), from a final label along a link or by merging
-// two final labels at the same node with disjoint subsets. It stops at the
-// root's label for all other members; labels dearer than a tree already
-// known (over the members' shortest paths) are never made. The tree is read
-// back along the labels' origins and each reduced link expanded into its
-// chain of the network's links. Needs 1 to exactSteinerLargestGroup distinct
-// members in one connected part (throws std::invalid_argument otherwise);
-// search must be over the network's graph. Throws ExactSteinerTooLarge when
-// its tables do not fit in memory.
+// (SteinerReducer: no optimum lost), then Dreyfus-Wagner in the form of
+// Erickson, Monma and Veinott runs on what is left: the last member is the
+// root; for every subset S of the others (a bit mask, in increasing order)
+// cost[S][v] is the cheapest tree holding S and node v, found by merging
+// two smaller subsets at v and then one search from the merged costs. An
+// entry whose cost plus a lower bound on joining v to the members outside S
+// and the root (the largest of v's distances to them) exceeds the cost of a
+// tree already known (over the members' shortest paths) cannot be part of
+// an optimum and is left out, and the searches start only from the entries
+// that stay. The tree is read back by finding, for each entry it needs, the
+// sum that made it, and each reduced link expanded into its chain of the
+// network's links. Needs 1 to exactSteinerLargestGroup distinct members in
+// one connected part (throws std::invalid_argument otherwise); search must
+// be over the network's graph. Throws ExactSteinerTooLarge when its table
+// does not fit in memory.
 std::vector<TopologyLink> exactSteinerTree(DijkstraSearch& search, std::span<const int> group);
 
 // The working tables, kept between calls so that a worker allocates them
-// once; sized to the largest reduced network and label count seen.
+// once; sized to the largest reduced network seen.
 class ExactSteinerTables {
 public:
-    ExactSteinerTables() = default;
-
     // Bytes held now, for the caller's memory accounting.
     std::size_t bytesHeld() const;
+
+    // The cost table's bytes for a reduced network of this many nodes.
+    static std::size_t tableBytes(int reducedNodes, int members);
 
 private:
     friend std::vector<TopologyLink> exactSteinerTree(DijkstraSearch&, std::span<const int>, ExactSteinerTables&);
     friend struct ExactSteinerRun;
 
-    struct Label {
-        std::uint64_t key;  // node << 16 | subset; emptyKey for a free slot
-        double cost;
-        std::int32_t origin;  // arc into the node (>= 0), -1 a member's start, -2 - J a merge with subset J
-        std::int32_t final;
-    };
-    struct Queued {
-        double priority;
-        double cost;
-        std::uint64_t key;
-    };
-
     SteinerReducer reducer;
     SteinerReduction reduced;
-    std::vector<Label> labels;  // open addressing, a power of two
-    std::size_t labelCount = 0;
-    std::vector<Queued> queue;  // a binary heap, least priority on top
-    std::vector<double> memberDistance;  // [v * members + m]: reduced distance of node v to member m
-    std::vector<std::vector<std::uint16_t>> finalAt;  // per reduced node, the subsets of its final labels
-    std::vector<char> linkTaken;                      // per link of the network
-    std::vector<std::pair<double, int>> heap;          // for the members' searches
+    std::vector<double> cost;            // 2^(members - 1) rows of the reduced network's nodes
+    std::vector<int> firstFinite;        // per subset: the row's finite entries lie in [firstFinite, lastFinite)
+    std::vector<int> lastFinite;
+    std::vector<double> memberDistance;  // a row per member: its distance to each reduced node
+    std::vector<double> bound;           // the current subset's lower bound per node
+    std::vector<double> nearest;         // and its parts
+    std::vector<double> secondNearest;
+    std::vector<double> outsideTree;     // per subset: the cheapest tree over the distances of the rest
+    std::vector<std::pair<double, int>> heap;
+    std::vector<char> linkTaken;  // per link of the network
 };
 
 // The same, on tables of the caller's.
