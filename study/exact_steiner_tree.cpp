@@ -132,7 +132,61 @@ struct ExactSteinerRun {
             for (int i = 0; i < members; ++i)
                 nearest[i] = std::min(nearest[i], distance[t.reduced.member[i]]);
         }
-        limit = total * (1.0 + 1e-9);
+        limit = std::min(total, pathHeuristic()) * (1.0 + 1e-9);
+    }
+
+    // The cost of a tree grown from the root by the shortest path to the
+    // nearest member not yet in it, until all are (Takahashi and Matsuyama).
+    double pathHeuristic()
+    {
+        const auto later = std::greater<>();
+        std::vector<double>& distance = t.nearest;
+        std::vector<int>& via = t.viaArc;
+        std::vector<char>& inTree = t.inTree;
+        distance.assign(n, unreached);
+        via.assign(n, -1);
+        inTree.assign(n, 0);
+        std::vector<char> isMember(n, 0);
+        for (int m : t.reduced.member)
+            isMember[m] = 1;
+        inTree[t.reduced.member[members - 1]] = 1;
+        double total = 0.0;
+        for (int joined = 1; joined < members; ++joined) {
+            t.heap.clear();
+            for (int v = 0; v < n; ++v) {
+                distance[v] = inTree[v] ? 0.0 : unreached;
+                if (inTree[v])
+                    t.heap.emplace_back(0.0, v);
+            }
+            int reached = -1;
+            while (!t.heap.empty()) {
+                std::pop_heap(t.heap.begin(), t.heap.end(), later);
+                const auto [d, v] = t.heap.back();
+                t.heap.pop_back();
+                if (d > distance[v])
+                    continue;
+                if (isMember[v] && !inTree[v]) {
+                    reached = v;
+                    break;
+                }
+                for (int a = graph.arcStart[v]; a < graph.arcStart[v + 1]; ++a) {
+                    const double candidate = d + graph.arcs[a].weight;
+                    if (candidate < distance[graph.arcs[a].to]) {
+                        distance[graph.arcs[a].to] = candidate;
+                        via[graph.arcs[a].to] = a;
+                        t.heap.emplace_back(candidate, graph.arcs[a].to);
+                        std::push_heap(t.heap.begin(), t.heap.end(), later);
+                    }
+                }
+            }
+            if (reached < 0)
+                return unreached;
+            for (int v = reached; !inTree[v]; v = graph.arcs[via[v]].from) {
+                inTree[v] = 1;
+                total += graph.arcs[via[v]].weight;
+            }
+        }
+        return total;
     }
 
     // The cheapest tree over the members' distances for each set of
@@ -241,8 +295,8 @@ struct ExactSteinerRun {
         memberDistances();
         setLimit();
         spanningTrees();
-        t.nearest.resize(n);
-        t.secondNearest.resize(n);
+        t.nearest.assign(n, 0.0);
+        t.secondNearest.assign(n, 0.0);
         for (int i = 0; i + 1 < members; ++i) {
             const unsigned subset = 1u << i;
             row(subset)[t.reduced.member[i]] = 0.0;

@@ -68,6 +68,8 @@ private:
     std::vector<double> secondNearest;
     std::vector<double> outsideTree;     // per subset: the cheapest tree over the distances of the rest
     std::vector<std::pair<double, int>> heap;
+    std::vector<int> viaArc;   // for the first tree known
+    std::vector<char> inTree;
     std::vector<char> linkTaken;  // per link of the network
 };
 
