@@ -31,14 +31,15 @@ bool forEachSplit(unsigned subset, Visit visit)
 
 std::size_t ExactSteinerTables::tableBytes(int reducedNodes, int members)
 {
-    return (static_cast<std::size_t>(reducedNodes) << (members - 1)) * sizeof(double);
+    return (static_cast<std::size_t>(reducedNodes) << (members - 1)) * sizeof(double) +
+           (static_cast<std::size_t>((reducedNodes + 63) / 64) << (members - 1)) * sizeof(std::uint64_t);
 }
 
 std::size_t ExactSteinerTables::bytesHeld() const
 {
-    return cost.capacity() * sizeof(double) + (firstFinite.capacity() + lastFinite.capacity()) * sizeof(int) +
-           (memberDistance.capacity() + bound.capacity()) * sizeof(double) + heap.capacity() * sizeof(heap[0]) +
-           linkTaken.capacity();
+    return cost.capacity() * sizeof(double) + finite.capacity() * sizeof(std::uint64_t) +
+           (memberDistance.capacity() + nodeDistance.capacity() + boundValue.capacity()) * sizeof(double) +
+           boundStamp.capacity() * sizeof(std::uint32_t) + heap.capacity() * sizeof(heap[0]) + linkTaken.capacity();
 }
 
 // One tree's dynamic programme over the tables.
@@ -61,22 +62,27 @@ struct ExactSteinerRun {
 
     double* row(unsigned subset) { return &t.cost[static_cast<std::size_t>(subset) * n]; }
     const double* distanceRow(int member) const { return &t.memberDistance[static_cast<std::size_t>(member) * n]; }
+    std::uint64_t* finite(unsigned subset) { return &t.finite[static_cast<std::size_t>(subset) * words]; }
 
-    // Dijkstra over the reduced network from the finite entries of a row,
-    // keeping to entries within the limit. It starts only from the entries
-    // that lower a neighbour: one that lowers none never will, as its own
-    // cost never falls unless the search reaches it.
-    void extend(double* costs)
+    const int words = (n + 63) / 64;  // of a row's set of finite entries
+    unsigned boundSubset = 0;         // what boundAt is for
+    unsigned boundRest = 0;
+    double boundTree = 0.0;
+    std::uint32_t boundStamp = 0;
+
+    // Dijkstra over the reduced network from the given nodes' costs, to the
+    // nodes keep(node, cost) allows. It starts only from the nodes that
+    // lower a neighbour: one that lowers none never will, as its own cost
+    // never falls unless the search reaches it.
+    template <class Keep>
+    void extend(double* costs, std::span<const int> starts, Keep keep)
     {
         const auto later = std::greater<>();
-        const double* bound = t.bound.data();
         t.heap.clear();
-        for (int v = 0; v < n; ++v) {
-            if (costs[v] == unreached)
-                continue;
+        for (int v : starts) {
             for (int a = graph.arcStart[v]; a < graph.arcStart[v + 1]; ++a) {
                 const double candidate = costs[v] + graph.arcs[a].weight;
-                if (candidate < costs[graph.arcs[a].to] && candidate + bound[graph.arcs[a].to] <= limit) {
+                if (candidate < costs[graph.arcs[a].to] && keep(graph.arcs[a].to, candidate)) {
                     t.heap.emplace_back(costs[v], v);
                     break;
                 }
@@ -92,7 +98,7 @@ struct ExactSteinerRun {
             for (int a = graph.arcStart[v]; a < graph.arcStart[v + 1]; ++a) {
                 const LinkGraph::Arc& arc = graph.arcs[a];
                 const double candidate = d + arc.weight;
-                if (candidate < costs[arc.to] && candidate + bound[arc.to] <= limit) {
+                if (candidate < costs[arc.to] && keep(arc.to, candidate)) {
                     costs[arc.to] = candidate;
                     t.heap.emplace_back(candidate, arc.to);
                     std::push_heap(t.heap.begin(), t.heap.end(), later);
@@ -101,15 +107,37 @@ struct ExactSteinerRun {
         }
     }
 
+    // The row's entries within the limit, extended; its set of finite
+    // entries kept up to date.
+    void extendRow(unsigned subset)
+    {
+        double* costs = row(subset);
+        std::uint64_t* bits = finite(subset);
+        t.live.clear();
+        for (int w = 0; w < words; ++w)
+            for (std::uint64_t left = bits[w]; left != 0; left &= left - 1)
+                t.live.push_back(w * 64 + std::countr_zero(left));
+        extend(costs, t.live, [&](int v, double cost) {
+            if (cost + boundAt(v) > limit)
+                return false;
+            bits[v >> 6] |= std::uint64_t{1} << (v & 63);
+            return true;
+        });
+    }
+
     void memberDistances()
     {
         t.memberDistance.assign(static_cast<std::size_t>(n) * members, unreached);
-        t.bound.assign(n, 0.0);  // no bound, no limit
         for (int m = 0; m < members; ++m) {
             double* distance = &t.memberDistance[static_cast<std::size_t>(m) * n];
-            distance[t.reduced.member[m]] = 0.0;
-            extend(distance);
+            const int start = t.reduced.member[m];
+            distance[start] = 0.0;
+            extend(distance, std::span<const int>(&start, 1), [](int, double) { return true; });
         }
+        t.nodeDistance.resize(static_cast<std::size_t>(n) * members);
+        for (int m = 0; m < members; ++m)
+            for (int v = 0; v < n; ++v)
+                t.nodeDistance[static_cast<std::size_t>(v) * members + m] = distanceRow(m)[v];
     }
 
     // A tree's cost over the members' shortest paths (Prim on their
@@ -227,91 +255,88 @@ struct ExactSteinerRun {
     // optimum is a closed walk through v and T, which holds a path over T).
     void setBound(unsigned subset)
     {
-        double* bound = t.bound.data();
-        double* first = t.nearest.data();
-        double* second = t.secondNearest.data();
-        const double* root = distanceRow(members - 1);
-        std::copy_n(root, n, bound);
-        std::copy_n(root, n, first);
-        std::fill_n(second, n, unreached);
-        const unsigned rest = all & ~subset;
-        for (unsigned left = rest; left != 0; left &= left - 1) {
-            const double* distance = distanceRow(std::countr_zero(left));
-            for (int v = 0; v < n; ++v) {
-                bound[v] = std::max(bound[v], distance[v]);
-                second[v] = std::min(second[v], std::max(first[v], distance[v]));
-                first[v] = std::min(first[v], distance[v]);
-            }
+        boundSubset = subset;
+        boundRest = all & ~subset;
+        boundTree = t.outsideTree[subset];
+        ++boundStamp;
+    }
+
+    double boundAt(int v)
+    {
+        if (t.boundStamp[v] == boundStamp)
+            return t.boundValue[v];
+        const double* d = &t.nodeDistance[static_cast<std::size_t>(v) * members];
+        double largest = d[members - 1], first = largest, second = unreached;
+        for (unsigned left = boundRest; left != 0; left &= left - 1) {
+            const double x = d[std::countr_zero(left)];
+            largest = std::max(largest, x);
+            second = std::min(second, std::max(first, x));
+            first = std::min(first, x);
         }
-        if (rest == 0)
-            return;
-        const double tree = t.outsideTree[subset];
-        for (int v = 0; v < n; ++v)
-            bound[v] = std::max(bound[v], 0.5 * (first[v] + second[v] + tree));
+        const double bound = boundRest == 0 ? largest : std::max(largest, 0.5 * (first + second + boundTree));
+        t.boundStamp[v] = boundStamp;
+        t.boundValue[v] = bound;
+        return bound;
     }
 
-    // Leaves out the entries over the limit, and notes where the rest lie.
-    void prune(unsigned subset)
-    {
-        double* costs = row(subset);
-        const double* bound = t.bound.data();
-        for (int v = 0; v < n; ++v)
-            costs[v] = costs[v] + bound[v] <= limit ? costs[v] : unreached;
-    }
-
-    void noteRange(unsigned subset)
-    {
-        const double* costs = row(subset);
-        int first = 0, last = n;
-        while (first < last && costs[first] == unreached)
-            ++first;
-        while (last > first && costs[last - 1] == unreached)
-            --last;
-        t.firstFinite[subset] = first;
-        t.lastFinite[subset] = last;
-    }
-
+    // Cheapest ways to hold the subset at each node as two smaller trees
+    // meeting there, over the nodes where both are finite; then those over
+    // the limit left out.
     void merge(unsigned subset)
     {
         double* costs = row(subset);
+        std::uint64_t* bits = finite(subset);
         forEachSplit(subset, [&](unsigned side) {
             const unsigned other = subset ^ side;
-            const int first = std::max(t.firstFinite[side], t.firstFinite[other]);
-            const int last = std::min(t.lastFinite[side], t.lastFinite[other]);
+            const std::uint64_t* sideBits = finite(side);
+            const std::uint64_t* otherBits = finite(other);
             const double* a = row(side);
             const double* b = row(other);
-            for (int v = first; v < last; ++v)  // a minimum alone, so that it runs in vector registers
-                costs[v] = std::min(costs[v], a[v] + b[v]);
+            for (int w = 0; w < words; ++w) {
+                const std::uint64_t both = sideBits[w] & otherBits[w];
+                bits[w] |= both;
+                for (std::uint64_t left = both; left != 0; left &= left - 1) {
+                    const int v = w * 64 + std::countr_zero(left);
+                    costs[v] = std::min(costs[v], a[v] + b[v]);
+                }
+            }
             return false;
         });
+        for (int w = 0; w < words; ++w) {
+            for (std::uint64_t left = bits[w]; left != 0; left &= left - 1) {
+                const int v = w * 64 + std::countr_zero(left);
+                if (costs[v] + boundAt(v) > limit) {
+                    costs[v] = unreached;
+                    bits[w] &= ~(std::uint64_t{1} << (v & 63));
+                }
+            }
+        }
     }
 
     bool solve()
     {
         const std::size_t subsets = std::size_t{1} << (members - 1);
         t.cost.assign(subsets * n, unreached);
-        t.firstFinite.assign(subsets, 0);
-        t.lastFinite.assign(subsets, 0);
+        t.finite.assign(subsets * words, 0);
+        t.boundStamp.assign(n, 0);
+        t.boundValue.resize(n);
         memberDistances();
         setLimit();
         spanningTrees();
-        t.nearest.assign(n, 0.0);
-        t.secondNearest.assign(n, 0.0);
         for (int i = 0; i + 1 < members; ++i) {
             const unsigned subset = 1u << i;
-            row(subset)[t.reduced.member[i]] = 0.0;
+            const int node = t.reduced.member[i];
+            row(subset)[node] = 0.0;
+            finite(subset)[node >> 6] |= std::uint64_t{1} << (node & 63);
             setBound(subset);
-            extend(row(subset));
-            noteRange(subset);
+            extendRow(subset);
         }
         for (unsigned subset = 3; subset <= all; ++subset) {
             if ((subset & (subset - 1)) == 0)
                 continue;
-            merge(subset);
             setBound(subset);
-            prune(subset);
-            extend(row(subset));
-            noteRange(subset);
+            merge(subset);
+            extendRow(subset);
         }
         return row(all)[t.reduced.member[members - 1]] < unreached;
     }

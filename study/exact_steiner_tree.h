@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -60,13 +61,14 @@ private:
     SteinerReducer reducer;
     SteinerReduction reduced;
     std::vector<double> cost;            // 2^(members - 1) rows of the reduced network's nodes
-    std::vector<int> firstFinite;        // per subset: the row's finite entries lie in [firstFinite, lastFinite)
-    std::vector<int> lastFinite;
+    std::vector<std::uint64_t> finite;   // per row, a bit per node: the entry is finite
     std::vector<double> memberDistance;  // a row per member: its distance to each reduced node
-    std::vector<double> bound;           // the current subset's lower bound per node
-    std::vector<double> nearest;         // and its parts
-    std::vector<double> secondNearest;
+    std::vector<double> nodeDistance;    // the same, a row per node
+    std::vector<double> nearest;         // for the first tree known
     std::vector<double> outsideTree;     // per subset: the cheapest tree over the distances of the rest
+    std::vector<std::uint32_t> boundStamp;  // per node: the current subset's lower bound is boundValue
+    std::vector<double> boundValue;
+    std::vector<int> live;
     std::vector<std::pair<double, int>> heap;
     std::vector<int> viaArc;   // for the first tree known
     std::vector<char> inTree;

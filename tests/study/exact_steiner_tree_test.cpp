@@ -133,7 +133,7 @@ TEST_P(ExactSteinerAgainstBruteForce, SameCostAsEveryChoiceOfOtherNodes)
             EXPECT_TRUE(isTreeOfGroup(topology, tree, group));
             const double bruteForce = bruteForceSteinerCost(topology, group);
             EXPECT_EQ(sumOfWeights(tree), bruteForce);
-            if (k <= 12) {  // the reference's work grows with 3^k
+            if (k <= 10) {  // the reference's work grows with 3^k
                 EXPECT_EQ(sumOfWeights(dreyfusWagnerSteinerTree(search, group)), bruteForce);
             }
         }
