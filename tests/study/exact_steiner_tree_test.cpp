@@ -126,7 +126,7 @@ TEST_P(ExactSteinerAgainstBruteForce, SameCostAsEveryChoiceOfOtherNodes)
         const Topology topology = caseNetwork(c, seed * 7919 + c.nodes);
         const LinkGraph graph = makeLinkGraph(topology);
         DijkstraSearch search(graph);
-        for (int k = 2; k <= std::min(topology.nodeCount, exactSteinerLargestGroup); ++k) {
+        for (int k = 2; k <= std::min(topology.nodeCount, 13); ++k) {  // 3^k work: larger groups below
             const std::vector<int> group = randomGroup(topology.nodeCount, k, seed * 31 + k);
             const auto tree = exactSteinerTree(search, group);
             SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(k) + " members");
