@@ -38,7 +38,7 @@ GroupTrees StudyNetwork::buildTrees(std::span<const int> members, const TreeSele
         result.trees[treeIndex(TreeKind::ShortestPath)] = shortestPathTree(search, result.source, members);
     if (trees[treeIndex(TreeKind::Approximate)])
         result.trees[treeIndex(TreeKind::Approximate)] = approximateSteinerTree(search, members);
-    if (trees[treeIndex(TreeKind::Steiner)] && static_cast<int>(members.size()) <= exactSteinerMemberLimit)
+    if (trees[treeIndex(TreeKind::Steiner)] && static_cast<int>(members.size()) <= workspace.exactUpTo)
         result.trees[treeIndex(TreeKind::Steiner)] = exactSteinerTree(search, members, workspace.steinerTables);
     return result;
 }
@@ -88,6 +88,7 @@ public:
     {
         try {
             TreeWorkspace workspace(network.graph);
+            workspace.exactUpTo = plan.exactUpTo;
             const std::int64_t total = static_cast<std::int64_t>(outcomes.size());
             for (std::int64_t i = next++; i < total && !failed; i = next++) {
                 const int size = plan.sizes[i / plan.groupsPerSize];

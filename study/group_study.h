@@ -22,6 +22,7 @@ struct TreeWorkspace {
     explicit TreeWorkspace(const LinkGraph& graph) : search(graph) {}
     DijkstraSearch search;
     ExactSteinerTables steinerTables;
+    int exactUpTo = exactSteinerMemberLimit;  // the largest group that gets an exact Steiner tree
 };
 
 // The trees of one group, their links kept: what the tests look at.
@@ -46,6 +47,7 @@ struct StudyPlan {
     std::uint64_t seed = 1;
     int threads = 1;
     TreeSelection trees{true, true, true, true};
+    int exactUpTo = exactSteinerMemberLimit;  // at most exactSteinerLargestGroup
 };
 
 // A network prepared for the study: its link graph, minimum spanning forest
@@ -61,7 +63,7 @@ public:
     std::vector<int> drawGroup(std::uint64_t seed, int size, int group) const;
 
     // The selected trees of a group (members in one part). The exact Steiner
-    // tree is left out for more than exactSteinerMemberLimit members.
+    // tree is left out for more than workspace.exactUpTo members.
     // The workspace must be over this network's graph.
     GroupTrees buildTrees(std::span<const int> members, const TreeSelection& trees, TreeWorkspace& workspace) const;
 

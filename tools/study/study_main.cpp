@@ -72,6 +72,7 @@ int study(const StudyOptions& options)
     plan.seed = options.seed;
     plan.threads = options.threads;
     plan.trees = options.trees;
+    plan.exactUpTo = options.exactUpTo;
 
     try {
         // An unwritable place fails before the work; the file itself is made

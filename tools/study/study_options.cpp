@@ -8,6 +8,7 @@
 const char studyUsage[] =
     "Usage: nodvarel-study --file TOPOLOGY [--weight W] [--sizes 6-11] [--groups 1000]\n"
     "                      [--seed S] [--threads T] [--trees shared,spt,approx,steiner]\n"
+    "                      [--exact-up-to K]\n"
     "                      [--out study.csv] [--plot study.png|study.svg]\n"
     "\n"
     "Compares distribution trees over many random groups of a network: the shared\n"
@@ -25,7 +26,9 @@ const char studyUsage[] =
     "                   groups and the same CSV, whatever the number of threads.\n"
     "  --threads T      threads that build the trees (default: the cores).\n"
     "  --trees LIST     trees to build, of shared, spt, approx, steiner (default all).\n"
-    "                   steiner covers groups of up to 11 members.\n"
+    "                   steiner covers groups of up to 11 members unless told:\n"
+    "  --exact-up-to K  the largest group that gets an exact Steiner tree, up to 16\n"
+    "                   (default 11; each member more about triples its time).\n"
     "  --out FILE       the CSV, one row per group and tree (default study.csv).\n"
     "  --plot FILE      also draw both ratios against the group size, FILE.png or\n"
     "                   FILE.svg.\n"
@@ -157,6 +160,8 @@ StudyOptions parseStudyOptions(const std::vector<std::string>& arguments, int de
             options.seed = *seed;
         } else if (name == "--threads") {
             options.threads = boundedNumber("--threads", value(), 1, largestThreadCount);
+        } else if (name == "--exact-up-to") {
+            options.exactUpTo = boundedNumber("--exact-up-to", value(), 1, exactSteinerLargestGroup);
         } else if (name == "--trees") {
             options.trees = treeList(value());
         } else if (name == "--out") {

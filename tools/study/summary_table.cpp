@@ -40,14 +40,14 @@ void printSummaryTable(std::ostream& out, const std::vector<SummaryRow>& rows, c
 
     std::vector<int> beyondLimit;
     for (int size : plan.sizes)
-        if (size > exactSteinerMemberLimit)
+        if (size > plan.exactUpTo)
             beyondLimit.push_back(size);
     if (!plan.trees[treeIndex(TreeKind::Steiner)]) {
         out << "\nNo cost ratios: they divide by the exact Steiner tree's cost, and --trees leaves out steiner.\n";
     } else if (!beyondLimit.empty()) {
         out << "\nNo steiner tree and no cost ratios for size" << (beyondLimit.size() > 1 ? "s " : " ")
             << sizeList(beyondLimit) << ": the exact Steiner tree is computed for groups of up to "
-            << exactSteinerMemberLimit << " members (its work grows with 3^k), so those steiner rows are empty.\n";
+            << plan.exactUpTo << " members (its work grows with 3^k), so those steiner rows are empty.\n";
     }
     if (!plan.trees[treeIndex(TreeKind::ShortestPath)])
         out << "\nNo delay ratios: they divide by the shortest-path tree's max delay, and --trees leaves out spt.\n";
