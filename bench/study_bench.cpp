@@ -16,10 +16,19 @@
 //
 // The groups are the tool's for seed 1, 200 per size on the 48-node network,
 // zooGroups per size on the Zoo networks.
+//
+// --per-group-medians FILE.csv: afterwards, each Zoo group timed alone (the
+// best of three), and the median over the groups of each network, size and
+// algorithm printed with its ratio and written as network,size,algorithm,
+// microseconds rows (docs/steiner_time.py plots them).
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -176,10 +185,71 @@ public:
     std::map<std::string, double> microsecondsPerGroup;
 };
 
+// Microseconds of one tree, the best of three runs.
+template <class Build>
+double bestOfThree(Build build)
+{
+    double best = 1e300;
+    for (int run = 0; run < 3; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(build());
+        best = std::min(best, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
+}
+
+void perGroupMedians(const char* csvFile)
+{
+    std::ofstream csv(csvFile);
+    csv << "network,size,algorithm,microseconds\n";
+    std::printf("\n%-10s %4s %16s %16s %9s\n", "median", "size", "exact", "dreyfus-wagner", "ratio");
+    for (const char* name : zooNetworks) {
+        ZooBench& z = zoo(name);
+        for (auto& [size, groups] : z.groups) {
+            std::vector<double> exact, reference;
+            for (const std::vector<int>& members : groups) {
+                exact.push_back(bestOfThree(
+                    [&] { return exactSteinerTree(z.workspace.search, members, z.workspace.steinerTables); }));
+                if (size <= baselineLargestGroup)
+                    reference.push_back(
+                        bestOfThree([&] { return dreyfusWagnerSteinerTree(z.workspace.search, members, z.reference); }));
+            }
+            const double e = median(exact);
+            csv << name << ',' << size << ",exact," << e << '\n';
+            if (reference.empty()) {
+                std::printf("%-10s %4d %13.1f us\n", name, size, e);
+                continue;
+            }
+            const double r = median(reference);
+            csv << name << ',' << size << ",dreyfus-wagner," << r << '\n';
+            std::printf("%-10s %4d %13.1f us %13.1f us %8.3fx\n", name, size, e, r, e / r);
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    // Our own option out, the rest for Google Benchmark.
+    const char* mediansFile = nullptr;
+    std::vector<char*> arguments;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--per-group-medians") == 0 && i + 1 < argc)
+            mediansFile = argv[++i];
+        else
+            arguments.push_back(argv[i]);
+    }
+    argc = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
+    argv = arguments.data();
     benchmark::RegisterBenchmark("trees/shared,spt,approx", threeTrees)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("search/one-dijkstra", oneSearch)->Unit(benchmark::kMillisecond);
     for (int size = 6; size <= 11; ++size) {
@@ -218,11 +288,11 @@ int main(int argc, char** argv)
 
     const auto& t = reporter.microsecondsPerGroup;
     auto figure = [&t](const std::string& name) { return t.count(name) ? t.at(name) : 0.0; };
-    std::printf("\n%-26s %14s   %-22s %14s %9s\n", "per group", "time", "baseline", "time", "ratio");
+    std::printf("\n%-26s %14s   %-26s %14s %9s\n", "per group", "time", "baseline", "time", "ratio");
     auto line = [&](const std::string& measured, const std::string& baseline) {
         const double m = figure(measured), b = figure(baseline);
         if (m > 0 && b > 0)
-            std::printf("%-26s %11.2f us   %-22s %11.2f us %8.1fx\n", measured.c_str(), m, baseline.c_str(), b, m / b);
+            std::printf("%-26s %11.2f us   %-26s %11.2f us %8.3fx\n", measured.c_str(), m, baseline.c_str(), b, m / b);
     };
     line("trees/shared,spt,approx", "search/one-dijkstra");
     for (int size = 6; size <= 11; ++size)
@@ -239,5 +309,7 @@ int main(int argc, char** argv)
                 std::printf("%-26s %11.2f us\n", exact.c_str(), figure(exact));
         }
     }
+    if (mediansFile)
+        perGroupMedians(mediansFile);
     return 0;
 }

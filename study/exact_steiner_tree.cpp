@@ -123,6 +123,7 @@ struct ExactSteinerRun {
             bits[v >> 6] |= std::uint64_t{1} << (v & 63);
             return true;
         });
+        t.anyFinite[subset] = !t.live.empty();  // a search from none reaches none
     }
 
     void memberDistances()
@@ -288,6 +289,8 @@ struct ExactSteinerRun {
         std::uint64_t* bits = finite(subset);
         forEachSplit(subset, [&](unsigned side) {
             const unsigned other = subset ^ side;
+            if (!t.anyFinite[side] || !t.anyFinite[other])
+                return false;
             const std::uint64_t* sideBits = finite(side);
             const std::uint64_t* otherBits = finite(other);
             const double* a = row(side);
@@ -318,6 +321,7 @@ struct ExactSteinerRun {
         const std::size_t subsets = std::size_t{1} << (members - 1);
         t.cost.assign(subsets * n, unreached);
         t.finite.assign(subsets * words, 0);
+        t.anyFinite.assign(subsets, 0);
         t.boundStamp.assign(n, 0);
         t.boundValue.resize(n);
         memberDistances();

@@ -62,6 +62,7 @@ private:
     SteinerReduction reduced;
     std::vector<double> cost;            // 2^(members - 1) rows of the reduced network's nodes
     std::vector<std::uint64_t> finite;   // per row, a bit per node: the entry is finite
+    std::vector<char> anyFinite;         // per row: one entry or more is
     std::vector<double> memberDistance;  // a row per member: its distance to each reduced node
     std::vector<double> nodeDistance;    // the same, a row per node
     std::vector<double> nearest;         // for the first tree known
