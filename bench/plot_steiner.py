@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Draws the exact Steiner tree's median time per group against the group
 size, for each network, next to the Dreyfus-Wagner baseline of the same run.
 

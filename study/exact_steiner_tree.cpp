@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <new>
@@ -40,6 +41,38 @@ std::size_t ExactSteinerTables::bytesHeld() const
     return cost.capacity() * sizeof(double) + finite.capacity() * sizeof(std::uint64_t) +
            (memberDistance.capacity() + nodeDistance.capacity() + boundValue.capacity()) * sizeof(double) +
            boundStamp.capacity() * sizeof(std::uint32_t) + heap.capacity() * sizeof(heap[0]) + linkTaken.capacity();
+}
+
+namespace {
+
+// MemAvailable of /proc/meminfo in bytes; 0 where there is none.
+std::size_t availableMemory()
+{
+    std::ifstream meminfo("/proc/meminfo");
+    std::string name;
+    std::size_t kilobytes = 0;
+    std::string unit;
+    while (meminfo >> name >> kilobytes >> unit)
+        if (name == "MemAvailable:")
+            return kilobytes * 1024;
+    return 0;
+}
+
+}  // namespace
+
+ExactSteinerThreads exactSteinerThreads(int nodeCount, int members, int wanted)
+{
+    ExactSteinerThreads result{std::max(1, wanted), 0, availableMemory()};
+    if (members < 2)
+        return result;
+    const std::size_t n = static_cast<std::size_t>(nodeCount);
+    result.bytesPerThread = ExactSteinerTables::tableBytes(nodeCount, members) +
+                            n * (2 * static_cast<std::size_t>(members) + 8) * sizeof(double);
+    if (result.available > 0) {
+        const std::size_t fit = result.available / 10 * 9 / std::max<std::size_t>(1, result.bytesPerThread);
+        result.threads = static_cast<int>(std::clamp<std::size_t>(fit, 1, static_cast<std::size_t>(result.threads)));
+    }
+    return result;
 }
 
 // One tree's dynamic programme over the tables.

@@ -76,6 +76,17 @@ private:
     std::vector<char> linkTaken;  // per link of the network
 };
 
+// How many workers' exact Steiner tables fit in the memory the system has
+// available now, for groups of up to `members` on a network of nodeCount
+// nodes (its tables are never larger than for the whole network): `wanted`
+// or fewer, at least one. available is 0 where the system does not say.
+struct ExactSteinerThreads {
+    int threads;
+    std::size_t bytesPerThread;
+    std::size_t available;
+};
+ExactSteinerThreads exactSteinerThreads(int nodeCount, int members, int wanted);
+
 // The same, on tables of the caller's.
 std::vector<TopologyLink> exactSteinerTree(DijkstraSearch& search, std::span<const int> group,
                                            ExactSteinerTables& tables);

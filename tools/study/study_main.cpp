@@ -73,6 +73,21 @@ int study(const StudyOptions& options)
     plan.threads = options.threads;
     plan.trees = options.trees;
     plan.exactUpTo = options.exactUpTo;
+    if (plan.trees[treeIndex(TreeKind::Steiner)]) {
+        int largest = 0;
+        for (int size : plan.sizes)
+            if (size <= plan.exactUpTo)
+                largest = std::max(largest, size);
+        const ExactSteinerThreads fit = exactSteinerThreads(network.nodeCount(), largest, plan.threads);
+        if (fit.threads < plan.threads) {
+            std::fprintf(stderr,
+                         "nodvarel-study: running %d of %d threads: each needs up to %zu MiB for its exact Steiner "
+                         "tables (groups of %d on %d nodes) and %zu MiB are available\n",
+                         fit.threads, plan.threads, fit.bytesPerThread >> 20, largest, network.nodeCount(),
+                         fit.available >> 20);
+            plan.threads = fit.threads;
+        }
+    }
 
     try {
         // An unwritable place fails before the work; the file itself is made
