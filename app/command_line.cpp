@@ -1,7 +1,7 @@
 #include "app/command_line.h"
 
 const char programUsage[] =
-    "Usage: nodvarel [--weight W] [TOPOLOGY]\n"
+    "Usage: nodvarel [--weight W] [--reports DIR] [TOPOLOGY]\n"
     "       nodvarel --example | --help | --version\n"
     "\n"
     "Reads a network topology, computes its minimum spanning tree and three\n"
@@ -17,6 +17,8 @@ const char programUsage[] =
     "              name of a numeric edge attribute (an edge list's third column\n"
     "              is 'weight'). Default: km for GML when every linked node has\n"
     "              coordinates, hops otherwise; an edge list's third column.\n"
+    "  --reports DIR  write the reports into the folder DIR instead of the\n"
+    "              topology file's own folder.\n"
     "  --example   copy the bundled 14-node example network into\n"
     "              $XDG_DATA_HOME/nodvarel (~/.local/share/nodvarel) and show it\n"
     "              from there, so that its reports land in that folder.\n"
@@ -25,6 +27,8 @@ const char programUsage[] =
     "\n"
     "The reports are named after the topology file without its extension\n"
     "(network.txt gives network_kruskal.txt and network_broadcast1.txt to 3).\n"
+    "When their folder cannot be written, they go to the folder of --example\n"
+    "instead, and standard error and the window's title say so.\n"
     "Exit code 0 when the window is closed; 1 when a GML file or edge list\n"
     "cannot be read or the window cannot open; 2 for a wrong command line.\n";
 
@@ -95,6 +99,12 @@ ProgramRequest parseProgramArguments(const std::vector<std::string>& arguments)
                 return refuse("--weight is given twice");
             weightGiven = true;
             request.weight = arguments[++i];
+        } else if (argument == "--reports") {
+            if (i + 1 == arguments.size() || arguments[i + 1].empty())
+                return refuse("--reports needs a folder");
+            if (!request.reports.empty())
+                return refuse("--reports is given twice");
+            request.reports = arguments[++i];
         } else if (argument.size() > 1 && argument[0] == '-') {
             return refuse("unknown option '" + argument + "'");
         } else if (!request.topology.empty()) {
@@ -105,7 +115,7 @@ ProgramRequest parseProgramArguments(const std::vector<std::string>& arguments)
             request.topology = argument;
         }
     }
-    if (request.example && (!request.topology.empty() || weightGiven))
+    if (request.example && (!request.topology.empty() || weightGiven || !request.reports.empty()))
         return refuse("--example shows the bundled example network and takes no other argument");
     return request;
 }

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-// nodvarel's command line: nodvarel [--weight W] [TOPOLOGY], or one of
+// nodvarel's command line: nodvarel [--weight W] [--reports DIR] [TOPOLOGY], or one of
 // --example, --help, --version.
 
 // The arguments of a Windows command line as WinMain receives it (without
@@ -22,6 +22,7 @@ struct ProgramRequest {
     bool example = false;  // --example: the installed example in the per-user data folder
     std::string topology;  // empty: network.txt in the working directory
     std::string weight;    // --weight; empty for the reader's default
+    std::string reports;   // --reports; empty: the reports go beside the topology file
     std::string error;     // what is wrong with the command line; empty when nothing is
 };
 

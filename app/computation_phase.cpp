@@ -4,14 +4,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <new>
 #include <stdexcept>
+#include <system_error>
 
 #include "app/result_records.h"
 #include "layout/network_map.h"
 #include "network/multicast_run.h"
 #include "topology/load_topology.h"
 #include "topology/nodes_report.h"
+#include "topology/replacing_file.h"
+#include "topology/report_names.h"
 
 namespace {
 
@@ -41,14 +45,50 @@ void noteMulticastRun(const MulticastOutcome& outcome, int run, std::vector<std:
                         std::to_string(outcome.partsSpanned) + " parts of the network");
 }
 
-void computeAndRecord(const std::string& fileName, const std::string& weight, std::optional<unsigned> seed,
-                      PhaseReport& report)
+std::string folderOf(const std::string& base)
 {
-    const Topology topology = loadTopology(fileName, weight);
+    const std::filesystem::path parent = std::filesystem::path(base).parent_path();
+    return parent.empty() ? std::string(".") : parent.string();
+}
+
+// The reports' base: in place.folder, or beside the topology; when that
+// folder cannot be written (a probe file cannot be made there), in
+// place.fallback, if that one can be.
+std::string chooseReportBase(const std::string& topologyBase, const ReportPlace& place, PhaseReport& report)
+{
+    const std::string base = reportBaseIn(topologyBase, place.folder);
+    try {
+        ReplacingFile::checkWritable(base + "_kruskal.txt");
+        return base;
+    } catch (const WriteFailure& failure) {
+        if (place.fallback.empty())
+            return base;
+        std::error_code ignored;
+        std::filesystem::create_directories(place.fallback, ignored);
+        const std::string moved = reportBaseIn(base, place.fallback);
+        try {
+            ReplacingFile::checkWritable(moved + "_kruskal.txt");
+        } catch (const WriteFailure&) {
+            return base;  // each report then tells why it could not be written
+        }
+        report.reportsMovedFrom = folderOf(base);
+        report.notes.push_back("the reports cannot be written in " + report.reportsMovedFrom + " (" +
+                               failure.reason() + "); they are written in " + place.fallback + " instead");
+        return moved;
+    }
+}
+
+void computeAndRecord(const std::string& fileName, const std::string& weight, std::optional<unsigned> seed,
+                      const ReportPlace& place, PhaseReport& report)
+{
+    Topology topology = loadTopology(fileName, weight);
     report.loaded = true;
     report.weightRule = topology.weightRule;
     for (const std::string& warning : topology.warnings)
         report.notes.push_back(withoutFileName(warning, fileName));
+
+    topology.reportBase = chooseReportBase(topology.reportBase, place, report);
+    report.reportBase = topology.reportBase;
 
     // The groups follow the clock's seconds, as ever, unless a seed is given.
     std::srand(static_cast<unsigned>(std::time(nullptr)));
@@ -65,26 +105,32 @@ void computeAndRecord(const std::string& fileName, const std::string& weight, st
         recordMulticastRun(run.multicast[i], topology.nodeCount, resultSets[i]);
         noteMulticastRun(run.multicast[i], i + 1, report.notes);
     }
-    report.notes.insert(report.notes.end(), run.reportFailures.begin(), run.reportFailures.end());
+    report.reportFailures = run.reportFailures;
+    report.reportsWritten = run.reportsWritten;
 
     if (topology.format == TopologyFormat::Gml) {
+        const std::string nodesReport = topology.reportBase + "_nodes.txt";
         try {
-            writeNodesReport(topology, topology.reportBase + "_nodes.txt");
-        } catch (const std::runtime_error& failure) {
-            report.notes.push_back(failure.what());
+            writeNodesReport(topology, nodesReport);
+            report.reportsWritten.push_back(nodesReport);
+        } catch (const WriteFailure& failure) {
+            report.reportFailures.push_back("Report file can not be written: " + failure.fileName() + ": " +
+                                            failure.reason());
         }
     }
+    report.notes.insert(report.notes.end(), report.reportFailures.begin(), report.reportFailures.end());
     networkMap = layoutNetwork(topology);
 }
 
 }  // namespace
 
-PhaseReport computationPhase(const std::string& fileName, const std::string& weight, std::optional<unsigned> seed)
+PhaseReport computationPhase(const std::string& fileName, const std::string& weight, std::optional<unsigned> seed,
+                             const ReportPlace& place)
 {
     PhaseReport report;
     report.matrixFile = formatOf(fileName) == TopologyFormat::Matrix;
     try {
-        computeAndRecord(fileName, weight, seed, report);
+        computeAndRecord(fileName, weight, seed, place, report);
     } catch (const std::bad_alloc&) {
         report.failure = "out of memory";
     } catch (const std::exception& failure) {
@@ -114,4 +160,15 @@ std::string describedTopology(const std::string& name, const PhaseReport& report
     if (report.matrixFile || report.weightRule.empty())
         return name;
     return name + " (weights: " + report.weightRule + ")";
+}
+
+std::string reportFolderOf(const PhaseReport& report) { return folderOf(report.reportBase); }
+
+std::string reportsCaption(const PhaseReport& report)
+{
+    if (!report.reportFailures.empty())
+        return " - reports could not be written";
+    if (!report.reportsMovedFrom.empty())
+        return " - reports in " + reportFolderOf(report);
+    return {};
 }

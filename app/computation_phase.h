@@ -16,6 +16,20 @@ struct PhaseReport {
     bool loaded = false;             // the topology was read
     bool matrixFile = true;          // read as an N x N matrix (its extension is neither .gml nor .edges)
     std::string weightRule;          // how the link weights were made: "matrix", "km", "hops", an attribute
+
+    // Where the reports went.
+    std::string reportBase;                   // their common prefix; empty when the load failed
+    std::vector<std::string> reportsWritten;  // each report written, in writing order
+    std::vector<std::string> reportFailures;  // each report that could not be written, and why
+    std::string reportsMovedFrom;             // the folder meant for them, when it could not be written and
+                                              // they went to the fallback folder instead; empty otherwise
+};
+
+// Where the reports go: their folder (empty: the topology's own), and the
+// folder they go to instead when that one cannot be written (empty: none).
+struct ReportPlace {
+    std::string folder;
+    std::string fallback;
 };
 
 // Every computation of a run, once and in this order: loads the topology
@@ -24,13 +38,17 @@ struct PhaseReport {
 // seed when given, computes the spanning forest into mstFrom/mstTo and its
 // report, then three multicast runs into result sets 1, 2 and 3 with their
 // reports, a GML file's nodes report, and the map. The reports are named
-// after fileName and land beside it. The records are sized by the network.
+// after fileName less its extension and land beside it, or in
+// place.folder; when that folder cannot be written they go to
+// place.fallback, and report.reportsMovedFrom and a note say so. A report
+// that cannot be written leaves its older file as it was and is named in
+// reportFailures and in the notes. The records are sized by the network.
 //
 // A failure of the load ends the phase and leaves every record as it was;
 // a multicast run that fails leaves its result set empty and the next runs
 // go on.
 PhaseReport computationPhase(const std::string& fileName, const std::string& weight = "",
-                             std::optional<unsigned> seed = std::nullopt);
+                             std::optional<unsigned> seed = std::nullopt, const ReportPlace& place = {});
 
 // computationPhase, telling its notes on standard error as nodvarel does
 // ("nodvarel: network.txt: run 2: ..."). Returns nullptr when every step
@@ -43,3 +61,12 @@ const char* runComputationPhase(const std::string& fileName, std::optional<unsig
 // (weights: km)" for a GML file or an edge list that was read, the name
 // alone otherwise.
 std::string describedTopology(const std::string& name, const PhaseReport& report);
+
+// The folder that holds the reports of a run: "sub" for the base "sub/net",
+// "." for "net".
+std::string reportFolderOf(const PhaseReport& report);
+
+// What the window's caption adds about the reports: nothing when they were
+// written where they belong, " - reports could not be written" when one
+// failed, else " - reports in FOLDER" when they went to the fallback folder.
+std::string reportsCaption(const PhaseReport& report);

@@ -49,6 +49,15 @@ fs::path userDataFolder()
     return home / ".local" / "share" / "nodvarel";
 }
 
+fs::path reportsFallbackFolder()
+{
+    try {
+        return userDataFolder();
+    } catch (const std::runtime_error&) {
+        return {};
+    }
+}
+
 fs::path installedExample()
 {
     const fs::path executable = executablePath();

@@ -10,6 +10,10 @@
 // on Windows).
 std::filesystem::path userDataFolder();
 
+// userDataFolder(), or an empty path when there is none: where the reports
+// go when the folder meant for them cannot be written.
+std::filesystem::path reportsFallbackFolder();
+
 // The installed example, <directory of the executable>/../share/nodvarel/
 // examples/network.txt, or the source tree's examples/network.txt when
 // nodvarel runs from its build directory.

@@ -82,7 +82,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
     //    here; a failure is told on standard error, so that an empty picture
     //    is not taken for a result. A GML file or an edge list that cannot be
     //    read, or a weight rule that does not apply, ends the program.
-    const PhaseReport report = computationPhase(topology, request.weight);
+    const PhaseReport report =
+        computationPhase(topology, request.weight, std::nullopt, {request.reports, reportsFallbackFolder().string()});
     for (const std::string& note : report.notes)
         std::fprintf(stderr, "nodvarel: %s: %s\n", topology.c_str(), note.c_str());
     if (!report.failure.empty()) {
@@ -93,7 +94,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
     showInMainWindow(resultRecordsInput());
 
     // 3. Window.
-    const std::string caption = windowCaption(topology, report);
+    const std::string caption = windowCaption(topology, report) + reportsCaption(report);
     HWND window = CreateWindowExA(0, mainWindowClassName, caption.c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                                   CW_USEDEFAULT, mainWindowWidth, mainWindowHeight, nullptr, nullptr, instance, nullptr);
     if (window == nullptr) {

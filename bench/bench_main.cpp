@@ -163,6 +163,7 @@ int main(int argc, char** argv)
     registerPaintBenchmarks(comparisons);
     registerLoadingBenchmarks(comparisons);
     registerLayoutBenchmarks(comparisons);
+    registerWriterBenchmarks(comparisons);
 
     const std::string format = flagValue(argc, argv, "benchmark_format", "console");
     const auto options = consoleOptions(argc, argv);

@@ -16,3 +16,4 @@ void registerComputationBenchmarks(std::vector<Comparison>& comparisons);
 void registerPaintBenchmarks(std::vector<Comparison>& comparisons);
 void registerLoadingBenchmarks(std::vector<Comparison>& comparisons);
 void registerLayoutBenchmarks(std::vector<Comparison>& comparisons);
+void registerWriterBenchmarks(std::vector<Comparison>& comparisons);

@@ -36,7 +36,7 @@ public:
     int rankableCellCount() const;
 
     // Kruskal's spanning tree (forest) over rankedEdges: fills treeEdges,
-    // treeWeights and components, shortens name by four characters, writes
+    // treeWeights and components, cuts name to its report base (reportBaseOf), writes
     // <name>_kruskal.txt and stores edge r in fromNodes[r]/toNodes[r] for every
     // r that fits both spans. Throws what rankEdges throws. A report that
     // cannot be written is named on stderr; everything else is filled as usual.

@@ -77,6 +77,6 @@ MulticastOutcome runMulticast(const SpanningForest& forest, const std::string& r
         outcome.slotTo[workListSlot(forest, e)] = forest.edges[e].to;
     }
 
-    outcome.reportFailure = writeReportText(reportFile, reportText(forest, outcome));
+    outcome.reportFailure = replaceReport(reportFile, reportText(forest, outcome));
     return outcome;
 }

@@ -54,12 +54,14 @@ struct MulticastOutcome {
 MulticastOutcome runMulticast(const SpanningForest& forest, const std::string& reportFile);
 
 // The whole engine run: rank, span, write <reportBase>_kruskal.txt, then
-// runs 1 .. runs into <reportBase>_broadcast<i>.txt. Draws from std::rand
+// runs 1 .. runs into <reportBase>_broadcast<i>.txt, each report replaced
+// whole or not at all (replaceReport). Draws from std::rand
 // without seeding it (the caller does) and prints nothing: warnings,
 // failures and report failures are the caller's to show.
 struct NetworkRun {
     SpanningForest forest;
     std::vector<MulticastOutcome> multicast;
     std::vector<std::string> reportFailures;  // every report that could not be written, in writing order
+    std::vector<std::string> reportsWritten;  // the file name of every report written, in writing order
 };
 NetworkRun runNetwork(const Topology& topology, int runs = 3);

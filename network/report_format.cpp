@@ -1,12 +1,11 @@
 #include "network/report_format.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <filesystem>
 #include <iostream>
-#include <system_error>
+
+#include "topology/replacing_file.h"
 
 namespace {
 
@@ -111,79 +110,24 @@ std::string formatEdgeLine(int from, int to, double weight)
     return line;
 }
 
-std::string reportFailure(const std::string& fileName, int systemError)
+std::string replaceReport(const std::string& fileName, std::string_view text)
 {
-    std::string text = "Report file can not be written: " + fileName;
-    if (systemError != 0)
-        text += ": " + std::generic_category().message(systemError);
-    return text;
-}
-
-ReportFile::ReportFile(std::string fileName) : fileName(std::move(fileName))
-{
-    errno = 0;
-    out.open(this->fileName);
-    if (!out)
-        noteFailure();
-}
-
-void ReportFile::writeLine(std::string_view text)
-{
-    if (failureNoted)
-        return;
-    errno = 0;
-    out << text << std::endl;
-    if (!out)
-        noteFailure();
-}
-
-void ReportFile::noteFailure()
-{
-    if (!failureNoted)
-        std::cerr << reportFailure(fileName, errno) << '\n';
-    failureNoted = true;
-}
-
-std::string writeReportText(const std::string& fileName, std::string_view text)
-{
-    // The line ends of a text stream on this system, written in binary so
-    // that the length on disk is known.
-#ifdef _WIN32
-    std::string withLineEnds;
-    withLineEnds.reserve(text.size() + text.size() / 16);
-    for (const char c : text) {
-        if (c == '\n')
-            withLineEnds += '\r';
-        withLineEnds += c;
-    }
-    const std::string_view bytes = withLineEnds;
-#else
-    const std::string_view bytes = text;
-#endif
-
-    // An existing report is written over in place and then cut to the new
-    // length: the same bytes as a file created anew, without the file
-    // system freeing and again allocating its blocks (many times faster
-    // on ext4).
-    errno = 0;
-    std::ofstream out(fileName, std::ios::in | std::ios::out | std::ios::binary);
-    const bool existed = out.is_open();
-    if (!existed) {
-        errno = 0;
-        out.open(fileName, std::ios::out | std::ios::binary);
-    }
-    if (!out)
-        return reportFailure(fileName, errno);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (out.fail())
-        return reportFailure(fileName, errno);
-    if (existed) {
-        std::error_code error;
-        if (std::filesystem::file_size(fileName, error) > bytes.size() && !error)
-            std::filesystem::resize_file(fileName, bytes.size(), error);
-        if (error)
-            return "Report file can not be written: " + fileName + ": " + error.message();
+    try {
+        replaceTextFile(fileName, text);
+    } catch (const WriteFailure& failure) {
+        return "Report file can not be written: " + failure.fileName() + ": " + failure.reason();
     }
     return {};
+}
+
+ReportFile::~ReportFile()
+{
+    if (const std::string failure = replaceReport(fileName, text); !failure.empty())
+        std::cerr << failure << '\n';
+}
+
+void ReportFile::writeLine(std::string_view line)
+{
+    text += line;
+    text += '\n';
 }

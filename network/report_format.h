@@ -1,6 +1,5 @@
 #pragma once
 
-#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -15,30 +14,26 @@ std::string formatEdgeLine(int from, int to, double weight);
 // The same line and its line end, appended to text.
 void appendEdgeLine(std::string& text, int from, int to, double weight);
 
-// "Report file can not be written: <fileName>: <the system's reason>".
-std::string reportFailure(const std::string& fileName, int systemError);
+// Replaces the report fileName whole with text, its lines ended by '\n',
+// each line end as a text stream writes it (CR LF on Windows), through
+// ReplacingFile. Returns an empty text, or "Report file can not be written:
+// <fileName>: <the system's reason>", the old report then left as it was.
+std::string replaceReport(const std::string& fileName, std::string_view text);
 
-// A report created anew in text mode. Each line is flushed as it is written.
-// A report that cannot be created or written costs its lines, never the run:
-// the first failure puts one line naming the file and the system's reason on
-// standard error.
+// A report written line by line: the lines are kept and the file is
+// replaced whole by replaceReport when the object ends. A report that
+// cannot be written costs its lines, never the run: the failure goes to
+// standard error as one line naming the file and the system's reason.
 class ReportFile {
 public:
-    explicit ReportFile(std::string fileName);
+    explicit ReportFile(std::string fileName) : fileName(std::move(fileName)) {}
+    ~ReportFile();
+    ReportFile(const ReportFile&) = delete;
+    ReportFile& operator=(const ReportFile&) = delete;
 
-    void writeLine(std::string_view text);
+    void writeLine(std::string_view line);
 
 private:
-    void noteFailure();
-
     std::string fileName;
-    std::ofstream out;
-    bool failureNoted = false;
+    std::string text;
 };
-
-// Writes a whole report, its lines ended by '\n', in one piece, each line end
-// as a text stream writes it (CR LF on Windows); the file then holds exactly
-// these lines, whatever it held before.
-// Returns an empty text, or reportFailure when the file cannot be created
-// or written.
-std::string writeReportText(const std::string& fileName, std::string_view text);

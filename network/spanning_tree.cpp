@@ -4,6 +4,7 @@
 
 #include "network/graph.h"
 #include "network/report_format.h"
+#include "topology/report_names.h"
 
 namespace {
 
@@ -68,8 +69,7 @@ void Graph::spanningTree(std::span<int> fromNodes, std::span<int> toNodes)
             break;
     }
 
-    if (name.size() >= 4)
-        name.resize(name.size() - 4);
+    name = reportBaseOf(name);
 
     ReportFile report(name + "_kruskal.txt");
     const std::size_t storable = std::min(fromNodes.size(), toNodes.size());

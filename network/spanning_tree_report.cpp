@@ -8,5 +8,5 @@ std::string writeSpanningTreeReport(const SpanningForest& forest, const std::str
     for (const TopologyLink& edge : forest.edges)
         appendEdgeLine(text, edge.from, edge.to, edge.weight);
     text += "Total Cost : " + formatReportNumber(forest.totalCost) + '\n';
-    return writeReportText(fileName, text);
+    return replaceReport(fileName, text);
 }

@@ -5,6 +5,8 @@
 
 #include <cairo.h>
 
+#include <ostream>
+
 #include "platform/win32.h"
 
 namespace platform {
@@ -20,6 +22,8 @@ HDC createImageDC(int width, int height, cairo_surface_t* shownOn = nullptr);
 // A DC that records into an SVG file of the given size; the file is complete
 // once the DC is destroyed.
 HDC createSvgDC(const char* path, int width, int height);
+// The same, writing the SVG document into out.
+HDC createSvgDC(std::ostream& out, int width, int height);
 void destroyDC(HDC dc);
 
 // Puts a DC back into its default state for a new paint, and makes its

@@ -35,8 +35,11 @@
 #include <cairo-svg.h>
 #include <png.h>
 
+#include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <ostream>
 #include <vector>
 
 #include "platform/device_context.h"
@@ -159,6 +162,24 @@ HDC createSvgDC(const char* path, int width, int height) {
     cairo_surface_t* surface = cairo_svg_surface_create(path, width, height);
     // The picture is measured in device pixels, like the window it stands for;
     // Cairo's default unit, the point, would show it a third larger.
+    cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);
+    return gdi::adopt(surface, true, width, height);
+}
+
+namespace {
+
+cairo_status_t writeToStream(void* closure, const unsigned char* data, unsigned int length) {
+    std::ostream& out = *static_cast<std::ostream*>(closure);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(length));
+    return out ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+}
+
+}  // namespace
+
+HDC createSvgDC(std::ostream& out, int width, int height) {
+    width = gdi::clampSize(width);
+    height = gdi::clampSize(height);
+    cairo_surface_t* surface = cairo_svg_surface_create_for_stream(writeToStream, &out, width, height);
     cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);
     return gdi::adopt(surface, true, width, height);
 }
@@ -328,16 +349,34 @@ std::uint32_t pixel(HDC hdc, int x, int y) {
     return value & 0x00FFFFFFu;
 }
 
+namespace {
+
+// libpng's own handlers print "libpng error: ..." on standard error; these
+// say nothing, and the caller tells what failed.
+void quietPngError(png_structp png, png_const_charp) { std::longjmp(png_jmpbuf(png), 1); }
+void quietPngWarning(png_structp, png_const_charp) {}
+
+void writePngBytes(png_structp png, png_bytep data, png_size_t length) {
+    std::ostream& out = *static_cast<std::ostream*>(png_get_io_ptr(png));
+    if (!out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(length)))
+        png_error(png, "write");
+}
+
+void flushPngBytes(png_structp png) {
+    std::ostream& out = *static_cast<std::ostream*>(png_get_io_ptr(png));
+    if (!out.flush()) png_error(png, "flush");
+}
+
+}  // namespace
+
 // The same pixels as cairo_surface_write_to_png, written with the fastest
 // deflate level and no row filters: several times quicker for the mostly
 // white pictures of this program, and the files come out no larger.
-bool savePng(HDC hdc, const char* path) {
+bool savePng(HDC hdc, std::ostream& out) {
     HDC__* dc = liveDC(hdc);
-    if (!dc || dc->svg || !path) return false;
+    if (!dc || dc->svg) return false;
     cairo_surface_flush(dc->surface);
-    FILE* file = std::fopen(path, "wb");
-    if (!file) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quietPngError, quietPngWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     const int width = cairo_image_surface_get_width(dc->surface);
     const int height = cairo_image_surface_get_height(dc->surface);
@@ -346,7 +385,7 @@ bool savePng(HDC hdc, const char* path) {
     std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
     bool written = false;
     if (info && setjmp(png_jmpbuf(png)) == 0) {
-        png_init_io(png, file);
+        png_set_write_fn(png, &out, writePngBytes, flushPngBytes);
         png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                      PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
@@ -367,7 +406,15 @@ bool savePng(HDC hdc, const char* path) {
         written = true;
     }
     png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0 && written;
+    return written && static_cast<bool>(out.flush());
+}
+
+bool savePng(HDC hdc, const char* path) {
+    if (!path) return false;
+    std::ofstream out(path, std::ios::binary);
+    if (!out || !savePng(hdc, out)) return false;
+    out.close();
+    return static_cast<bool>(out);
 }
 
 }  // namespace offscreen

@@ -5,6 +5,7 @@
 // result back, and a journal of the calls a DC received.
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -39,12 +40,18 @@ struct JournalEntry {
 // file that destroyWindow finishes.
 HWND createWindow(const char* className, int clientWidth, int clientHeight,
                   SurfaceKind kind = SurfaceKind::Image, const char* svgPath = nullptr);
+// The same for an SVG surface that writes its document into out, complete
+// once destroyWindow returns.
+HWND createSvgWindow(const char* className, int clientWidth, int clientHeight, std::ostream& out);
 // Invalidates the whole client area and delivers WM_PAINT to the procedure.
 void paint(HWND window);
 // Sends WM_SIZE with the new client size and resizes the surface.
 void resize(HWND window, int clientWidth, int clientHeight);
 // Writes the last painted frame of an image window as PNG.
 bool savePng(HWND window, const char* path);
+// The same PNG into out; false when a write failed (libpng's own messages
+// are not printed).
+bool savePng(HWND window, std::ostream& out);
 // 0x00RRGGBB of a device pixel of the last painted frame.
 std::uint32_t pixel(HWND window, int x, int y);
 // Journal of the GDI calls of the most recent paint (from BeginPaint to EndPaint).
@@ -61,6 +68,7 @@ HDC createImageDC(int width, int height);
 // that has no image.
 std::uint32_t pixel(HDC dc, int x, int y);
 bool savePng(HDC dc, const char* path);
+bool savePng(HDC dc, std::ostream& out);
 void startJournal(HDC dc);
 std::vector<JournalEntry> journal(HDC dc);
 void deleteImageDC(HDC dc);

@@ -19,13 +19,17 @@ platform::WindowState* offscreenWindow(HWND window) {
 
 namespace offscreen {
 
-HWND createWindow(const char* className, int clientWidth, int clientHeight, SurfaceKind kind, const char* svgPath) {
+namespace {
+
+// Creates the window around the frame that makeFrame makes for the client size.
+template <typename MakeFrame>
+HWND createAround(const char* className, int clientWidth, int clientHeight, SurfaceKind kind, MakeFrame makeFrame) {
     const platform::WindowClass* windowClass = platform::findClass(className);
     if (windowClass == nullptr) {
         platform::setLastError(ERROR_CANNOT_FIND_WND_CLASS, "the window class is not registered");
         return nullptr;
     }
-    if (clientWidth <= 0 || clientHeight <= 0 || (kind == SurfaceKind::Svg && svgPath == nullptr)) {
+    if (clientWidth <= 0 || clientHeight <= 0) {
         platform::setLastError(ERROR_INVALID_PARAMETER, "an offscreen window needs a size (and an SVG file name)");
         return nullptr;
     }
@@ -33,8 +37,7 @@ HWND createWindow(const char* className, int clientWidth, int clientHeight, Surf
     window.clientWidth = clientWidth;
     window.clientHeight = clientHeight;
     window.surfaceKind = kind;
-    window.frame = kind == SurfaceKind::Svg ? platform::createSvgDC(svgPath, clientWidth, clientHeight)
-                                            : platform::createImageDC(clientWidth, clientHeight);
+    window.frame = makeFrame();
     HWND handle = window.handle;
     CREATESTRUCTA create{nullptr, windowClass->instance, nullptr, nullptr, clientHeight, clientWidth, 0, 0,
                          0,       nullptr,               className, 0};
@@ -44,6 +47,24 @@ HWND createWindow(const char* className, int clientWidth, int clientHeight, Surf
         return nullptr;
     }
     return handle;
+}
+
+}  // namespace
+
+HWND createWindow(const char* className, int clientWidth, int clientHeight, SurfaceKind kind, const char* svgPath) {
+    if (kind == SurfaceKind::Svg && svgPath == nullptr) {
+        platform::setLastError(ERROR_INVALID_PARAMETER, "an offscreen window needs a size (and an SVG file name)");
+        return nullptr;
+    }
+    return createAround(className, clientWidth, clientHeight, kind, [&] {
+        return kind == SurfaceKind::Svg ? platform::createSvgDC(svgPath, clientWidth, clientHeight)
+                                        : platform::createImageDC(clientWidth, clientHeight);
+    });
+}
+
+HWND createSvgWindow(const char* className, int clientWidth, int clientHeight, std::ostream& out) {
+    return createAround(className, clientWidth, clientHeight, SurfaceKind::Svg,
+                        [&] { return platform::createSvgDC(out, clientWidth, clientHeight); });
 }
 
 void paint(HWND window) {
@@ -61,6 +82,11 @@ void resize(HWND window, int clientWidth, int clientHeight) {
 bool savePng(HWND window, const char* path) {
     platform::WindowState* state = offscreenWindow(window);
     return state != nullptr && state->surfaceKind == SurfaceKind::Image && savePng(state->frame, path);
+}
+
+bool savePng(HWND window, std::ostream& out) {
+    platform::WindowState* state = offscreenWindow(window);
+    return state != nullptr && state->surfaceKind == SurfaceKind::Image && savePng(state->frame, out);
 }
 
 std::uint32_t pixel(HWND window, int x, int y) {

@@ -6,6 +6,7 @@
 #include "topology/located_error.h"
 #include "topology/name_numbering.h"
 #include "topology/number_text.h"
+#include "topology/replacing_file.h"
 #include "topology/text_file.h"
 
 namespace {
@@ -170,5 +171,5 @@ void writeEdgeList(const Topology& topology, const std::string& fileName)
     text.reserve(topology.links.size() * 16);
     for (const TopologyLink& link : topology.links)
         text += name(link.from) + ' ' + name(link.to) + ' ' + exactNumberText(link.weight) + '\n';
-    writeTextFile(fileName, text);
+    replaceTextFile(fileName, text);
 }

@@ -5,6 +5,7 @@
 #include "topology/gml_document.h"
 #include "topology/located_error.h"
 #include "topology/number_text.h"
+#include "topology/replacing_file.h"
 #include "topology/text_file.h"
 
 namespace {
@@ -191,5 +192,5 @@ void writeGml(const Topology& topology, const std::string& fileName)
               + "\n    weight " + exactNumberText(link.weight) + "\n  ]\n";
     }
     text += "]\n";
-    writeTextFile(fileName, text);
+    replaceTextFile(fileName, text);
 }

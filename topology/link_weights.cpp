@@ -6,6 +6,7 @@
 
 #include "topology/located_error.h"
 #include "topology/number_text.h"
+#include "topology/report_names.h"
 
 namespace {
 
@@ -84,15 +85,6 @@ void sortByEnds(std::vector<TopologyLink>& links, int nodeCount)
             sorted[static_cast<std::size_t>(start[static_cast<std::size_t>(link.*key)]++)] = link;
         links.swap(sorted);
     }
-}
-
-std::string reportBaseOf(const std::string& fileName)
-{
-    const std::size_t slash = fileName.find_last_of("/\\");
-    const std::size_t dot = fileName.rfind('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash) || dot == (slash == std::string::npos ? 0 : slash + 1))
-        return fileName;
-    return fileName.substr(0, dot);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "topology/matrix_number_scanner.h"
+#include "topology/report_names.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ Topology readMatrixFile(const std::string& fileName)
     Topology topology;
     topology.format = TopologyFormat::Matrix;
     topology.fileName = fileName;
-    topology.reportBase = fileName.size() >= 4 ? fileName.substr(0, fileName.size() - 4) : fileName;
+    topology.reportBase = reportBaseOf(fileName);
     topology.weightRule = "matrix";
 
     MatrixNumberScanner scanner(file);

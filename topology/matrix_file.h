@@ -9,8 +9,8 @@
 // Streams the file, keeping only the links, so memory grows with N + links
 // whatever N is.
 //
-// The result: format Matrix, reportBase = fileName less its last four
-// characters (all of it when shorter), weightRule "matrix", N nodes with
+// The result: format Matrix, reportBase = fileName less its extension
+// (reportBaseOf), weightRule "matrix", N nodes with
 // empty labels, and links = the upper-triangle cells [i][j], i < j, with
 // 0.5 <= w < 999999, in row-major order. The lower triangle and the diagonal
 // are never taken as links.

@@ -1,7 +1,7 @@
 #include "topology/nodes_report.h"
 
 #include "topology/number_text.h"
-#include "topology/text_file.h"
+#include "topology/replacing_file.h"
 
 namespace {
 
@@ -29,5 +29,5 @@ void writeNodesReport(const Topology& topology, const std::string& fileName)
             text += exactNumberText(*node.longitude);
         text += '\n';
     }
-    writeTextFile(fileName, text);
+    replaceTextFile(fileName, text);
 }

@@ -18,5 +18,6 @@
 // value), empty where the node has none; tabs and line breaks in a label
 // are written as spaces. Written in text mode.
 //
-// Throws std::runtime_error "Kdl_nodes.txt: cannot be written: REASON".
+// Replaces the file through ReplacingFile; throws WriteFailure
+// "Kdl_nodes.txt: cannot be written: REASON".
 void writeNodesReport(const Topology& topology, const std::string& fileName);

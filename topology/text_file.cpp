@@ -50,15 +50,3 @@ SourceText readSourceText(const std::string& fileName)
     }
     return text;
 }
-
-void writeTextFile(const std::string& fileName, const std::string& text)
-{
-    errno = 0;
-    FileHandle file(std::fopen(fileName.c_str(), "w"));
-    if (!file)
-        throw std::runtime_error(fileName + ": cannot be written: " + reason(errno, EACCES));
-    const bool written = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
-    const int writeError = errno;
-    if (std::fclose(file.release()) != 0 || !written)
-        throw std::runtime_error(fileName + ": cannot be written: " + reason(writeError != 0 ? writeError : errno, EIO));
-}

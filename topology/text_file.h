@@ -2,7 +2,7 @@
 
 #include <string>
 
-// Whole topology files in and out, with messages that name the file and
+// Whole topology files in, with messages that name the file and
 // the system's reason. Standard library only.
 
 // The file's bytes, less a leading UTF-8 byte-order mark (bomSkipped says
@@ -14,8 +14,3 @@ struct SourceText {
     bool bomSkipped = false;
 };
 SourceText readSourceText(const std::string& fileName);
-
-// Replaces the file's contents with text, in text mode (CR LF line ends on
-// Windows). Throws std::runtime_error
-// "out/Kdl_nodes.txt: cannot be written: Permission denied".
-void writeTextFile(const std::string& fileName, const std::string& text);

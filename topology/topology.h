@@ -30,9 +30,7 @@ struct TopologyLink {
 struct Topology {
     TopologyFormat format = TopologyFormat::Matrix;
     std::string fileName;    // as given on the command line
-    std::string reportBase;  // the reports' common prefix: fileName less its last four characters for a
-                             // matrix file (as the program has always named them), less its extension for
-                             // GML and edge lists
+    std::string reportBase;  // the reports' common prefix: fileName less its extension (reportBaseOf)
     std::string weightRule;  // how the weights were made: "km", "hops", an attribute name (GML), the name
                              // given to an edge list's third column ("weight" by default); "matrix" for a matrix file
     int nodeCount = 0;

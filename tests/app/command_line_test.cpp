@@ -117,15 +117,35 @@ const RefusalCase refusalCases[] = {
     {"EmptyTopology", {""}, "empty"},
     {"ExampleWithTopology", {"--example", "Kdl.gml"}, "--example"},
     {"ExampleWithWeight", {"--weight", "km", "--example"}, "--example"},
+    {"ReportsWithoutFolder", {"Kdl.gml", "--reports"}, "--reports needs a folder"},
+    {"ReportsEmpty", {"--reports", "", "Kdl.gml"}, "--reports needs a folder"},
+    {"ReportsTwice", {"--reports", "a", "--reports", "b"}, "--reports is given twice"},
+    {"ExampleWithReports", {"--example", "--reports", "out"}, "--example"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Requests, WrongProgramArguments, ::testing::ValuesIn(refusalCases),
                          [](const auto& info) { return std::string(info.param.what); });
 
+TEST(ProgramArguments, ReportsFolderIsTakenWhereverItStands)
+{
+    const std::pair<Arguments, std::string> cases[] = {
+        {{"Kdl.gml"}, ""},
+        {{"--reports", "out", "Kdl.gml"}, "out"},
+        {{"Kdl.gml", "--reports", "/tmp/my reports"}, "/tmp/my reports"},
+        {{"--weight", "km", "--reports", "-dash", "Kdl.gml"}, "-dash"},
+    };
+    for (const auto& [arguments, reports] : cases) {
+        const ProgramRequest request = parseProgramArguments(arguments);
+        EXPECT_EQ(request.error, "");
+        EXPECT_EQ(request.reports, reports);
+        EXPECT_EQ(request.topology, "Kdl.gml");
+    }
+}
+
 TEST(ProgramUsage, NamesEveryOptionAndFormat)
 {
     const std::string usage = programUsage;
-    for (const char* part : {"--weight", "--example", "--help", "--version", "TOPOLOGY", ".gml", ".edges", "km",
+    for (const char* part : {"--weight", "--reports", "--example", "--help", "--version", "TOPOLOGY", ".gml", ".edges", "km",
                              "hops", "network.txt", "XDG_DATA_HOME"})
         EXPECT_NE(usage.find(part), std::string::npos) << part;
 }

@@ -394,7 +394,7 @@ TEST_F(EndToEndWithoutDisplay, HelpAndVersionAreShownAndEndWithZero)
 {
     const Run help = run({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_EQ(help.out.rfind("Usage: nodvarel [--weight W] [TOPOLOGY]", 0), 0u) << help.out;
+    EXPECT_EQ(help.out.rfind("Usage: nodvarel [--weight W] [--reports DIR] [TOPOLOGY]", 0), 0u) << help.out;
 
     const Run version = run({"--version"});
     EXPECT_EQ(version.exitCode, 0);
@@ -429,11 +429,13 @@ TEST_F(EndToEndWithoutDisplay, TopologyNamedOnTheCommandLineIsReadWhateverItsNam
     EXPECT_EQ(readLines(scratch / "my networks" / "two words_kruskal.txt").back(), "Total Cost : 9400");
 
     // Quotes and backslashes, even a backslash before a quote and at the end.
-    for (const std::string name : {"say \"hi\".txt", "back\\slash\\\"quote.txt", "end with\\"}) {
+    const std::pair<std::string, std::string> names[] = {
+        {"say \"hi\".txt", "say \"hi\""}, {"back\\slash\\\"quote.txt", "back\\slash\\\"quote"}, {"end with\\", "end with\\"}};
+    for (const auto& [name, base] : names) {
         fs::copy_file(file, scratch / name);
         const Run odd = run({name});
         EXPECT_EQ(odd.exitCode, 1) << name << ": " << odd.err;
-        EXPECT_TRUE(fs::exists(scratch / (name.substr(0, name.size() - 4) + "_kruskal.txt"))) << name << ": " << odd.err;
+        EXPECT_TRUE(fs::exists(scratch / (base + "_kruskal.txt"))) << name << ": " << odd.err;
     }
 }
 

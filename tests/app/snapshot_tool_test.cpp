@@ -50,13 +50,27 @@ TEST_F(SnapshotTool, WritesThePictureWithoutADisplayAndSaysWhere)
     const ToolRun run = snapshot({"--seed", "1", "--out", "trees.png"});
 
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_NE(run.out.find("trees.png"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out, "nodvarel-snapshot: wrote trees.png (900x600); the reports of network.txt are in .\n");
     cairo_surface_t* png = cairo_image_surface_create_from_png((scratch / "trees.png").c_str());
     ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
     EXPECT_EQ(cairo_image_surface_get_width(png), 900) << "the main window's client size by default";
     EXPECT_EQ(cairo_image_surface_get_height(png), 600);
     cairo_surface_destroy(png);
     EXPECT_TRUE(fs::exists(scratch / "network_kruskal.txt")) << "the reports land beside the topology file";
+}
+
+// The reports go into the folder asked for, and the tool says that folder.
+TEST_F(SnapshotTool, ReportsGoIntoTheFolderAskedFor)
+{
+    fs::create_directory(scratch / "out");
+    const ToolRun run = snapshot({"--seed", "1", "--reports", "out", "--out", "trees.png"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "nodvarel-snapshot: wrote trees.png (900x600); the reports of network.txt are in out\n");
+    for (const char* report : {"network_kruskal.txt", "network_broadcast1.txt", "network_broadcast2.txt",
+                               "network_broadcast3.txt"}) {
+        EXPECT_TRUE(fs::exists(scratch / "out" / report)) << report;
+        EXPECT_FALSE(fs::exists(scratch / report)) << report;
+    }
 }
 
 TEST_F(SnapshotTool, SameSeedDrawsTheSameGroupsAndPicture)
@@ -150,8 +164,8 @@ TEST_F(SnapshotTool, HelpExplainsEveryOption)
     const ToolRun run = snapshot({"--help"});
 
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* option : {"--file", "--weight", "--seed", "--size", "--out", "--version", "900x600", ".svg",
-                               "network.txt"})
+    for (const char* option : {"--file", "--weight", "--seed", "--size", "--out", "--reports", "--version", "900x600",
+                               ".svg", "network.txt"})
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
 }
 

@@ -44,19 +44,20 @@ TEST(MatrixFile, ThreeNodeExampleGivesItsUpperTriangleLinksInRowMajorOrder)
     EXPECT_TRUE(topology.warnings.empty());
 }
 
-TEST(MatrixFile, ReportBaseDropsTheLastFourCharactersWhateverTheyAre)
+TEST(MatrixFile, ReportBaseDropsTheExtension)
 {
     ScratchDirectory dir;
     const std::string text = "1 0";
-    EXPECT_EQ(readMatrixFile(dir.write("topology", text)).reportBase, dir.file("topo"));
+    EXPECT_EQ(readMatrixFile(dir.write("topology", text)).reportBase, dir.file("topology"));
     EXPECT_EQ(readMatrixFile(dir.write("net.work.txt", text)).reportBase, dir.file("net.work"));
+    EXPECT_EQ(readMatrixFile(dir.write("net.matrix", text)).reportBase, dir.file("net"));
     // Relative names of four characters or fewer.
     const auto here = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
     dir.write("abc", text);
     EXPECT_EQ(readMatrixFile("abc").reportBase, "abc");
     dir.write("abcd", text);
-    EXPECT_EQ(readMatrixFile("abcd").reportBase, "");
+    EXPECT_EQ(readMatrixFile("abcd").reportBase, "abcd");
     std::filesystem::current_path(here);
 }
 

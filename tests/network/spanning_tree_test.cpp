@@ -125,7 +125,7 @@ private:
     std::filesystem::path previous;
 };
 
-TEST(SpanningTree, NameLosesItsLastFourCharacters)
+TEST(SpanningTree, NameLosesItsExtension)
 {
     struct Case {
         const char* fileName;
@@ -134,9 +134,10 @@ TEST(SpanningTree, NameLosesItsLastFourCharacters)
     };
     const Case cases[] = {
         {"network.txt", "network", "network_kruskal.txt"},
-        {"topology", "topo", "topo_kruskal.txt"},
+        {"topology", "topology", "topology_kruskal.txt"},
         {"net.work.dat", "net.work", "net.work_kruskal.txt"},
-        {"abcd", "", "_kruskal.txt"},
+        {"net.matrix", "net", "net_kruskal.txt"},
+        {".hidden", ".hidden", ".hidden_kruskal.txt"},
         {"abc", "abc", "abc_kruskal.txt"},
     };
     for (const Case& c : cases) {

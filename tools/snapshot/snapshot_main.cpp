@@ -13,15 +13,18 @@
 #include <string>
 
 #include "app/computation_phase.h"
+#include "app/example_folder.h"
 #include "app/result_records.h"
 #include "display/main_window.h"
 #include "nodvarel_version.h"
 #include "platform/offscreen.h"
+#include "topology/replacing_file.h"
 
 namespace {
 
 const char usage[] =
     "Usage: nodvarel-snapshot [--file TOPOLOGY] [--weight W] [--seed N] [--size WxH] [--out FILE]\n"
+    "                         [--reports DIR]\n"
     "\n"
     "Computes the spanning tree and the three multicast trees of a topology file,\n"
     "exactly as nodvarel does at start, and saves the picture of its main window\n"
@@ -30,6 +33,10 @@ const char usage[] =
     "  --file TOPOLOGY  topology file to read (default: network.txt): .gml, .edges\n"
     "                   or a weight matrix, as for nodvarel. The reports are\n"
     "                   written beside it, as nodvarel writes them.\n"
+    "  --reports DIR    write the reports into the folder DIR instead. When the\n"
+    "                   folder cannot be written, they go to nodvarel's per-user\n"
+    "                   folder ($XDG_DATA_HOME/nodvarel or ~/.local/share/nodvarel)\n"
+    "                   and the tool says so.\n"
     "  --weight W       link weights of a GML file or an edge list: km, hops or\n"
     "                   an edge attribute, as for nodvarel.\n"
     "  --seed N         seed the random groups with N instead of the clock, so\n"
@@ -41,8 +48,9 @@ const char usage[] =
     "  --help           show this text.\n"
     "  --version        show the version.\n"
     "\n"
-    "Exit code 0 when the picture was written, 1 when the topology cannot be\n"
-    "loaded or the picture cannot be written, 2 for a wrong command line.\n";
+    "Every file is replaced whole or not at all. Exit code 0 when the picture\n"
+    "and the reports were written, 1 when the topology cannot be loaded or the\n"
+    "picture or a report cannot be written, 2 for a wrong command line.\n";
 
 struct Options {
     std::string file = topologyFileName;
@@ -51,6 +59,7 @@ struct Options {
     int width = mainWindowWidth;
     int height = mainWindowHeight;
     std::string out = "nodvarel-snapshot.png";
+    std::string reports;
     offscreen::SurfaceKind kind = offscreen::SurfaceKind::Image;
 };
 
@@ -100,7 +109,7 @@ Options parseOptions(int argc, char** argv)
             std::exit(0);
         }
         if (option != "--file" && option != "--weight" && option != "--seed" && option != "--size" &&
-            option != "--out")
+            option != "--out" && option != "--reports")
             commandLineError("unknown option '" + option + "'");
         if (i + 1 == argc)
             commandLineError(option + " needs a value");
@@ -126,6 +135,10 @@ Options parseOptions(int argc, char** argv)
                 commandLineError("--size needs WIDTHxHEIGHT in pixels, each 1 to 16384, not '" + size + "'");
             options.width = static_cast<int>(*width);
             options.height = static_cast<int>(*height);
+        } else if (option == "--reports") {
+            if (*value == '\0')
+                commandLineError("--reports needs a folder");
+            options.reports = value;
         } else {
             options.out = value;
         }
@@ -137,6 +150,35 @@ Options parseOptions(int argc, char** argv)
     return options;
 }
 
+// Paints the window procedure into an offscreen window and writes the
+// picture through the replacing writer. Returns an empty text, or why the
+// picture could not be written.
+std::string writePicture(const Options& options)
+{
+    const bool svg = options.kind == offscreen::SurfaceKind::Svg;
+    try {
+        ReplacingFile picture(options.out);
+        HWND window = svg ? offscreen::createSvgWindow(mainWindowClassName, options.width, options.height,
+                                                       picture.stream())
+                          : offscreen::createWindow(mainWindowClassName, options.width, options.height);
+        if (window == nullptr)
+            return "cannot create a " + std::to_string(options.width) + "x" + std::to_string(options.height) +
+                   " picture";
+        offscreen::keepJournal(window, false);
+        offscreen::paint(window);
+        const bool pngSaved = svg || offscreen::savePng(window, picture.stream());
+        offscreen::destroyWindow(window);  // finishes an SVG document
+        // A failed write is told with the system's reason by commit; a PNG
+        // that could not be made for another reason replaces nothing.
+        if (!pngSaved && picture.stream())
+            return options.out + ": cannot be written: the PNG could not be encoded";
+        picture.commit();
+    } catch (const WriteFailure& failure) {
+        return failure.what();
+    }
+    return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -145,28 +187,35 @@ int main(int argc, char** argv)
 
     if (!registerMainWindowClass(nullptr))
         failure("cannot register the window class");
-    const PhaseReport report = computationPhase(options.file, options.weight, options.seed);
+    const PhaseReport report = computationPhase(options.file, options.weight, options.seed,
+                                                {options.reports, reportsFallbackFolder().string()});
     for (const std::string& note : report.notes)
         std::fprintf(stderr, "nodvarel-snapshot: %s: %s\n", options.file.c_str(), note.c_str());
     if (!report.failure.empty())
         failure(options.file + ": " + report.failure);
     showInMainWindow(resultRecordsInput());
 
-    const bool svg = options.kind == offscreen::SurfaceKind::Svg;
-    HWND window = offscreen::createWindow(mainWindowClassName, options.width, options.height, options.kind,
-                                          svg ? options.out.c_str() : nullptr);
-    if (window == nullptr)
-        failure("cannot create a " + std::to_string(options.width) + "x" + std::to_string(options.height) +
-                " picture");
-    offscreen::keepJournal(window, false);
-    offscreen::paint(window);
-    const bool pngSaved = svg || offscreen::savePng(window, options.out.c_str());
-    offscreen::destroyWindow(window);  // finishes an SVG file
-    std::error_code unknown;
-    if (!pngSaved || !std::filesystem::exists(options.out, unknown))
-        failure("cannot write " + options.out);
+    const std::string pictureFailure = writePicture(options);
+    if (!pictureFailure.empty())
+        std::fprintf(stderr, "nodvarel-snapshot: %s\n", pictureFailure.c_str());
 
-    std::printf("nodvarel-snapshot: wrote %s (%dx%d); the reports are beside %s\n", options.out.c_str(),
-                options.width, options.height, describedTopology(options.file, report).c_str());
-    return 0;
+    // What is said about the reports is what happened to them; the notes
+    // above have named each that failed, and a folder that could not be written.
+    const std::string topology = describedTopology(options.file, report);
+    const std::string folder = reportFolderOf(report);
+    const bool reportsWritten = report.reportFailures.empty() && !report.reportsWritten.empty();
+    if (pictureFailure.empty() && reportsWritten)
+        std::printf("nodvarel-snapshot: wrote %s (%dx%d); the reports of %s are in %s\n", options.out.c_str(),
+                    options.width, options.height, topology.c_str(), folder.c_str());
+    else if (pictureFailure.empty())
+        std::printf("nodvarel-snapshot: wrote %s (%dx%d)\n", options.out.c_str(), options.width, options.height);
+    if (report.reportsWritten.empty())
+        std::fprintf(stderr, "nodvarel-snapshot: %s: no report was written\n", topology.c_str());
+    else if (!reportsWritten)
+        std::fprintf(stderr, "nodvarel-snapshot: %s: %zu of %zu reports were written, in %s\n", topology.c_str(),
+                     report.reportsWritten.size(), report.reportsWritten.size() + report.reportFailures.size(),
+                     folder.c_str());
+    else if (!pictureFailure.empty())
+        std::fprintf(stderr, "nodvarel-snapshot: the reports of %s are in %s\n", topology.c_str(), folder.c_str());
+    return pictureFailure.empty() && reportsWritten ? 0 : 1;
 }

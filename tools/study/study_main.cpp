@@ -20,7 +20,7 @@
 #include "study/study_summary.h"
 #include "topology/load_topology.h"
 #include "tools/study/progress_line.h"
-#include "tools/study/replacing_file.h"
+#include "topology/replacing_file.h"
 #include "tools/study/study_csv.h"
 #include "tools/study/study_options.h"
 #include "tools/study/study_plot.h"
@@ -108,12 +108,8 @@ int study(const StudyOptions& options)
 
         const std::vector<SummaryRow> rows = summarizeStudy(outcomes, plan);
         if (!options.plot.empty()) {
-            ReplacingFile picture(options.plot);
-            picture.stream().close();
             const bool svg = options.plot.size() >= 4 && options.plot.compare(options.plot.size() - 4, 4, ".svg") == 0;
-            drawStudyPlot(picture.temporaryName(), svg ? PlotFormat::Svg : PlotFormat::Png, rows,
-                          plotTitle(topology, options));
-            picture.commit();
+            drawStudyPlot(options.plot, svg ? PlotFormat::Svg : PlotFormat::Png, rows, plotTitle(topology, options));
         }
 
         std::printf("%s: %d nodes, %zu links, weights %s; %zu groups (%d per size), seed %llu, %d thread%s, %.2f s\n\n",

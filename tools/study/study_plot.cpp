@@ -9,9 +9,12 @@
 #include <numbers>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 
 #include <cairo-svg.h>
 #include <cairo.h>
+
+#include "topology/replacing_file.h"
 
 namespace {
 
@@ -291,6 +294,15 @@ void check(cairo_status_t status, const std::string& fileName)
         throw std::runtime_error(fileName + ": the picture cannot be written: " + cairo_status_to_string(status));
 }
 
+// Cairo's stream writers put the picture into the file's writer, which
+// knows the system's reason when a write fails.
+cairo_status_t writeToFile(void* closure, const unsigned char* data, unsigned int length)
+{
+    ReplacingFile& file = *static_cast<ReplacingFile*>(closure);
+    file.write(std::string_view(reinterpret_cast<const char*>(data), length));
+    return file.stream() ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+}
+
 }  // namespace
 
 void drawStudyPlot(const std::string& fileName, PlotFormat format, const std::vector<SummaryRow>& rows,
@@ -298,9 +310,11 @@ void drawStudyPlot(const std::string& fileName, PlotFormat format, const std::ve
 {
     if (rows.empty())
         throw std::runtime_error(fileName + ": nothing to plot");
+    ReplacingFile file(fileName);
     std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
-        format == PlotFormat::Png ? cairo_image_surface_create(CAIRO_FORMAT_RGB24, studyPlotWidth, studyPlotHeight)
-                                  : cairo_svg_surface_create(fileName.c_str(), studyPlotWidth, studyPlotHeight),
+        format == PlotFormat::Png
+            ? cairo_image_surface_create(CAIRO_FORMAT_RGB24, studyPlotWidth, studyPlotHeight)
+            : cairo_svg_surface_create_for_stream(writeToFile, &file, studyPlotWidth, studyPlotHeight),
         cairo_surface_destroy);
     check(cairo_surface_status(surface.get()), fileName);
     {
@@ -308,8 +322,15 @@ void drawStudyPlot(const std::string& fileName, PlotFormat format, const std::ve
         PlotPainter(cr.get(), rows).paint(title);
         check(cairo_status(cr.get()), fileName);
     }
-    if (format == PlotFormat::Png)
-        check(cairo_surface_write_to_png(surface.get(), fileName.c_str()), fileName);
+    cairo_status_t written = format == PlotFormat::Png
+                                 ? cairo_surface_write_to_png_stream(surface.get(), writeToFile, &file)
+                                 : CAIRO_STATUS_SUCCESS;
     cairo_surface_finish(surface.get());
-    check(cairo_surface_status(surface.get()), fileName);
+    if (format == PlotFormat::Svg)
+        written = cairo_surface_status(surface.get());
+    // A write that failed is told with the system's reason, anything else with Cairo's.
+    if (!file.stream())
+        file.commit();
+    check(written, fileName);
+    file.commit();
 }

@@ -14,6 +14,7 @@ constexpr int studyPlotHeight = 500;
 // delay against the group size: per tree its median as a line with dots and
 // its interquartile range as a band, with axes, ticks, a dashed line at 1
 // and a legend; title above. Sizes without a ratio leave a gap.
-// Throws std::runtime_error naming fileName when the picture cannot be written.
+// The file is replaced whole through ReplacingFile. Throws std::runtime_error
+// naming fileName when the picture cannot be written.
 void drawStudyPlot(const std::string& fileName, PlotFormat format, const std::vector<SummaryRow>& rows,
                    const std::string& title);
