@@ -306,3 +306,29 @@ TEST(SteinerReduction, RemovesLeavesAndContractsChains)
 }
 
 }  // namespace
+
+namespace {
+
+// A worker's tables grow with the network and 2^(members - 1); no more
+// workers start than the available memory holds, and never none.
+TEST(ExactSteinerThreads, AsManyAsTheAvailableMemoryHolds)
+{
+    const ExactSteinerThreads small = exactSteinerThreads(50, 11, 4);
+    const ExactSteinerThreads large = exactSteinerThreads(100000, 11, 1024);
+    const ExactSteinerThreads larger = exactSteinerThreads(100000, 16, 1024);
+    EXPECT_EQ(small.threads, 4);
+    EXPECT_LT(small.bytesPerThread, large.bytesPerThread);
+    EXPECT_LT(large.bytesPerThread, larger.bytesPerThread);
+    EXPECT_GE(large.bytesPerThread, (std::size_t{100000} << 10) * sizeof(double));
+    for (const ExactSteinerThreads& fit : {large, larger}) {
+        EXPECT_GE(fit.threads, 1);
+        EXPECT_LE(fit.threads, 1024);
+        if (fit.available > 0 && fit.threads > 1) {
+            EXPECT_LE(fit.threads * fit.bytesPerThread, fit.available);
+        }
+    }
+    EXPECT_LE(larger.threads, large.threads);
+    EXPECT_EQ(exactSteinerThreads(100000, 1, 7).threads, 7);  // no table for one member
+}
+
+}  // namespace
