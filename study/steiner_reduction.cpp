@@ -1,9 +1,12 @@
 #include "study/steiner_reduction.h"
 
+#include <algorithm>
+#include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
-void SteinerReducer::resize(int nodeCount)
+void SteinerReducer::Marks::resize(int nodeCount)
 {
     if (static_cast<int>(seen.size()) != nodeCount) {
         seen.assign(nodeCount, 0);
@@ -21,9 +24,16 @@ void SteinerReducer::resize(int nodeCount)
     }
 }
 
-void SteinerReducer::reduce(const LinkGraph& full, std::span<const int> group, SteinerReduction& out)
+void SteinerReducer::reduceOnce(Marks& marks, const LinkGraph& full, std::span<const int> group,
+                                SteinerReduction& out)
 {
-    resize(full.nodeCount);
+    marks.resize(full.nodeCount);
+    std::vector<int>& seen = marks.seen;
+    std::vector<int>& removed = marks.removed;
+    std::vector<int>& isMember = marks.isMember;
+    std::vector<int>& degree = marks.degree;
+    std::vector<int>& reducedId = marks.reducedId;
+    const int stamp = marks.stamp;
     for (int m : group) {
         if (m < 0 || m >= full.nodeCount)
             throw std::invalid_argument("a group member " + std::to_string(m) + " outside the network's " +
@@ -125,4 +135,83 @@ void SteinerReducer::reduce(const LinkGraph& full, std::span<const int> group, S
         }
     }
     out.graph = makeLinkGraph(reducedCount, links);
+}
+
+// Keeps the links of first.graph that no cheaper path between their ends
+// replaces: a search from one end, over the other links and no farther than
+// the link's weight, that does not reach the other end sooner.
+void SteinerReducer::keepUndetouredLinks(const LinkGraph& graph)
+{
+    const auto later = std::greater<>();
+    distance.assign(graph.nodeCount, std::numeric_limits<double>::infinity());
+    kept.clear();
+    keptLink.clear();
+    for (std::size_t i = 0; i < graph.links.size(); ++i) {
+        const TopologyLink& link = graph.links[i];
+        reached.clear();
+        heap.clear();
+        distance[link.from] = 0.0;
+        reached.push_back(link.from);
+        heap.emplace_back(0.0, link.from);
+        bool detour = false;
+        while (!heap.empty() && !detour) {
+            std::pop_heap(heap.begin(), heap.end(), later);
+            const auto [d, v] = heap.back();
+            heap.pop_back();
+            if (d > distance[v])
+                continue;
+            for (int a = graph.arcStart[v]; a < graph.arcStart[v + 1]; ++a) {
+                const LinkGraph::Arc& arc = graph.arcs[a];
+                const double candidate = d + arc.weight;
+                if (arc.link == static_cast<int>(i) || !(candidate < link.weight) || !(candidate < distance[arc.to]))
+                    continue;
+                if (arc.to == link.to) {
+                    detour = true;
+                    break;
+                }
+                if (distance[arc.to] == std::numeric_limits<double>::infinity())
+                    reached.push_back(arc.to);
+                distance[arc.to] = candidate;
+                heap.emplace_back(candidate, arc.to);
+                std::push_heap(heap.begin(), heap.end(), later);
+            }
+        }
+        for (int v : reached)
+            distance[v] = std::numeric_limits<double>::infinity();
+        if (!detour) {
+            kept.push_back(link);
+            keptLink.push_back(static_cast<int>(i));
+        }
+    }
+}
+
+void SteinerReducer::reduce(const LinkGraph& full, std::span<const int> group, SteinerReduction& out)
+{
+    reduceOnce(fullMarks, full, group, first);
+    keepUndetouredLinks(first.graph);
+    if (kept.size() == first.graph.links.size()) {
+        std::swap(out, first);
+        return;
+    }
+    const LinkGraph trimmed = makeLinkGraph(first.graph.nodeCount, kept);
+    reduceOnce(reducedMarks, trimmed, first.member, second);
+
+    // The second reduction in the network's own numbers.
+    out.graph = std::move(second.graph);
+    out.member.clear();
+    for (int m : second.member)
+        out.member.push_back(m);
+    out.fullNode.clear();
+    for (int v : second.fullNode)
+        out.fullNode.push_back(first.fullNode[v]);
+    out.chainStart.assign(1, 0);
+    out.chainLinks.clear();
+    for (std::size_t i = 0; i + 1 < second.chainStart.size(); ++i) {
+        for (int c = second.chainStart[i]; c < second.chainStart[i + 1]; ++c) {
+            const int firstLink = keptLink[second.chainLinks[c]];
+            for (int f = first.chainStart[firstLink]; f < first.chainStart[firstLink + 1]; ++f)
+                out.chainLinks.push_back(first.chainLinks[f]);
+        }
+        out.chainStart.push_back(static_cast<int>(out.chainLinks.size()));
+    }
 }

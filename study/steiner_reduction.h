@@ -22,7 +22,11 @@ struct SteinerReduction {
 };
 
 // Reduces the network for groups, one after the other; keeps its working
-// arrays between calls.
+// arrays between calls. After the steps above, every link for which a
+// cheaper path joins its ends is left out (a tree with it would be cheaper
+// with that path instead; no shortest path uses such a link, so each has
+// its cheaper path among the links that stay), and the steps above are
+// taken once more on what is left.
 class SteinerReducer {
 public:
     // Needs distinct members in [0, full.nodeCount); throws
@@ -30,15 +34,26 @@ public:
     void reduce(const LinkGraph& full, std::span<const int> group, SteinerReduction& out);
 
 private:
-    void resize(int nodeCount);
+    struct Marks {
+        void resize(int nodeCount);
+        std::vector<int> seen;      // == stamp: in the group's part
+        std::vector<int> removed;   // == stamp: a removed non-member
+        std::vector<int> isMember;  // == stamp: a member
+        std::vector<int> degree;
+        std::vector<int> reducedId;  // of the nodes that stay as nodes, else -1 (valid where seen)
+        int stamp = 0;
+    };
+    void reduceOnce(Marks& marks, const LinkGraph& full, std::span<const int> group, SteinerReduction& out);
+    void keepUndetouredLinks(const LinkGraph& graph);
 
-    std::vector<int> seen;     // == stamp: in the group's part
-    std::vector<int> removed;  // == stamp: a removed non-member
-    std::vector<int> isMember;  // == stamp: a member
-    std::vector<int> degree;
-    std::vector<int> reducedId;  // of the nodes that stay as nodes, else -1 (valid where seen)
-    std::vector<int> part;       // the part's nodes, in the order found
+    Marks fullMarks, reducedMarks;
+    SteinerReduction first, second;
+    std::vector<int> part;  // the part's nodes, in the order found
     std::vector<int> pending;
     std::vector<TopologyLink> links;
-    int stamp = 0;
+    std::vector<TopologyLink> kept;   // the first reduction's links that no cheaper path replaces
+    std::vector<int> keptLink;        // their numbers there
+    std::vector<double> distance;     // for the searches of keepUndetouredLinks
+    std::vector<int> reached;
+    std::vector<std::pair<double, int>> heap;
 };

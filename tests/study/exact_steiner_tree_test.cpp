@@ -261,15 +261,18 @@ TEST(ExactSteinerTree, LargeGroupsCostWhatDreyfusWagnerFinds)
     }
 }
 
-// A member on a cycle with a pendant path, a chain between two hubs next
-// to a dearer direct link, a loop of degree-two nodes and parallel links:
-// the reduced network keeps the members and the hubs only, and each of its
-// links expands to a path of the network of the same weight.
-TEST(SteinerReduction, RemovesLeavesAndContractsChains)
+// A member with a pendant path, a chain between two hubs next to a dearer
+// direct link, a loop of degree-two nodes, parallel links and a link that a
+// cheaper path replaces: the reduced network keeps the members and node 1
+// only, and each of its links expands to a path of the network of the same
+// weight.
+TEST(SteinerReduction, RemovesLeavesChainsAndDetouredLinks)
 {
-    //   5 - 6 (leaf chain off 0)     0 = member, 1 = hub, 2 = hub, 3 = member
-    //   0 - 7 - 8 - 1 (chain 3)   0 - 1 (4)   1 - 2 (1)  1 - 2 (2, parallel)
-    //   2 - 9 - 10 - 2 (a loop)   2 - 3 (1)   1 - 4 - 3 (chain 1 + 1)   0 - 2 (6)
+    //   5 - 6 (leaf chain off 0)     0 = member, 3 = member
+    //   0 - 7 - 8 - 1 (chain 3), 0 - 1 (4): the direct link has a cheaper path
+    //   1 - 2 (1), 1 - 2 (2, parallel and dearer), 0 - 2 (6: 0 .. 1 - 2 is 4)
+    //   2 - 9 - 10 - 2 (a loop), 2 - 3 (1), 1 - 4 - 3 (chain 1 + 1, as cheap as 1 - 2 - 3)
+    // Without the detoured links, 2 has two links left and joins 1 to 3.
     const Topology topology =
         topologyOf(11, {{0, 5, 1.0}, {5, 6, 1.0}, {0, 7, 1.0}, {7, 8, 1.0}, {8, 1, 1.0}, {0, 1, 4.0},
                         {1, 2, 1.0}, {1, 2, 2.0}, {2, 9, 1.0}, {9, 10, 1.0}, {10, 2, 1.0}, {2, 3, 1.0},
@@ -281,11 +284,11 @@ TEST(SteinerReduction, RemovesLeavesAndContractsChains)
     reducer.reduce(graph, members, reduced);
     std::vector<int> kept = reduced.fullNode;
     std::sort(kept.begin(), kept.end());
-    EXPECT_EQ(kept, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(kept, (std::vector<int>{0, 1, 3}));
     EXPECT_EQ(reduced.fullNode[reduced.member[0]], 0);
     EXPECT_EQ(reduced.fullNode[reduced.member[1]], 3);
-    // 0-1 twice (chain, direct), 1-2 twice, 2-3, 1-3 (chain), 0-2; the loop at 2 is gone.
-    ASSERT_EQ(reduced.graph.links.size(), 7u);
+    // 0 .. 1 (3), 1 - 4 - 3 (2), 1 - 2 - 3 (2).
+    ASSERT_EQ(reduced.graph.links.size(), 3u);
     for (std::size_t i = 0; i < reduced.graph.links.size(); ++i) {
         const TopologyLink& link = reduced.graph.links[i];
         int at = reduced.fullNode[link.from];
