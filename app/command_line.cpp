@@ -15,13 +15,15 @@ const char programUsage[] =
     "  --weight W  link weights of a GML file or an edge list: km (great-circle\n"
     "              distance between the two nodes), hops (every link 1), or the\n"
     "              name of a numeric edge attribute (an edge list's third column\n"
-    "              is 'weight'). Default: km for GML when every linked node has\n"
-    "              coordinates, hops otherwise; an edge list's third column.\n"
+    "              is 'weight'). Default: km for GML with links whose nodes all\n"
+    "              have coordinates, hops otherwise; an edge list's third column.\n"
     "  --reports DIR  write the reports into the folder DIR instead of the\n"
     "              topology file's own folder.\n"
     "  --example   copy the bundled 14-node example network into\n"
     "              $XDG_DATA_HOME/nodvarel (~/.local/share/nodvarel) and show it\n"
-    "              from there, so that its reports land in that folder.\n"
+    "              from there, so that its reports land in that folder; a\n"
+    "              network.txt there that differs from the example (edited) is\n"
+    "              kept and shown instead.\n"
     "  --help      show this text.\n"
     "  --version   show the version.\n"
     "\n"
@@ -29,8 +31,12 @@ const char programUsage[] =
     "(network.txt gives network_kruskal.txt and network_broadcast1.txt to 3).\n"
     "When their folder cannot be written, they go to the folder of --example\n"
     "instead, and standard error and the window's title say so.\n"
-    "Exit code 0 when the window is closed; 1 when a GML file or edge list\n"
-    "cannot be read or the window cannot open; 2 for a wrong command line.\n";
+    "A topology that cannot be read opens the window all the same: instead of\n"
+    "a map its panels say what could not be read and why.\n"
+    "Exit code 0 when the window is closed; 1 when the topology cannot be read\n"
+    "(once its window is closed) or the window cannot open; 2 for a wrong\n"
+    "command line. A start without TOPOLOGY in a folder without network.txt\n"
+    "ends with 0.\n";
 
 std::vector<std::string> splitCommandLine(std::string_view line)
 {

@@ -1,6 +1,8 @@
 #include "app/example_folder.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -29,6 +31,18 @@ fs::path executablePath()
     std::error_code ignored;
     return fs::read_symlink("/proc/self/exe", ignored);
 #endif
+}
+
+// True when both files can be read and hold the same bytes.
+bool sameContents(const fs::path& a, const fs::path& b)
+{
+    std::ifstream first(a, std::ios::binary);
+    std::ifstream second(b, std::ios::binary);
+    if (!first || !second)
+        return false;
+    const std::string left{std::istreambuf_iterator<char>(first), std::istreambuf_iterator<char>()};
+    const std::string right{std::istreambuf_iterator<char>(second), std::istreambuf_iterator<char>()};
+    return !first.bad() && !second.bad() && left == right;
 }
 
 }  // namespace
@@ -70,8 +84,10 @@ fs::path installedExample()
     return fs::path(NODVAREL_SOURCE_EXAMPLE);
 }
 
-fs::path prepareExampleFolder()
+fs::path prepareExampleFolder(bool* keptEditedCopy)
 {
+    if (keptEditedCopy != nullptr)
+        *keptEditedCopy = false;
     const fs::path example = installedExample();
     std::error_code error;
     if (!fs::is_regular_file(example, error))
@@ -81,6 +97,11 @@ fs::path prepareExampleFolder()
     if (error)
         throw std::runtime_error("cannot create " + folder.string() + ": " + error.message());
     const fs::path copy = folder / "network.txt";
+    if (fs::exists(copy, error) && !sameContents(copy, example)) {
+        if (keptEditedCopy != nullptr)
+            *keptEditedCopy = true;
+        return folder;
+    }
     fs::copy_file(example, copy, fs::copy_options::overwrite_existing, error);
     if (error)
         throw std::runtime_error("cannot copy " + example.string() + " to " + folder.string() + ": " + error.message());

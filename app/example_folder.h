@@ -20,6 +20,8 @@ std::filesystem::path reportsFallbackFolder();
 std::filesystem::path installedExample();
 
 // Copies installedExample() into userDataFolder() as network.txt (creating
-// the folder) and returns the folder. Throws std::runtime_error naming what
-// is missing or cannot be written, with the system's reason.
-std::filesystem::path prepareExampleFolder();
+// the folder) and returns the folder. A network.txt already there that
+// differs from the example is the user's edited copy: it is kept, and
+// *keptEditedCopy (when given) says so. Throws std::runtime_error naming
+// what is missing or cannot be written, with the system's reason.
+std::filesystem::path prepareExampleFolder(bool* keptEditedCopy = nullptr);

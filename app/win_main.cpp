@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 #include "app/command_line.h"
 #include "app/computation_phase.h"
@@ -37,9 +38,12 @@ std::string windowFailureReason()
 }
 
 // The caption names the topology and its weight rule; a matrix file, the
-// bundled network's format, keeps the fixed caption.
+// bundled network's format, keeps the fixed caption. A topology that could
+// not be loaded is named as such.
 std::string windowCaption(const std::string& topology, const PhaseReport& report)
 {
+    if (!report.failure.empty())
+        return "nodvarel - " + std::filesystem::path(topology).filename().string() + " (not read)";
     if (report.matrixFile)
         return mainWindowCaption;
     return "nodvarel - " + describedTopology(std::filesystem::path(topology).filename().string(), report);
@@ -64,7 +68,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
     }
     if (request.example) {
         try {
-            std::filesystem::current_path(prepareExampleFolder());
+            bool keptEditedCopy = false;
+            const std::filesystem::path folder = prepareExampleFolder(&keptEditedCopy);
+            std::filesystem::current_path(folder);
+            if (keptEditedCopy)
+                std::fprintf(stderr,
+                             "nodvarel: --example: %s differs from the example and is kept as you edited it; "
+                             "delete it to have the example again\n",
+                             (folder / topologyFileName).string().c_str());
         } catch (const std::exception& failure) {
             std::fprintf(stderr, "nodvarel: --example: %s\n", failure.what());
             return 1;
@@ -78,27 +89,36 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
         return 0;
     }
 
-    // 2. Computation. The window opens on a matrix file whatever happens
-    //    here; a failure is told on standard error, so that an empty picture
-    //    is not taken for a result. A GML file or an edge list that cannot be
-    //    read, or a weight rule that does not apply, ends the program.
+    // 2. Computation. The window opens whatever happens here. A topology
+    //    that cannot be loaded shows no map: the panels say what could not
+    //    be read and why, in the words standard error hears, and the
+    //    program ends with 1 once the window is closed. Only a start
+    //    without a topology in a folder without network.txt ends with 0
+    //    all the same: the window then just says that the file is missing.
     const PhaseReport report =
         computationPhase(topology, request.weight, std::nullopt, {request.reports, reportsFallbackFolder().string()});
     for (const std::string& note : report.notes)
         std::fprintf(stderr, "nodvarel: %s: %s\n", topology.c_str(), note.c_str());
+    static std::string loadFailure;
+    WindowInput input = resultRecordsInput();
+    int exitCode = 0;
     if (!report.failure.empty()) {
-        std::fprintf(stderr, "nodvarel: %s: %s\n", topology.c_str(), report.failure.c_str());
-        if (!report.loaded && (!report.matrixFile || !request.weight.empty()))
-            return 1;
+        loadFailure = "nodvarel: " + topology + ": " + report.failure;
+        std::fprintf(stderr, "%s\n", loadFailure.c_str());
+        input.loadFailure = &loadFailure;
+        std::error_code ignored;
+        const bool defaultFileMissing = request.topology.empty() && request.weight.empty() &&
+                                        !std::filesystem::exists(topology, ignored);
+        exitCode = defaultFileMissing ? 0 : 1;
     }
-    showInMainWindow(resultRecordsInput());
+    showInMainWindow(input);
 
     // 3. Window.
     const std::string caption = windowCaption(topology, report) + reportsCaption(report);
     HWND window = CreateWindowExA(0, mainWindowClassName, caption.c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                                   CW_USEDEFAULT, mainWindowWidth, mainWindowHeight, nullptr, nullptr, instance, nullptr);
     if (window == nullptr) {
-        std::fprintf(stderr, "cannot open the main window: %s\n", windowFailureReason().c_str());
+        std::fprintf(stderr, "nodvarel: cannot open the main window: %s\n", windowFailureReason().c_str());
         return 1;
     }
     ShowWindow(window, showCommand);
@@ -109,5 +129,5 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
-    return static_cast<int>(message.wParam);
+    return message.wParam != 0 ? static_cast<int>(message.wParam) : exitCode;
 }

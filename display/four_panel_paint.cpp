@@ -8,9 +8,13 @@
 // order and the drawing objects are the same for both. Node indices, member
 // counts and edge slots that lie outside the map or the records are
 // skipped, so no table is read outside its range whatever the records hold.
+// A topology that could not be loaded has no map: its picture is the four
+// frames, each with the text that says what could not be read.
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "display/main_window.h"
 #include "display/line_style.h"
@@ -244,19 +248,92 @@ void memberList(HDC dc, const Panel& panel, GroupResult& group)
     }
 }
 
+// Step 1: the canvas, in the map's logical units, stretched over the whole
+// client area.
+void mapCanvas(HDC dc, const PanelMap& map)
+{
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowExtEx(dc, map.units(canvasWidth), map.units(canvasHeight), nullptr);
+    SetViewportExtEx(dc, clientWidth, clientHeight, nullptr);
+}
+
+// Step 5: the frames of the four panels, stroked as a path: outlines only.
+void panelFrames(HDC dc, const Panel (&panels)[panelCount])
+{
+    BeginPath(dc);
+    const Selection framePen = select(dc, createPen(RGB(0, 0, 0), PS_SOLID, panels[0].map.units(2)));
+    for (const Panel& panel : panels)
+        Rectangle(dc, panel.atX(10), panel.atY(10), panel.atX(590), panel.atY(390));
+    EndPath(dc);
+    StrokePath(dc);
+    release(dc, framePen);
+}
+
+// The lines of a text broken at blanks so that none is longer than width
+// characters where a word allows it; a longer word is cut.
+std::vector<std::string> wrappedLines(const std::string& text, std::size_t width)
+{
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        while (at < text.size() && text[at] == ' ')
+            ++at;
+        if (at == text.size())
+            break;
+        std::size_t end = std::min(text.size(), at + width);
+        if (end < text.size()) {
+            const std::size_t blank = text.rfind(' ', end);
+            if (blank != std::string::npos && blank > at)
+                end = blank;
+        }
+        lines.push_back(text.substr(at, end - at));
+        at = end;
+    }
+    return lines;
+}
+
+// A topology that could not be loaded: no map, only the panel frames and,
+// in every panel, what could not be read and why.
+void paintLoadFailure(HDC dc, const std::string& failure)
+{
+    const PanelMap canvas;
+    const Panel panels[panelCount] = {{canvas, panelOrigin[0]}, {canvas, panelOrigin[1]}, {canvas, panelOrigin[2]},
+                                      {canvas, panelOrigin[3]}};
+    mapCanvas(dc, canvas);
+    panelFrames(dc, panels);
+
+    constexpr std::size_t lineLength = 72;  // characters of the font below across a panel
+    constexpr std::size_t lineCapacity = 17;
+    std::vector<std::string> lines = wrappedLines(failure, lineLength);
+    if (lines.size() > lineCapacity) {
+        lines.resize(lineCapacity);
+        lines.back() = "...";
+    }
+    SetTextColor(dc, RGB(0, 0, 0));
+    SetBkMode(dc, TRANSPARENT);
+    const Selection font = select(dc, createArialFont(16, 7, FW_BOLD));
+    for (const Panel& panel : panels) {
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            textOut(dc, panel.atX(30), panel.atY(30 + 20 * static_cast<int>(i)), lines[i]);
+    }
+    release(dc, font);
+}
+
 }  // namespace
 
 void paintFourPanels(HDC dc)
 {
     const WindowInput& input = mainWindowInput();
+    if (input.loadFailure != nullptr) {
+        paintLoadFailure(dc, *input.loadFailure);
+        return;
+    }
     const PanelMap map = input.map != nullptr ? panelMapOf(*input.map) : bundledPanelMap();
     const Panel panels[panelCount] = {{map, panelOrigin[0]}, {map, panelOrigin[1]}, {map, panelOrigin[2]},
                                       {map, panelOrigin[3]}};
 
     // 1. Mapping: the canvas stretched over the whole client area.
-    SetMapMode(dc, MM_ANISOTROPIC);
-    SetWindowExtEx(dc, map.units(canvasWidth), map.units(canvasHeight), nullptr);
-    SetViewportExtEx(dc, clientWidth, clientHeight, nullptr);
+    mapCanvas(dc, map);
 
     // 2. Links of the map in all four panels.
     const Selection linkPen = select(dc, createPen(RGB(220, 220, 220), PS_SOLID, map.lineWidth));
@@ -268,10 +345,18 @@ void paintFourPanels(HDC dc)
     links.stroke();
     release(dc, linkPen);
 
-    // 3. Titles, in the DC's default font on its default opaque background.
+    // 3. Titles, on the DC's default opaque background. The bundled map's
+    //    are in the DC's default font, the stock system font, whose cell is
+    //    16 logical units high. A font's height is in logical units, so on a
+    //    computed map's ten times finer grid that cell would be a tenth of
+    //    a canvas unit, a dash of one pixel: those titles get a bold font of
+    //    the same 16 canvas units instead.
     SetTextColor(dc, RGB(0, 0, 0));
+    const Selection titleFont =
+        map.unit == 1 ? Selection{nullptr, nullptr} : select(dc, createArialFont(map.units(16), 0, FW_BOLD));
     for (int p = 0; p < panelCount; ++p)
         TextOutA(dc, panels[p].atX(210), panels[p].atY(360), panelTitle[p].bytes, panelTitle[p].length);
+    release(dc, titleFont);
 
     // 4. Node circles in all four panels.
     const Selection nodePen = select(dc, createPen(RGB(200, 200, 200), PS_SOLID, map.lineWidth));
@@ -283,14 +368,8 @@ void paintFourPanels(HDC dc)
     circles.stroke();
     release(dc, nodePen);
 
-    // 5. Panel frames, stroked as a path: outlines only.
-    BeginPath(dc);
-    const Selection framePen = select(dc, createPen(RGB(0, 0, 0), PS_SOLID, map.units(2)));
-    for (const Panel& panel : panels)
-        Rectangle(dc, panel.atX(10), panel.atY(10), panel.atX(590), panel.atY(390));
-    EndPath(dc);
-    StrokePath(dc);
-    release(dc, framePen);
+    // 5. Panel frames.
+    panelFrames(dc, panels);
 
     // 6. The spanning tree in panel 1.
     StrokedPath spanningTree(dc);

@@ -31,7 +31,8 @@ LRESULT CALLBACK mainWindowProcedure(HWND window, UINT message, WPARAM wParam, L
 // Draws the four panels into a device context fresh from BeginPaint: the
 // 1200 by 800 canvas scaled onto clientWidth x clientHeight, then the map,
 // the spanning tree, the three multicast trees, the labels and the legends,
-// all from mainWindowInput(). Sorts each group's member list in place. Every pen, brush and font it makes
+// all from mainWindowInput(); when that input holds a load failure, only
+// the four frames and the failure's text in each panel. Sorts each group's member list in place. Every pen, brush and font it makes
 // is deselected and deleted before it returns, so the context holds its
 // original objects again.
 void paintFourPanels(HDC dc);

@@ -46,8 +46,13 @@ PanelMap bundledPanelMap()
 
 PanelMap panelMapOf(const NetworkMap& network)
 {
-    if (network.bundled)
-        return bundledPanelMap();
+    if (network.bundled) {
+        // The fixed places; the labels of the network's own weights.
+        PanelMap map = bundledPanelMap();
+        for (std::size_t i = 0; i < map.linkLabels.size() && i < network.linkLabelText.size(); ++i)
+            map.linkLabels[i].text = network.linkLabelText[i];
+        return map;
+    }
 
     PanelMap map;
     map.unit = computedMapUnit;

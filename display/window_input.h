@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "layout/network_map.h"
@@ -29,6 +30,9 @@ struct WindowInput {
     const std::vector<int>* mstTo = nullptr;
     ResultSet* resultSets = nullptr;  // resultSetCount entries: tree k + 1 at index k
     const NetworkMap* map = nullptr;
+    // What could not be read and why, when the topology was not loaded:
+    // the panels then show this text and no map at all.
+    const std::string* loadFailure = nullptr;
 };
 
 // What every later paint of the main window draws. Until the first call the

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "topology/number_text.h"
+
 namespace {
 
 NetworkMap makeBundledMap()
@@ -32,6 +34,15 @@ NetworkMap makeBundledMap()
     return map;
 }
 
+// formatReportNumber of weight, padded with blanks to linkLabelLength.
+std::string linkLabelOf(double weight)
+{
+    std::string text = formatReportNumber(weight);
+    if (text.size() < std::size_t(linkLabelLength))
+        text.resize(std::size_t(linkLabelLength), ' ');
+    return text;
+}
+
 }  // namespace
 
 bool isBundledNetwork(const Topology& topology)
@@ -54,5 +65,22 @@ bool isBundledNetwork(const Topology& topology)
 const NetworkMap& bundledNetworkMap()
 {
     static const NetworkMap map = makeBundledMap();
+    return map;
+}
+
+NetworkMap bundledNetworkMap(const Topology& topology)
+{
+    NetworkMap map = bundledNetworkMap();
+    // The table's links are sorted by (from, to) and hold no pair twice.
+    for (const TopologyLink& link : topology.links) {
+        const int from = std::min(link.from, link.to) + 1;
+        const int to = std::max(link.from, link.to) + 1;
+        for (int i = 0; i < mapLinkCount; ++i) {
+            if (linkFrom[i] == from && linkTo[i] == to) {
+                map.links[i].weight = link.weight;
+                map.linkLabelText[i] = linkLabelOf(link.weight);
+            }
+        }
+    }
     return map;
 }

@@ -34,5 +34,13 @@ bool isBundledNetwork(const Topology& topology);
 
 // The fixed map as a NetworkMap (bundled = true): centres 10 units in from
 // the box corners, radius 10, every number and label shown where the
-// display draws them, the labels' texts and weights from linkLabel.
+// display draws them, the labels' texts and weights from linkLabel (the
+// weights of examples/network.txt).
 const NetworkMap& bundledNetworkMap();
+
+// The same places for a topology that isBundledNetwork: the links in table
+// order with the topology's own weights, each label its weight as the
+// reports print it (formatReportNumber), shorter texts padded with blanks
+// to four characters as linkLabel's are, so that 600 reads "600 " and
+// 2900 "2900".
+NetworkMap bundledNetworkMap(const Topology& topology);

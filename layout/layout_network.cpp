@@ -12,7 +12,7 @@
 #include "layout/node_sizing.h"
 #include "layout/panel_area.h"
 #include "layout/panel_fitting.h"
-#include "network/report_format.h"
+#include "topology/number_text.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ NetworkMap layoutNetwork(const Topology& topology)
 {
     checkLinks(topology);
     if (isBundledNetwork(topology))
-        return bundledNetworkMap();
+        return bundledNetworkMap(topology);
 
     NetworkMap map;
     map.links = topology.links;

@@ -19,7 +19,8 @@ struct MapPoint {
 // of the legend box (x 530 .. 590, y 245 .. 390); see layout/panel_area.h.
 struct NetworkMap {
     // The bundled 14-node network (its links are exactly the fixed map's 21):
-    // the display draws it from the constant tables of layout/bundled_map.h.
+    // the display draws it at the places of the constant tables of
+    // layout/bundled_map.h, with the labels of linkLabelText.
     // The fields below then hold the same map (bundledNetworkMap()), so a
     // reader that ignores this flag still draws it in the right places.
     bool bundled = false;

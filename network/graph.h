@@ -45,12 +45,14 @@ public:
     // One multicast run: draws a group, prunes the spanning forest to the
     // links that some two members need (each tree keeps what its own members
     // need), picks the source (the member reaching the most fellow members,
-    // then the least eccentric over those, then the first drawn), writes
+    // then the least eccentric over those by exact distance, then the first
+    // drawn), writes
     // <name>_broadcast<run>.txt and fills result and the slots of
     // treeFrom/treeTo that fit. Lets no failure out; a run that cannot draw
     // its group removes the report of that number an earlier start left.
     void buildMulticastTree(GroupResult& result, std::span<int> treeFrom, std::span<int> treeTo);
-    // k distinct node indices in draw order; empty when no such group exists.
+    // k distinct node indices in draw order, each drawNode(nodeCount)
+    // (network/node_draw.h), a repeat drawn again; empty when no such group exists.
     std::vector<int> pickGroup(int k);
     WeightMatrix copyTreeWeights() const;
 

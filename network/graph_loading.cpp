@@ -20,7 +20,8 @@ Graph::Graph(std::string fileName)
     MatrixNumberScanner scanner(file);
     scanner.skipByteOrderMark();
     long long count = 0;
-    if (scanner.readInteger(count) != MatrixNumberScanner::Result::Read || count < 1 || count > INT_MAX)
+    if (scanner.readInteger(count) != MatrixNumberScanner::Result::Read || !scanner.atSeparator() || count < 1 ||
+        count > INT_MAX)
         throw "Graph can not be read to matrix from file";
     nodeCount = static_cast<int>(count);
     arcCount = 0;

@@ -4,18 +4,20 @@
 #include <filesystem>
 #include <system_error>
 
+#include "network/node_draw.h"
 #include "network/report_format.h"
 
 namespace {
 
-// k distinct nodes in draw order, each rand() % N with repeats drawn again.
+// k distinct nodes in draw order, each drawNode(N) (rand() % N up to
+// RAND_MAX + 1 nodes), repeats drawn again.
 std::vector<int> drawGroup(int size, int nodeCount)
 {
     std::vector<char> drawn(static_cast<std::size_t>(nodeCount), 0);
     std::vector<int> group;
     group.reserve(static_cast<std::size_t>(size));
     while (static_cast<int>(group.size()) < size) {
-        const int node = std::rand() % nodeCount;
+        const int node = drawNode(nodeCount);
         if (!drawn[node]) {
             drawn[node] = 1;
             group.push_back(node);

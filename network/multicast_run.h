@@ -19,10 +19,10 @@ std::vector<char> connectGroup(const SpanningForest& forest, std::span<const int
 
 // The member that reaches the most fellow members over the kept edges, then
 // the least eccentric over those it reaches, then the first drawn: one walk
-// over the kept edges per member. Distances are 64-bit whole units, each
-// step storing the truncation of (distance so far + link weight), which for
-// the weights of a topology adds the weight's integer part; no distance is
-// too long to count.
+// over the kept edges per member. Distances are exact sums of the link
+// weights, summed from the member outward (whole weights give exact whole
+// units), and no distance is too long to count; eccentricities within a
+// relative 1e-9 of each other count as equal (network/eccentricity.h).
 int chooseSource(const SpanningForest& forest, std::span<const char> kept, std::span<const int> group);
 
 // Number of trees of the forest that hold members.
@@ -47,7 +47,8 @@ struct MulticastOutcome {
 };
 
 // One run with the reference's draws from std::rand: the size k = rand() % 6 + 6,
-// then k distinct nodes (rand() % N, a repeat drawn again). Writes
+// then k distinct nodes (drawNode(N), that is rand() % N up to RAND_MAX + 1
+// nodes, network/node_draw.h; a repeat drawn again). Writes
 // reportFile as Graph::buildMulticastTree writes its report, in one piece.
 // With fewer nodes than k nothing more is drawn, no report is written and
 // reportFile is removed if an earlier start left one.

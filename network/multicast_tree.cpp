@@ -5,7 +5,9 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "network/eccentricity.h"
 #include "network/graph.h"
+#include "network/node_draw.h"
 #include "network/path_search.h"
 #include "network/report_format.h"
 
@@ -53,21 +55,22 @@ void pruneToGroup(std::vector<Edge>& work, const std::vector<int>& group, int no
 }
 
 // The member that reaches the most fellow members, then the one whose
-// farthest reached fellow member is nearest; the first drawn wins ties.
+// farthest reached fellow member is nearest by exact distance; the first
+// drawn wins ties, eccentricities within a relative 1e-9 being equal.
 int chooseSourceMember(const std::vector<int>& group, int nodeCount, const WeightMatrix& working)
 {
     int source = 0;
     int bestReached = -1;
-    int bestEccentricity = 0;
+    double bestEccentricity = 0.0;
     for (int g : group) {
         int reached = 0;
-        int eccentricity = 0;
+        double eccentricity = 0.0;
         for (int h : group) {
             if (h != g && HopSearch(g, h, nodeCount, working).findTarget() >= 0)
                 ++reached;
             eccentricity = std::max(eccentricity, CostSearch(g, h, nodeCount, working).targetDistance());
         }
-        if (reached > bestReached || (reached == bestReached && eccentricity < bestEccentricity)) {
+        if (reached > bestReached || (reached == bestReached && clearlyNearer(eccentricity, bestEccentricity))) {
             bestReached = reached;
             bestEccentricity = eccentricity;
             source = g;
@@ -91,7 +94,7 @@ std::vector<int> Graph::pickGroup(int k)
     }
     for (int i = 0; i < k; ++i) {
         do {
-            group[i] = std::rand() % nodeCount;
+            group[i] = drawNode(nodeCount);
         } while (std::find(group.begin(), group.begin() + i, group[i]) != group.begin() + i);
     }
     return group;

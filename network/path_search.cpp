@@ -1,19 +1,21 @@
 #include "network/path_search.h"
 
-#include <climits>
+#include <limits>
 
 namespace {
 
-constexpr int unreachedDistance = 2147483647;
-constexpr int distanceLimit = 99999;
+constexpr int unreachedHops = 2147483647;
+constexpr int hopLimit = 99999;
+constexpr double unreachedCost = std::numeric_limits<double>::infinity();
 
 bool isLink(double cell) { return cell < 0.0 || cell > 0.0; }
 
 // Reached, unsettled node of least distance below the limit, lowest index first; -1 if none.
-int nearestReached(const std::vector<SearchLabel>& labels)
+template <class Label, class Distance>
+int nearestReached(const std::vector<Label>& labels, Distance limit)
 {
     int next = -1;
-    int least = distanceLimit;
+    Distance least = limit;
     for (int i = 0; i < static_cast<int>(labels.size()); ++i) {
         if (labels[i].state == 1 && labels[i].distance < least) {
             least = labels[i].distance;
@@ -24,11 +26,11 @@ int nearestReached(const std::vector<SearchLabel>& labels)
 }
 
 // Both searches settle nodes in the same order and stop once the target is current.
-template <class Search>
-int runSearch(Search& search)
+template <class Search, class Distance>
+int runSearch(Search& search, Distance unreached)
 {
-    for (SearchLabel& label : search.labels)
-        label = {-1, unreachedDistance, -1};
+    for (auto& label : search.labels)
+        label = {-1, unreached, -1};
     search.labels[search.source] = {-1, 0, 2};
 
     int current = search.source;
@@ -41,13 +43,6 @@ int runSearch(Search& search)
     return current;
 }
 
-// Truncation toward zero; a candidate only replaces a larger stored distance,
-// so it is below INT_MAX, and the cast is kept defined for huge negative weights.
-int truncateDistance(double candidate)
-{
-    return candidate > static_cast<double>(INT_MIN) - 1.0 ? static_cast<int>(candidate) : INT_MIN;
-}
-
 }  // namespace
 
 HopSearch::HopSearch(int source, int target, int nodeCount, const WeightMatrix& matrix)
@@ -57,9 +52,9 @@ HopSearch::HopSearch(int source, int target, int nodeCount, const WeightMatrix& 
 
 int HopSearch::findTarget() { return run(); }
 
-int HopSearch::run() { return runSearch(*this); }
+int HopSearch::run() { return runSearch(*this, unreachedHops); }
 
-int HopSearch::selectNext() const { return nearestReached(labels); }
+int HopSearch::selectNext() const { return nearestReached(labels, hopLimit); }
 
 void HopSearch::relax(int node)
 {
@@ -77,15 +72,15 @@ CostSearch::CostSearch(int source, int target, int nodeCount, const WeightMatrix
 {
 }
 
-int CostSearch::targetDistance()
+double CostSearch::targetDistance()
 {
     const int reached = run();
-    return reached < 0 ? -1 : labels[reached].distance;
+    return reached < 0 ? -1.0 : labels[reached].distance;
 }
 
-int CostSearch::run() { return runSearch(*this); }
+int CostSearch::run() { return runSearch(*this, unreachedCost); }
 
-int CostSearch::selectNext() const { return nearestReached(labels); }
+int CostSearch::selectNext() const { return nearestReached(labels, unreachedCost); }
 
 void CostSearch::relax(int node)
 {
@@ -96,7 +91,7 @@ void CostSearch::relax(int node)
         if (!isLink(row[i]) || labels[i].state == 2)
             continue;
         const double candidate = base + row[i];
-        if (static_cast<double>(labels[i].distance) > candidate)
-            labels[i] = {node, truncateDistance(candidate), 1};
+        if (labels[i].distance > candidate)
+            labels[i] = {node, candidate, 1};
     }
 }

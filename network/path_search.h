@@ -4,11 +4,18 @@
 
 #include "network/weight_matrix.h"
 
-// Label of one node during a search.
+// Label of one node during a hop search.
 struct SearchLabel {
     int parent;    // node this one was last reached from; -1 for the source
-    int distance;  // hops or whole cost units from the source; 2147483647 unreached
+    int distance;  // hops from the source; 2147483647 unreached
     int state;     // -1 unreached, 1 reached, 2 settled
+};
+
+// Label of one node during a cost search.
+struct CostLabel {
+    int parent;       // node this one was last reached from; -1 for the source
+    double distance;  // exact sum of the link weights from the source; infinity unreached
+    int state;        // -1 unreached, 1 reached, 2 settled
 };
 
 // Can the target be reached from the source at all? Counts hops.
@@ -31,14 +38,14 @@ public:
     std::vector<SearchLabel> labels;
 };
 
-// Cheapest cost from the source to the target in whole units: each step
-// stores the truncation of (previous whole distance + link weight).
+// Cheapest cost from the source to the target: each step stores the exact
+// sum (previous distance + link weight), however long the path.
 class CostSearch {
 public:
     CostSearch(int source, int target, int nodeCount, const WeightMatrix& matrix);
 
-    // The target's distance (0 to 99998) when it can be reached, else -1.
-    int targetDistance();
+    // The target's distance when it can be reached, else -1.
+    double targetDistance();
 
     int run();
     int selectNext() const;
@@ -48,5 +55,5 @@ public:
     int nodeCount;
     int source;
     int target;
-    std::vector<SearchLabel> labels;
+    std::vector<CostLabel> labels;
 };

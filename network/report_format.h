@@ -3,11 +3,7 @@
 #include <string>
 #include <string_view>
 
-// Weights and sums as the reports print them: at most six significant
-// digits, trailing zeros and point dropped, exponent notation from one
-// million (after rounding) and below 0.0001, the exponent always with a sign
-// and three digits ("1.5e+006"), whatever the C library would print.
-std::string formatReportNumber(double value);
+#include "topology/number_text.h"  // formatReportNumber: weights and sums as the reports print them
 
 // "<from + 1> - <to + 1> : <weight>", the edge line of every report.
 std::string formatEdgeLine(int from, int to, double weight);

@@ -1,7 +1,7 @@
 #include <algorithm>
-#include <cstdint>
 #include <utility>
 
+#include "network/eccentricity.h"
 #include "network/multicast_run.h"
 
 namespace {
@@ -44,19 +44,19 @@ public:
             neighbours[next[a]++] = {b, forest.edges[e].weight};
             neighbours[next[b]++] = {a, forest.edges[e].weight};
         }
-        distance.assign(nodeCount, -1);
+        distance.assign(nodeCount, -1.0);
     }
 
     // The local number of a node, or -1 when no kept edge touches it.
     int localOf(int node) const { return localOfNode[node]; }
 
-    // Whole-unit distances from a local node to every local node it
-    // reaches; -1 for the others. Each step stores the truncation of
-    // (distance so far + link weight), as the cost search does.
-    const std::vector<std::int64_t>& walkFrom(int local)
+    // Exact distances from a local node to every local node it reaches,
+    // summed from the start outward as the cost search sums them; -1 for
+    // the others.
+    const std::vector<double>& walkFrom(int local)
     {
-        std::fill(distance.begin(), distance.end(), -1);
-        distance[local] = 0;
+        std::fill(distance.begin(), distance.end(), -1.0);
+        distance[local] = 0.0;
         pending.assign(1, local);
         while (!pending.empty()) {
             const int node = pending.back();
@@ -65,7 +65,7 @@ public:
                 const auto [next, weight] = neighbours[i];
                 if (distance[next] >= 0)
                     continue;
-                distance[next] = static_cast<std::int64_t>(static_cast<double>(distance[node]) + weight);
+                distance[next] = distance[node] + weight;
                 pending.push_back(next);
             }
         }
@@ -82,7 +82,7 @@ private:
     std::size_t nodeCount = 0;
     std::vector<int> start;
     std::vector<Neighbour> neighbours;
-    std::vector<std::int64_t> distance;
+    std::vector<double> distance;
     std::vector<int> pending;
 };
 
@@ -97,12 +97,12 @@ int chooseSource(const SpanningForest& forest, std::span<const char> kept, std::
 
     int source = -1;
     int bestReached = -1;
-    std::int64_t bestEccentricity = 0;
+    double bestEccentricity = 0.0;
     for (std::size_t g = 0; g < group.size(); ++g) {
         int reached = 0;
-        std::int64_t eccentricity = 0;
+        double eccentricity = 0.0;
         if (local[g] >= 0) {
-            const std::vector<std::int64_t>& distance = tree.walkFrom(local[g]);
+            const std::vector<double>& distance = tree.walkFrom(local[g]);
             for (std::size_t h = 0; h < group.size(); ++h) {
                 if (h == g || local[h] < 0 || distance[local[h]] < 0)
                     continue;
@@ -110,7 +110,7 @@ int chooseSource(const SpanningForest& forest, std::span<const char> kept, std::
                 eccentricity = std::max(eccentricity, distance[local[h]]);
             }
         }
-        if (reached > bestReached || (reached == bestReached && eccentricity < bestEccentricity)) {
+        if (reached > bestReached || (reached == bestReached && clearlyNearer(eccentricity, bestEccentricity))) {
             bestReached = reached;
             bestEccentricity = eccentricity;
             source = group[g];

@@ -6,6 +6,7 @@
 #include <X11/Xatom.h>
 #include <cairo-xlib.h>
 
+#include <cerrno>  // program_invocation_short_name
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -20,18 +21,24 @@ int users = 0;
 platform::DisplayAtoms atomTable{};
 
 // A protocol error (a request on a window that has gone, say) is recorded and
-// reported; the program goes on, as Win32 calls fail without ending it.
+// reported, after the program's name as every message of it; the program
+// goes on, as Win32 calls fail without ending it.
+bool protocolErrorsIgnored = false;
+
 int reportProtocolError(Display* display, XErrorEvent* error) {
+    if (protocolErrorsIgnored) return 0;
     char text[160] = {};
     XGetErrorText(display, error->error_code, text, sizeof text);
-    std::fprintf(stderr, "X protocol error: %s (request %d)\n", text, error->request_code);
+    std::fprintf(stderr, "%s: X protocol error: %s (request %d)\n", program_invocation_short_name, text,
+                 error->request_code);
     platform::setLastError(ERROR_INVALID_WINDOW_HANDLE, std::string("X protocol error: ") + text);
     return 0;
 }
 
 // The connection itself is gone: nothing more can be drawn or received.
 int reportLostConnection(Display* display) {
-    std::fprintf(stderr, "lost the connection to the X server %s\n", DisplayString(display));
+    std::fprintf(stderr, "%s: lost the connection to the X server %s\n", program_invocation_short_name,
+                 DisplayString(display));
     std::fflush(stderr);
     return 0;
 }
@@ -129,6 +136,11 @@ void releaseDisplay() {
 Display* currentDisplay() { return connection; }
 
 const DisplayAtoms& atoms() { return atomTable; }
+
+void ignoreProtocolErrors(Display* display, bool on) {
+    XSync(display, False);
+    protocolErrorsIgnored = on;
+}
 
 bool windowManagerSupports(Atom feature) {
     Atom type = None;

@@ -41,6 +41,11 @@ struct DisplayAtoms {
 // The atoms of the open connection.
 const DisplayAtoms& atoms();
 
+// While on, protocol errors of the connection are dropped without a word:
+// for requests that may name resources the server has freed already. Both
+// switches wait for the server to have handled every request before them.
+void ignoreProtocolErrors(Display* display, bool on);
+
 // True when the window manager lists the atom in _NET_SUPPORTED.
 bool windowManagerSupports(Atom feature);
 

@@ -67,6 +67,7 @@ struct WindowState {
     int outerWidth = 0;           // the outer size asked for at creation
     int outerHeight = 0;
     bool frameExtentsSeen = false;
+    bool xwindowGone = false;     // destroyed by another client: no request may name it any more
 };
 
 // Live windows. The handle of a window is a number that is never reused, so

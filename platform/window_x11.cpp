@@ -15,7 +15,8 @@
 //   DefWindowProcA.
 // - X events: ConfigureNotify -> WM_SIZE, Expose -> the kept frame shown again
 //   (a repaint only where it is out of date, as with a compositor), the window
-//   manager's WM_DELETE_WINDOW -> WM_CLOSE, buttons -> WM_xBUTTONDOWN/UP and
+//   manager's WM_DELETE_WINDOW -> WM_CLOSE, DestroyNotify of a window another
+//   client destroyed -> the window destroyed with WM_DESTROY, WM_NCDESTROY, buttons -> WM_xBUTTONDOWN/UP and
 //   WM_MOUSEWHEEL, motion -> WM_MOUSEMOVE, keys -> WM_KEYDOWN/UP (WM_SYSKEY*
 //   with Alt) with virtual-key codes.
 // - Painting: InvalidateRect, UpdateWindow, BeginPaint (WM_ERASEBKGND with the
@@ -359,6 +360,17 @@ void translateEvent(XEvent& event, std::deque<platform::InputMessage>& input) {
         case PropertyNotify:
             if (event.xproperty.atom == platform::atoms().netFrameExtents) applyFrameExtents(*window);
             break;
+        case DestroyNotify:
+            // Another client destroyed the X window (xdotool windowclose, a
+            // window manager's kill): the window is gone, so it is destroyed
+            // here too, with WM_DESTROY and WM_NCDESTROY as DestroyWindow
+            // sends them; a procedure that posts the quit message on
+            // WM_DESTROY ends its loop.
+            if (event.xdestroywindow.window == window->xwindow) {
+                window->xwindowGone = true;
+                DestroyWindow(window->handle);
+            }
+            break;
         case ClientMessage:
             if (event.xclient.message_type == platform::atoms().wmProtocols &&
                 static_cast<Atom>(event.xclient.data.l[0]) == platform::atoms().wmDeleteWindow)
@@ -460,11 +472,16 @@ void showScreenWindow(WindowState& window, int command) {
 }
 
 void destroyScreenWindow(WindowState& window) {
+    // The server frees what belonged to a window another client destroyed;
+    // freeing it again would only fail.
+    const bool gone = window.xwindowGone;
+    if (gone) ignoreProtocolErrors(window.display, true);
     cairo_surface_finish(window.screen);
     cairo_surface_destroy(window.screen);
     window.screen = nullptr;
-    XDestroyWindow(window.display, window.xwindow);
+    if (!gone) XDestroyWindow(window.display, window.xwindow);
     if (window.xcursor != None) XFreeCursor(window.display, window.xcursor);
+    if (gone) ignoreProtocolErrors(window.display, false);
     XFlush(window.display);
     window.xwindow = 0;
     window.display = nullptr;

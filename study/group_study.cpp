@@ -141,6 +141,11 @@ private:
 
 }  // namespace
 
+int studyThreads(const StudyPlan& plan, std::int64_t groups)
+{
+    return static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>(plan.threads, groups)));
+}
+
 std::vector<GroupOutcome> runStudy(const StudyNetwork& network, const StudyPlan& plan,
                                    const std::function<void(std::int64_t, std::int64_t)>& progress)
 {
@@ -149,7 +154,7 @@ std::vector<GroupOutcome> runStudy(const StudyNetwork& network, const StudyPlan&
     if (outcomes.empty())
         return outcomes;
     GroupQueue queue(network, plan, outcomes);
-    const int workers = std::max(1, std::min<int>(plan.threads, static_cast<int>(outcomes.size())));
+    const int workers = studyThreads(plan, static_cast<std::int64_t>(outcomes.size()));
     std::vector<std::thread> threads;
     threads.reserve(workers);
     try {

@@ -50,6 +50,10 @@ struct StudyPlan {
     int exactUpTo = exactSteinerMemberLimit;  // at most exactSteinerLargestGroup
 };
 
+// The threads runStudy starts for a plan of this many groups: the plan's
+// count, but no more than one per group, and at least one.
+int studyThreads(const StudyPlan& plan, std::int64_t groups);
+
 // A network prepared for the study: its link graph, minimum spanning forest
 // and connected parts, shared read-only by every thread.
 class StudyNetwork {

@@ -8,7 +8,7 @@
 // The product's multicast tree for a group, as the window draws it: the
 // minimum spanning forest pruned to the smallest subtree that holds the
 // group, and its source, the member whose farthest fellow member is nearest
-// over that subtree.
+// over that subtree by exact distance (chooseSource, network/multicast_run.h).
 struct SharedTree {
     std::vector<TopologyLink> links;  // in the forest's acceptance order
     int source = -1;

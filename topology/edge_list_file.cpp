@@ -11,8 +11,9 @@
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
-bool endsToken(char c) { return isBlank(c) || c == '\n' || c == '#'; }
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+bool endsLine(char c) { return c == '\n' || c == '\r'; }
+bool endsToken(char c) { return isBlank(c) || endsLine(c) || c == '#'; }
 
 class EdgeListReader {
     struct Pending {  // a named end whose number is still to be looked up
@@ -38,7 +39,7 @@ public:
         // Large files hold about one edge per 16 bytes and a third of a node per edge.
         network.edges.reserve(text.size() / 16 + 1);
         nodeNumbers = NameNumbering(text.size() / 48);
-        for (int line = 1; position < text.size(); ++line)
+        for (long long line = 1; position < text.size(); ++line)
             readLine(line);
         numberPendingEnds();
         const std::vector<std::string_view>& names = nodeNumbers.names();
@@ -49,7 +50,7 @@ public:
     }
 
 private:
-    void readLine(int line)
+    void readLine(long long line)
     {
         lineStart = position;
         std::string_view tokens[3];
@@ -58,7 +59,7 @@ private:
         for (;;) {
             while (position < text.size() && isBlank(text[position]))
                 ++position;
-            if (position == text.size() || text[position] == '\n' || text[position] == '#')
+            if (position == text.size() || endsLine(text[position]) || text[position] == '#')
                 break;
             const std::size_t start = position;
             while (position < text.size() && !endsToken(text[position]))
@@ -71,10 +72,9 @@ private:
         }
         if (count == 1)
             throwExpected(fileName, line, column(position), "a second node", "end of line");
-        while (position < text.size() && text[position] != '\n')
+        while (position < text.size() && !endsLine(text[position]))
             ++position;
-        if (position < text.size())
-            ++position;
+        position += lineEndLength(text, position);
         if (count == 0)
             return;
 
@@ -98,7 +98,7 @@ private:
         for (const std::string_view name : {from, to}) {
             Pending& end = pending[pendingCount++];
             end.name = name;
-            end.hash = NameNumbering::hashOf(name);
+            end.hash = nodeNumbers.hashOf(name);
             nodeNumbers.prefetch(end.hash);
         }
         if (pendingCount == pendingCapacity)
@@ -115,7 +115,7 @@ private:
         pendingCount = 0;
     }
 
-    int nodeNumber(const Pending& end, int line)
+    int nodeNumber(const Pending& end, long long line)
     {
         const int number = nodeNumbers.numberOf(end.name, end.hash);
         if (static_cast<std::size_t>(number) == network.nodeLines.size())
@@ -123,7 +123,7 @@ private:
         return number;
     }
 
-    int column(std::size_t at) const { return static_cast<int>(at - lineStart) + 1; }
+    long long column(std::size_t at) const { return static_cast<long long>(at - lineStart) + 1; }
 
     const std::string& fileName;
     const bool readValues;

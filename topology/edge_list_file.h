@@ -13,8 +13,8 @@
 // reading takes time and memory in proportion to the file.
 
 // One edge per line, "u v" or "u v weight", separated by blanks or tabs;
-// '#' starts a comment that runs to the end of the line; blank lines are
-// passed over. Nodes are named by any token and numbered in the order they
+// CR, LF and CR LF each end a line; '#' starts a comment that runs to the
+// end of the line; blank lines are passed over. Nodes are named by any token and numbered in the order they
 // first appear (a self loop "u u" introduces u too); a node's label is its
 // token.
 //

@@ -95,7 +95,7 @@ private:
     enum class Token { Key, Number, String, Open, Close, End, Other };
 
     // Reads entries until ']' (depth > 0) or the end of the text (depth 0).
-    void parseEntries(std::vector<GmlEntry>& entries, int depth, int openLine, int openColumn)
+    void parseEntries(std::vector<GmlEntry>& entries, int depth, long long openLine, long long openColumn)
     {
         for (;;) {
             const Token token = next();
@@ -213,8 +213,8 @@ private:
 
     Token readString()
     {
-        const int openLine = line;
-        const int openColumn = column();
+        const long long openLine = line;
+        const long long openColumn = column();
         advance(1);
         const std::size_t start = position;
         while (position < text.size() && text[position] != '"')
@@ -279,7 +279,7 @@ private:
         while (position < text.size()) {
             const char c = text[position];
             if (c == '#') {
-                while (position < text.size() && text[position] != '\n')
+                while (position < text.size() && text[position] != '\n' && text[position] != '\r')
                     ++position;
             } else if (isSpace(c)) {
                 advance(1);
@@ -292,15 +292,17 @@ private:
     void advance(std::size_t count)
     {
         for (std::size_t i = 0; i < count; ++i) {
-            if (text[position] == '\n') {
+            // An LF right after a CR ends no further line.
+            const char c = text[position];
+            if (c == '\r' || (c == '\n' && (position == 0 || text[position - 1] != '\r')))
                 ++line;
+            if (c == '\r' || c == '\n')
                 lineStart = position + 1;
-            }
             ++position;
         }
     }
 
-    int column() const { return static_cast<int>(position - lineStart) + 1; }
+    long long column() const { return static_cast<long long>(position - lineStart) + 1; }
 
     std::string found() const
     {
@@ -323,11 +325,11 @@ private:
     const std::string& fileName;
     std::size_t position = 0;
     std::size_t lineStart = 0;
-    int line = 1;
+    long long line = 1;
     Token lastToken = Token::End;
     std::string_view tokenText;
-    int tokenLine = 1;
-    int tokenColumn = 1;
+    long long tokenLine = 1;
+    long long tokenColumn = 1;
 };
 
 }  // namespace

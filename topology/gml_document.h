@@ -18,8 +18,8 @@ struct GmlValue {
     double real = 0.0;             // Real (and Integer, converted)
     std::string text;              // String: the content, entities decoded; Integer, Real: as written
     std::vector<GmlEntry> list;    // List
-    int line = 0;                  // where the value starts, 1-based
-    int column = 0;
+    long long line = 0;            // where the value starts, 1-based
+    long long column = 0;
 
     bool isNumber() const { return kind == Kind::Integer || kind == Kind::Real; }
     // What the value looks like in a message: 12, "New York", a list.
@@ -29,13 +29,14 @@ struct GmlValue {
 struct GmlEntry {
     std::string key;
     GmlValue value;
-    int line = 0;                  // where the key starts
-    int column = 0;
+    long long line = 0;            // where the key starts
+    long long column = 0;
 };
 
 // The entries of a GML text, top level first.
 //
-// Strings run from '"' to the next '"' (they may span lines); the character
+// CR, LF and CR LF each end a line. Strings run from '"' to the next '"'
+// (they may span lines); the character
 // references &amp; &lt; &gt; &quot; &apos;, &#N; and &#xH; are decoded into
 // UTF-8, any other '&' stays as it stands ("C&NLMAN"). Numbers are
 // [+-]digits (an Integer, a Real when beyond 64 bits), with a fraction

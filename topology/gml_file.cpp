@@ -1,21 +1,24 @@
 #include "topology/gml_file.h"
 
-#include <unordered_map>
+#include <deque>
 
 #include "topology/gml_document.h"
 #include "topology/located_error.h"
+#include "topology/name_numbering.h"
 #include "topology/number_text.h"
 #include "topology/replacing_file.h"
 #include "topology/text_file.h"
 
 namespace {
 
-// Node ids as map keys: integers by value (01 and +1 are 1), strings by
-// content, the two kept apart so that id 1 and id "1" are two ids.
+// Node ids as table keys: integers by value (01 and +1 are 1), strings by
+// content, the two kept apart so that id 1 and id "1" are two ids. Nothing
+// else is an id: a real (1.5) matches no string ("1.5").
 std::string idKey(const GmlValue& id)
 {
     return id.kind == GmlValue::Kind::Integer ? std::to_string(id.integer).insert(0, 1, 'i') : std::string(1, 's').append(id.text);
 }
+bool canBeAnId(const GmlValue& value) { return value.kind == GmlValue::Kind::Integer || value.kind == GmlValue::Kind::String; }
 
 class GmlNetworkReader {
 public:
@@ -58,16 +61,8 @@ private:
             graph = &requireList(entry);
         }
         if (graph == nullptr) {
-            int line = 1;
-            std::size_t lineStart = 0;
-            for (std::size_t i = 0; i < text.size(); ++i) {
-                if (text[i] == '\n') {
-                    ++line;
-                    lineStart = i + 1;
-                }
-            }
-            throwExpected(fileName, line, static_cast<int>(text.size() - lineStart) + 1, "'graph [ ... ]'",
-                          "end of file");
+            const TextPlace end = placeOf(text, text.size());
+            throwExpected(fileName, end.line, end.column, "'graph [ ... ]'", "end of file");
         }
         return *graph;
     }
@@ -103,16 +98,17 @@ private:
         }
         if (id == nullptr)
             throwAt(fileName, node.line, node.column, "node " + std::to_string(network.nodes.size() + 1) + " has no id");
-        if (id->value.kind != GmlValue::Kind::Integer && id->value.kind != GmlValue::Kind::String)
+        if (!canBeAnId(id->value))
             throwExpected(fileName, id->value.line, id->value.column, "an integer or a string as the node's id",
                           id->value.describe());
         const int index = static_cast<int>(network.nodes.size());
-        const auto [place, added] = nodeOfId.emplace(idKey(id->value), index);
-        if (!added)
+        idKeys.push_back(idKey(id->value));
+        const int first = nodeOfId.numberOf(idKeys.back());
+        if (first != index)
             throwAt(fileName, id->value.line, id->value.column,
                     "node id " + id->value.describe() + " is used again (first by node "
-                        + std::to_string(place->second + 1) + " at line "
-                        + std::to_string(network.nodeLines[static_cast<std::size_t>(place->second)]) + ")");
+                        + std::to_string(first + 1) + " at line "
+                        + std::to_string(network.nodeLines[static_cast<std::size_t>(first)]) + ")");
         network.nodes.push_back(std::move(read));
         network.nodeLines.push_back(node.line);
     }
@@ -155,17 +151,18 @@ private:
         if (entry == nullptr)
             throwAt(fileName, edge.line, edge.column, std::string("edge without a ") + end);
         const GmlValue& id = entry->value;
-        const auto place = id.kind == GmlValue::Kind::List ? nodeOfId.end() : nodeOfId.find(idKey(id));
-        if (place == nodeOfId.end())
+        const int node = canBeAnId(id) ? nodeOfId.find(idKey(id)) : -1;
+        if (node < 0)
             throwAt(fileName, id.line, id.column,
                     std::string("edge ") + end + " " + id.describe() + " is not the id of any node");
-        return place->second;
+        return node;
     }
 
     const std::string& fileName;
     const std::string& attribute;
     NetworkFile network;
-    std::unordered_map<std::string, int> nodeOfId;
+    std::deque<std::string> idKeys;  // the keys nodeOfId views, each where it was first put
+    NameNumbering nodeOfId;
 };
 
 }  // namespace

@@ -35,6 +35,16 @@ std::string linkName(const NetworkFile& file, const FileEdge& edge)
     return name;
 }
 
+// An edge between two nodes: a network of none has no distances to weigh by.
+bool anyLink(const NetworkFile& file)
+{
+    for (const FileEdge& edge : file.edges) {
+        if (edge.from != edge.to)
+            return true;
+    }
+    return false;
+}
+
 bool everyLinkedNodeHasCoordinates(const NetworkFile& file)
 {
     for (const FileEdge& edge : file.edges) {
@@ -116,7 +126,7 @@ Topology weighLinks(NetworkFile file, const std::string& weight)
         rule = weight == "km" ? Rule::Km : Rule::Hops;
     } else if (weight.empty()) {
         if (file.format == TopologyFormat::Gml)
-            rule = everyLinkedNodeHasCoordinates(file) ? Rule::Km : Rule::Hops;
+            rule = anyLink(file) && everyLinkedNodeHasCoordinates(file) ? Rule::Km : Rule::Hops;
         else
             rule = file.anyValue ? Rule::Value : Rule::Hops;
         ruleName = rule == Rule::Km ? "km" : rule == Rule::Hops ? "hops" : "weight";

@@ -13,8 +13,8 @@
 //   "hops"  1 for every link
 //   NAME    each edge's value: the GML attribute NAME; the third column of an
 //           edge list, whatever NAME is (conventionally "weight")
-//   ""      the default: km for GML when every node that has a link has
-//           coordinates, hops otherwise; an edge list's third column when
+//   ""      the default: km for GML when it has a link and every node that
+//           has a link has coordinates, hops otherwise; an edge list's third column when
 //           some line has one, hops otherwise
 
 // Whether rule weight reads the edges' values for a file of this format

@@ -10,7 +10,7 @@
 // weight chooses the link weights of GML and edge lists (the rules in
 // topology/link_weights.h): "km", "hops", or the name of a numeric edge
 // attribute (GML) / any name for an edge list's third column; empty for the
-// default (km for GML when every linked node has coordinates, hops
+// default (km for GML with links whose nodes all have coordinates, hops
 // otherwise; the third column when there is one, else hops, for an edge
 // list). It must be empty for a matrix file.
 //

@@ -36,13 +36,13 @@ std::string describeString(std::string_view content)
     return quoted(content, '"');
 }
 
-void throwExpected(const std::string& fileName, int line, int column, const std::string& expected,
+void throwExpected(const std::string& fileName, long long line, long long column, const std::string& expected,
                    const std::string& found)
 {
     throwAt(fileName, line, column, "expected " + expected + " but found " + found);
 }
 
-void throwAt(const std::string& fileName, int line, int column, const std::string& what)
+void throwAt(const std::string& fileName, long long line, long long column, const std::string& what)
 {
     std::string place = fileName + ": ";
     if (line > 0) {
@@ -52,4 +52,21 @@ void throwAt(const std::string& fileName, int line, int column, const std::strin
         place += ": ";
     }
     throw std::runtime_error(place + what);
+}
+
+TextPlace placeOf(std::string_view text, std::size_t offset)
+{
+    TextPlace place;
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < offset && i < text.size();) {
+        if (const std::size_t end = lineEndLength(text, i); end > 0) {
+            i += end;
+            ++place.line;
+            lineStart = i;
+        } else {
+            ++i;
+        }
+    }
+    place.column = static_cast<long long>(offset - lineStart) + 1;
+    return place;
 }

@@ -29,24 +29,30 @@ std::string shown(double value)
     return text;
 }
 
-// Cells of one kind: how many, and the first in reading order (1-based row and column).
+// Cells of one kind: how many, and the first in reading order (1-based row
+// and column of the matrix, line and column of the file).
 struct CellTally {
     long long count = 0;
     long long row = 0;
     long long column = 0;
+    long long line = 0;
+    long long lineColumn = 0;
     std::string first;
 
-    void add(long long i, long long j, std::string what)
+    void add(long long i, long long j, const MatrixNumberScanner& at, std::string what)
     {
         if (count++ == 0) {
             row = i + 1;
             column = j + 1;
+            line = at.line();
+            lineColumn = at.column();
             first = std::move(what);
         }
     }
     std::string where() const
     {
-        return "row " + std::to_string(row) + ", column " + std::to_string(column) + " (" + first + ")";
+        return "row " + std::to_string(row) + ", column " + std::to_string(column) + " (" + first + ") on line " +
+               std::to_string(line) + ", column " + std::to_string(lineColumn);
     }
 };
 
@@ -54,20 +60,24 @@ std::string cells(long long count) { return std::to_string(count) + (count == 1 
 
 // Upper-triangle links by their second end, in the order they were read, so
 // that each lower-triangle cell finds its mirror as the rows stream past.
+// The tables grow with the ends seen, never to a node count the file only
+// claims.
 class MirrorIndex {
 public:
-    explicit MirrorIndex(int nodeCount) : head(nodeCount, -1), tail(nodeCount, -1) {}
-
     void add(int link, int to)
     {
         next.push_back(-1);
+        if (static_cast<std::size_t>(to) >= head.size()) {
+            head.resize(static_cast<std::size_t>(to) + 1, -1);
+            tail.resize(static_cast<std::size_t>(to) + 1, -1);
+        }
         if (tail[to] < 0)
             head[to] = link;
         else
             next[tail[to]] = link;
         tail[to] = link;
     }
-    int first(int to) const { return head[to]; }
+    int first(int to) const { return static_cast<std::size_t>(to) < head.size() ? head[to] : -1; }
     int after(int link) const { return next[link]; }
 
 private:
@@ -77,8 +87,9 @@ private:
 };
 
 // Node counts up to this are read cell by cell, however short the file;
-// beyond it the node tables would cost memory worth checking the file's
-// size for first.
+// beyond it a regular file's size is checked first, to fail at once rather
+// than after reading it all. (The tables grow with the cells read, whatever
+// the count, so a pipe costs no more than what it sends.)
 constexpr long long nodeCountReadOnTrust = 1 << 20;
 
 // The smallest file that can hold N x N numbers: one character each and a separator between.
@@ -130,7 +141,7 @@ Topology readMatrixFile(const std::string& fileName)
 
     long long count = 0;
     const auto countRead = scanner.readInteger(count);
-    if (countRead != MatrixNumberScanner::Result::Read || count < 1 || count > INT_MAX)
+    if (countRead != MatrixNumberScanner::Result::Read || !scanner.atSeparator() || count < 1 || count > INT_MAX)
         failAt(scanner, "expected the node count, a whole number from 1 to " + std::to_string(INT_MAX) +
                             ", but found " + scanner.found());
     const int nodeCount = static_cast<int>(count);
@@ -138,9 +149,10 @@ Topology readMatrixFile(const std::string& fileName)
         throw std::runtime_error(failurePrefix + "too short for its node count: " + why);
 
     CellTally noLink;
+    CellTally tooLight;
     CellTally asymmetric;
     CellTally diagonal;
-    MirrorIndex mirrors(nodeCount);
+    MirrorIndex mirrors;
     const auto weightCount = static_cast<unsigned long long>(nodeCount) * static_cast<unsigned long long>(nodeCount);
     unsigned long long weightsRead = 0;
 
@@ -171,11 +183,13 @@ Topology readMatrixFile(const std::string& fileName)
 
             if (i == j) {
                 if (w != 0.0)
-                    diagonal.add(i, j, shown(w));
+                    diagonal.add(i, j, scanner, shown(w));
                 continue;
             }
             if (w < 0.0 || w >= noLinkFrom)
-                noLink.add(i, j, shown(w));
+                noLink.add(i, j, scanner, shown(w));
+            else if (w > 0.0 && w < lightestLink)
+                tooLight.add(i, j, scanner, shown(w));
             if (i < j) {
                 if (isRankable(w)) {
                     mirrors.add(static_cast<int>(topology.links.size()), j);
@@ -188,13 +202,16 @@ Topology readMatrixFile(const std::string& fileName)
             if (mirrored)
                 mirror = mirrors.after(mirror);
             if (mirrored != isRankable(w) || (mirrored && upper != w))
-                asymmetric.add(i, j, shown(w) + " against " + (mirrored ? shown(upper) : "no link") + " above");
+                asymmetric.add(i, j, scanner, shown(w) + " against " + (mirrored ? shown(upper) : "no link") + " above");
         }
     }
 
     if (noLink.count > 0)
         topology.warnings.push_back(cells(noLink.count) + " taken as no link (negative, or 999999 and more), the first at " +
                                     noLink.where());
+    if (tooLight.count > 0)
+        topology.warnings.push_back(cells(tooLight.count) + " above 0 and below 0.5 taken as no link, the first at " +
+                                    tooLight.where());
     if (asymmetric.count > 0)
         topology.warnings.push_back("the matrix is not symmetric: " + cells(asymmetric.count) +
                                     " of the lower triangle differ from their mirror, the first at " +
@@ -202,6 +219,12 @@ Topology readMatrixFile(const std::string& fileName)
     if (diagonal.count > 0)
         topology.warnings.push_back(cells(diagonal.count) + " of the diagonal nonzero, taken as no link, the first at " +
                                     diagonal.where());
+
+    if (!scanner.atEnd()) {
+        const std::string where = "line " + std::to_string(scanner.line()) + ", column " + std::to_string(scanner.column());
+        topology.warnings.push_back("text after the last of the " + std::to_string(weightCount) + " weights ignored, from " +
+                                    where + " (" + scanner.found() + ")");
+    }
 
     topology.nodeCount = nodeCount;
     topology.nodes.resize(static_cast<std::size_t>(nodeCount));

@@ -26,20 +26,40 @@ bool MatrixNumberScanner::skipByteOrderMark()
     return true;
 }
 
+namespace {
+
+bool isSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+}  // namespace
+
 void MatrixNumberScanner::startToken()
 {
-    for (int c = peek(); c == ' ' || (c >= '\t' && c <= '\r'); c = peek()) {
+    for (int c = peek(); isSpace(c); c = peek()) {
         ++position;
-        if (c == '\n') {
-            ++currentLine;
+        if (c == '\n' || c == '\r') {
+            if (c == '\r' || !afterCarriageReturn)
+                ++currentLine;
             currentColumn = 1;
         } else {
             ++currentColumn;
         }
+        afterCarriageReturn = c == '\r';
     }
     token.clear();
     tokenLine = currentLine;
     tokenColumn = currentColumn;
+}
+
+bool MatrixNumberScanner::atSeparator()
+{
+    const int c = peek();
+    return c < 0 || isSpace(c);
+}
+
+bool MatrixNumberScanner::atEnd()
+{
+    startToken();
+    return peek() < 0;
 }
 
 void MatrixNumberScanner::takeSign()
@@ -110,6 +130,7 @@ std::string MatrixNumberScanner::found()
         text.push_back(static_cast<char>(c));
         ++position;
         ++currentColumn;
+        afterCarriageReturn = false;
     }
     if (text.empty()) {
         if (peek() < 0)

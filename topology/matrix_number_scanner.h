@@ -10,7 +10,7 @@
 // number taken, reading stopped at the first character that cannot (so
 // "12abc" gives 12, then fails on "abc"). A value beyond the range of a
 // double, either way, is no number. Keeps the line and column of every
-// number, for messages that say where.
+// number, for messages that say where: CR, LF and CR LF each end a line.
 class MatrixNumberScanner {
 public:
     enum class Result { Read, EndOfFile, NotANumber, OutOfRange };
@@ -26,9 +26,16 @@ public:
     // exponent; at least one digit before the exponent.
     Result readDecimal(double& value);
 
+    // True when the number just read ends at white space or at the end of
+    // the file ("3" of "3 0", not of "3.0").
+    bool atSeparator();
+    // Skips white space; true when nothing else is left. Then line() and
+    // column() say where what is left starts.
+    bool atEnd();
+
     // Where the last number read (or tried) starts, 1-based.
-    int line() const { return tokenLine; }
-    int column() const { return tokenColumn; }
+    long long line() const { return tokenLine; }
+    long long column() const { return tokenColumn; }
     // What stood there, for a message: "'abc'" (at most a few dozen
     // characters of it) or "the end of the file".
     std::string found();
@@ -48,6 +55,7 @@ private:
     {
         token.push_back(buffer[position++]);
         ++currentColumn;
+        afterCarriageReturn = false;
     }
     void startToken();
     void takeSign();
@@ -58,8 +66,9 @@ private:
     std::size_t position = 0;
     std::size_t filled = 0;
     std::string token;
-    int currentLine = 1;
-    int currentColumn = 1;
-    int tokenLine = 1;
-    int tokenColumn = 1;
+    long long currentLine = 1;
+    long long currentColumn = 1;
+    long long tokenLine = 1;
+    long long tokenColumn = 1;
+    bool afterCarriageReturn = false;  // an LF now ends no further line
 };

@@ -1,6 +1,40 @@
 #include "topology/name_numbering.h"
 
+#include <atomic>
+#include <chrono>
+#include <random>
+
 namespace {
+
+std::uint64_t splitMix(std::uint64_t& state)
+{
+    std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+// A secret drawn once per process from the system's random source, the
+// clock mixed in should that be weak.
+std::uint64_t processSecret()
+{
+    static const std::uint64_t secret = [] {
+        std::random_device device;
+        std::uint64_t state = (std::uint64_t(device()) << 32) ^ device();
+        state ^= static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+        return splitMix(state);
+    }();
+    return secret;
+}
+
+// A fresh key per table, from the process's secret and the tables made so far.
+void drawKey(std::uint64_t (&key)[2])
+{
+    static std::atomic<std::uint64_t> tables{0};
+    std::uint64_t state = processSecret() ^ (tables.fetch_add(1, std::memory_order_relaxed) << 1);
+    key[0] = splitMix(state);
+    key[1] = splitMix(state) | 1;
+}
 
 std::size_t tableSizeFor(std::size_t names)
 {
@@ -14,6 +48,7 @@ std::size_t tableSizeFor(std::size_t names)
 
 NameNumbering::NameNumbering(std::size_t expectedNames) : slots(tableSizeFor(expectedNames), Slot{0, 0, -1})
 {
+    drawKey(key);
     numbered.reserve(expectedNames);
 }
 
@@ -30,6 +65,20 @@ int NameNumbering::numberOf(std::string_view name, std::size_t hash)
                 grow();
             return static_cast<int>(numbered.size() - 1);
         }
+        if (slot.head == head && slot.length == name.size()
+            && (name.size() <= 8 || numbered[static_cast<std::size_t>(slot.number)] == name))
+            return slot.number;
+    }
+}
+
+int NameNumbering::find(std::string_view name) const
+{
+    const std::uint64_t head = headOf(name);
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t i = hashOf(name) & mask;; i = (i + 1) & mask) {
+        const Slot& slot = slots[i];
+        if (slot.number < 0)
+            return -1;
         if (slot.head == head && slot.length == name.size()
             && (name.size() <= 8 || numbered[static_cast<std::size_t>(slot.number)] == name))
             return slot.number;

@@ -20,10 +20,14 @@ public:
     // The number of name, given the next number when it is new.
     int numberOf(std::string_view name) { return numberOf(name, hashOf(name)); }
     int numberOf(std::string_view name, std::size_t hash);
+    // The number of name; -1 when it has none.
+    int find(std::string_view name) const;
 
     // A name's hash, and a hint to fetch its slot ahead of numberOf, so
-    // that a reader can overlap the lookups of many names.
-    static std::size_t hashOf(std::string_view name) { return hashOfHead(headOf(name), name); }
+    // that a reader can overlap the lookups of many names. The hash is keyed
+    // by a secret drawn per process, so that no file can be made whose
+    // names all fall into one run of slots.
+    std::size_t hashOf(std::string_view name) const { return hashOfHead(headOf(name), name); }
     void prefetch(std::size_t hash) const
     {
 #if defined(__GNUC__)
@@ -53,21 +57,29 @@ private:
         return head;
     }
 
-    // The head and the rest of the bytes mixed, so that the low bits, which
-    // choose the slot, depend on every byte.
-    static std::size_t hashOfHead(std::uint64_t head, std::string_view name)
+    // The head and the rest of the bytes, eight at a time, mixed with the
+    // key, so that the low bits, which choose the slot, depend on every
+    // byte and on the key.
+    std::size_t hashOfHead(std::uint64_t head, std::string_view name) const
     {
-        std::uint64_t hash = head ^ (name.size() * 0x9E3779B97F4A7C15ull);
-        for (std::size_t i = 8; i < name.size(); ++i)
-            hash = (hash ^ static_cast<unsigned char>(name[i])) * 0x100000001B3ull;
-        hash ^= hash >> 33;
-        hash *= 0xFF51AFD7ED558CCDull;
-        hash ^= hash >> 33;
-        return static_cast<std::size_t>(hash);
+        std::uint64_t hash = (head ^ key[0]) + name.size() * 0x9E3779B97F4A7C15ull;
+        for (std::size_t i = 8; i < name.size(); i += 8) {
+            hash = mixed(hash) ^ headOf(name.substr(i));
+            hash *= key[1];
+        }
+        return static_cast<std::size_t>(mixed(hash * key[1]) ^ key[0]);
+    }
+    static std::uint64_t mixed(std::uint64_t value)
+    {
+        value ^= value >> 32;
+        value *= 0xD6E8FEB86659FD93ull;
+        value ^= value >> 32;
+        return value;
     }
 
     void grow();
 
+    std::uint64_t key[2];     // random; key[1] odd
     std::vector<Slot> slots;  // a power of two, at most half full
     std::vector<std::string_view> numbered;
 };

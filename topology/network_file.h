@@ -12,7 +12,7 @@
 struct FileEdge {
     int from;           // 0-based nodes, in the order the file names them
     int to;
-    int line;           // where the edge is written
+    long long line;     // where the edge is written
     bool hasValue;      // the weight attribute or third column was there (and is a number)
     double value;
 };
@@ -21,7 +21,7 @@ struct NetworkFile {
     TopologyFormat format = TopologyFormat::Gml;
     std::string fileName;
     std::vector<TopologyNode> nodes;
-    std::vector<int> nodeLines;      // per node: the line that defines it (GML) or first names it
+    std::vector<long long> nodeLines;  // per node: the line that defines it (GML) or first names it
     std::vector<FileEdge> edges;
     // What an edge's value is called in messages: the attribute name for
     // GML, "weight (third column)" for an edge list; empty when no value was read.

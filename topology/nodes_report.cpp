@@ -5,13 +5,28 @@
 
 namespace {
 
-std::string oneLine(std::string label)
+// The label on one line, its control characters and backslashes escaped
+// as in C: \t, \n, \r, \\, and \xHH for the others.
+std::string oneLine(const std::string& label)
 {
-    for (char& c : label) {
-        if (c == '\t' || c == '\n' || c == '\r')
-            c = ' ';
+    std::string line;
+    line.reserve(label.size());
+    for (const char c : label) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\t')
+            line += "\\t";
+        else if (c == '\n')
+            line += "\\n";
+        else if (c == '\r')
+            line += "\\r";
+        else if (c == '\\')
+            line += "\\\\";
+        else if (byte < 0x20 || byte == 0x7F)
+            line.append("\\x").append(1, "0123456789abcdef"[byte >> 4]).append(1, "0123456789abcdef"[byte & 15]);
+        else
+            line += c;
     }
-    return label;
+    return line;
 }
 
 }  // namespace

@@ -15,8 +15,8 @@
 //
 // Numbers are 1-based, as in every report; coordinates are in degrees as
 // the file gave them (the shortest text that reads back to the same
-// value), empty where the node has none; tabs and line breaks in a label
-// are written as spaces. Written in text mode.
+// value), empty where the node has none; control characters and
+// backslashes in a label are escaped (\t, \n, \x00, \\). Written in text mode.
 //
 // Replaces the file through ReplacingFile; throws WriteFailure
 // "Kdl_nodes.txt: cannot be written: REASON".

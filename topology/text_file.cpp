@@ -14,6 +14,10 @@ struct FileCloser {
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
+// The most read from a pipe or a device, whose size is not known ahead: a
+// power of two, reached by doubling from the first block.
+constexpr std::size_t streamedLimit = std::size_t(256) << 20;
+
 std::string reason(int error, int otherwise) { return std::strerror(error != 0 ? error : otherwise); }
 
 }  // namespace
@@ -29,16 +33,28 @@ SourceText readSourceText(const std::string& fileName)
     if (!file)
         throw std::runtime_error(fileName + ": cannot be opened for reading: " + reason(errno, ENOENT));
 
-    // Read in place: the size as the file system gives it, then more
-    // should the file have grown meanwhile.
+    // A regular file is read in place: the size as the file system gives
+    // it, then more should the file have grown meanwhile. Anything else (a
+    // pipe, a device) is read in blocks, up to a limit.
     SourceText text;
-    const auto size = std::filesystem::file_size(fileName, ignored);
+    const bool regular = std::filesystem::is_regular_file(fileName, ignored);
+    const auto size = regular ? std::filesystem::file_size(fileName, ignored) : 0;
+    constexpr std::size_t block = std::size_t(1) << 16;
     std::size_t filled = 0;
-    text.bytes.resize(ignored ? std::size_t(1) << 16 : static_cast<std::size_t>(size) + 1);
+    text.bytes.resize(regular && !ignored ? static_cast<std::size_t>(size) + 1 : block);
     for (std::size_t got; (got = std::fread(text.bytes.data() + filled, 1, text.bytes.size() - filled, file.get())) > 0;) {
         filled += got;
-        if (filled == text.bytes.size())
-            text.bytes.resize(2 * filled);
+        if (filled < text.bytes.size())
+            continue;
+        if (!regular && filled >= streamedLimit) {
+            char more = 0;
+            if (std::fread(&more, 1, 1, file.get()) == 1)
+                throw std::runtime_error(fileName + ": cannot be read: not a regular file, and longer than " +
+                                         std::to_string(streamedLimit >> 20) +
+                                         " MiB, the most read from a pipe or device");
+            break;
+        }
+        text.bytes.resize(2 * filled);
     }
     text.bytes.resize(filled);
     if (std::ferror(file.get()))

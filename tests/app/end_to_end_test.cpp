@@ -289,6 +289,34 @@ TEST_F(EndToEnd, TopologyZooNetworkOnItsOwnMapRepaintsOnResizeAndClosesWithZero)
     EXPECT_NE(errors.find("parallel links"), std::string::npos) << "the reader's warning: " << errors;
 }
 
+// The caption's weight rule is the rule the links were weighed by: km only
+// for a GML file with links whose nodes all have coordinates.
+TEST_F(EndToEnd, CaptionNamesTheWeightRuleThatWasUsed)
+{
+    const std::string twoNodes = "graph [\n  node [ id 0 Latitude 52.1 Longitude 4.3 ]\n"
+                                 "  node [ id 1 Latitude 48.9 Longitude 2.4 ]\n";
+    const struct {
+        const char* file;
+        std::string contents;
+        const char* caption;
+    } cases[] = {
+        {"located.gml", twoNodes + "  edge [ source 0 target 1 ]\n]\n", "nodvarel - located.gml (weights: km)"},
+        {"nolinks.gml", twoNodes + "]\n", "nodvarel - nolinks.gml (weights: hops)"},
+        {"nowhere.gml", "graph [\n  node [ id 0 ]\n  node [ id 1 ]\n  edge [ source 0 target 1 ]\n]\n",
+         "nodvarel - nowhere.gml (weights: hops)"},
+    };
+    for (const auto& c : cases) {
+        scratch.write(c.file, c.contents);
+        start({c.file});
+        const std::string window = waitForWindow();
+        ASSERT_FALSE(window.empty()) << c.file;
+        EXPECT_EQ(xprobe({"title", "--window", window}), c.caption);
+        int exitCode = -2;
+        closeAndWait(window, exitCode);
+        EXPECT_EQ(exitCode, 0) << c.file;
+    }
+}
+
 // Every network of tests/data/topologies in a real window, with --weight hops.
 class EndToEndZoo : public EndToEnd, public ::testing::WithParamInterface<std::string> {};
 
@@ -325,31 +353,77 @@ TEST_P(EndToEndZoo, OpensShowsItsSpanningTreeAndClosesWithZero)
 INSTANTIATE_TEST_SUITE_P(Networks, EndToEndZoo, ::testing::ValuesIn(zooNetworks()),
                          [](const auto& info) { return info.param; });
 
-TEST_F(EndToEnd, GmlFileThatCannotBeReadEndsWithOneAndNoWindowNoReport)
-{
-    scratch.write("broken.gml", "graph [\n  node [ id 0 label \"A\" ]\n  edge [ source 0 target 7 ]\n]\n");
-    start({"broken.gml"});
-    EXPECT_EQ(app->wait(15s), 1);
-    const std::string errors = readFile(scratch / "stderr.txt");
-    EXPECT_EQ(errors.rfind("nodvarel: broken.gml: ", 0), 0u) << errors;
-    EXPECT_NE(errors.find("line 3"), std::string::npos) << "where: " << errors;
-    EXPECT_FALSE(fs::exists(scratch / "broken_kruskal.txt"));
-}
+// A topology that cannot be loaded: the window opens without any map, each
+// panel saying what could not be read and why, in the words of standard
+// error; no report is written. The exit code once the window is closed:
+// 1, except for a start without a topology in a folder without network.txt.
+struct LoadFailure {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* fileName;   // written into the scratch directory first, unless null
+    const char* contents;
+    const char* told;       // the whole line on standard error
+    const char* caption;
+    int exitCode;
+};
 
-TEST_F(EndToEnd, WithoutTopologyFileTheWindowOpensAndStandardErrorSaysWhy)
+const LoadFailure loadFailures[] = {
+    {"MissingMatrixFile", {"nothere.txt"}, nullptr, nullptr,
+     "nodvarel: nothere.txt: Graph file can not be opened for reading: No such file or directory\n",
+     "nodvarel - nothere.txt (not read)", 1},
+    {"GmlFileThatCannotBeRead", {"broken.gml"}, "broken.gml",
+     "graph [\n  node [ id 0 label \"A\" ]\n  edge [ source 0 target 7 ]\n]\n",
+     "nodvarel: broken.gml: line 3, column 26: edge target 7 is not the id of any node\n",
+     "nodvarel - broken.gml (not read)", 1},
+    {"NoTopologyInAFolderWithoutNetworkTxt", {}, nullptr, nullptr,
+     "nodvarel: network.txt: Graph file can not be opened for reading: No such file or directory\n",
+     "nodvarel - network.txt (not read)", 0},
+};
+
+void PrintTo(const LoadFailure& failure, std::ostream* out) { *out << failure.name; }
+
+class EndToEndLoadFailure : public EndToEnd, public ::testing::WithParamInterface<LoadFailure> {};
+
+TEST_P(EndToEndLoadFailure, WindowSaysWhatCouldNotBeReadAndShowsNoMap)
 {
-    start();
+    const LoadFailure& failure = GetParam();
+    if (failure.fileName != nullptr)
+        scratch.write(failure.fileName, failure.contents);
+    start(failure.arguments);
     const std::string window = waitForWindow();
     ASSERT_FALSE(window.empty()) << "the window opens all the same";
-    for (const char* report : reportNames)
-        EXPECT_FALSE(fs::exists(scratch / report)) << report;
+    EXPECT_EQ(xprobe({"title", "--window", window}), failure.caption);
+
+    // Dark text where each panel's first line stands (canvas x 30 to 330, y
+    // 30 to 46), none of the map's grey anywhere.
+    const auto textPixels = [](const Picture& p, PanelOrigin panel) {
+        int dark = 0;
+        for (int y = static_cast<int>(toY(p, panel.y + 30)); y < toY(p, panel.y + 46); ++y)
+            for (int x = static_cast<int>(toX(p, panel.x + 30)); x < toX(p, panel.x + 330); ++x)
+                dark += darkish(p.rgb(x, y));
+        return dark;
+    };
+    const std::unique_ptr<Picture> picture = shotWhen(window, [&](const Picture& p) { return textPixels(p, panelOf[3]) > 0; });
+    ASSERT_TRUE(picture->valid());
+    for (const PanelOrigin& panel : panelOf)
+        EXPECT_GT(textPixels(*picture, panel), 200) << "the text in the panel at " << panel.x << ", " << panel.y;
+    int grey = 0;
+    for (int y = 0; y < picture->height(); ++y)
+        for (int x = 0; x < picture->width(); ++x)
+            grey += picture->rgb(x, y) == 0xDCDCDC || picture->rgb(x, y) == 0xC8C8C8;
+    EXPECT_LT(grey, 100) << "no links or node circles of any map (the bundled map's are thousands of pixels); "
+                            "a few edge pixels of the text may be that grey";
 
     int exitCode = -2;
     const std::string errors = closeAndWait(window, exitCode);
-    EXPECT_EQ(exitCode, 0);
-    EXPECT_NE(errors.find("network.txt"), std::string::npos) << errors;
-    EXPECT_NE(errors.find("Graph file can not be opened for reading"), std::string::npos) << errors;
+    EXPECT_EQ(exitCode, failure.exitCode);
+    EXPECT_EQ(errors, failure.told);
+    for (const fs::directory_entry& entry : fs::directory_iterator(scratch.path()))
+        EXPECT_EQ(entry.path().string().find("_kruskal"), std::string::npos) << entry.path();
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, EndToEndLoadFailure, ::testing::ValuesIn(loadFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EndToEnd, ExampleIsCopiedIntoTheUserDataFolderAndShownFromThere)
 {
@@ -367,6 +441,32 @@ TEST_F(EndToEnd, ExampleIsCopiedIntoTheUserDataFolderAndShownFromThere)
     int exitCode = -2;
     EXPECT_EQ(closeAndWait(window, exitCode), "");
     EXPECT_EQ(exitCode, 0);
+}
+
+TEST_F(EndToEnd, ExampleKeepsANetworkTheUserEditedInTheDataFolderAndSaysSo)
+{
+    const fs::path folder = scratch / "data home" / "nodvarel";
+    fs::create_directories(folder);
+    // The example with the weight of link 1-2 changed from 1100 to 1200,
+    // in both of its cells (the first two 1100s of the matrix).
+    std::string edited = readFile(fs::path(NODVAREL_SOURCE_DIR) / "examples/network.txt");
+    for (int cell = 0; cell < 2; ++cell) {
+        const std::size_t at = edited.find("1100");
+        ASSERT_NE(at, std::string::npos);
+        edited.replace(at, 4, "1200");
+    }
+    scratch.write("data home/nodvarel/network.txt", edited);
+
+    start({"--example"}, {{"XDG_DATA_HOME", (scratch / "data home").string()}});
+    const std::string window = waitForWindow();
+    ASSERT_FALSE(window.empty());
+    EXPECT_EQ(readFile(folder / "network.txt"), edited) << "the edited copy stays";
+    EXPECT_EQ(readLines(folder / "network_kruskal.txt").back(), "Total Cost : 9500") << "and is the one shown";
+    int exitCode = -2;
+    const std::string errors = closeAndWait(window, exitCode);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(errors, "nodvarel: --example: " + (folder / "network.txt").string() +
+                          " differs from the example and is kept as you edited it; delete it to have the example again\n");
 }
 
 // Started without a display: what the command line asks for that needs no window.
@@ -473,8 +573,8 @@ TEST(EndToEndWithoutDisplayBundled, ReportsAreWrittenAndTheExitCodeIsOne)
     for (const char* report : reportNames)
         EXPECT_TRUE(fs::exists(scratch / report)) << report;
     const std::string errors = readFile(scratch / "stderr.txt");
-    EXPECT_EQ(errors.rfind("cannot open the main window: ", 0), 0u) << errors;
-    EXPECT_GT(errors.size(), std::string("cannot open the main window: \n").size()) << "with a reason";
+    EXPECT_EQ(errors.rfind("nodvarel: cannot open the main window: ", 0), 0u) << errors;
+    EXPECT_GT(errors.size(), std::string("nodvarel: cannot open the main window: \n").size()) << "with a reason";
 }
 
 }  // namespace

@@ -128,11 +128,16 @@ TEST_F(ComputedMapPaint, LabelsAndNumbersStandOnlyWhereTheMapShowsThem)
     EXPECT_EQ(texts[14], (TextAt{"d\xFC" "g\xFC" "mler", 11400, 6550}));
 
     const std::vector<JournalEntry> fonts = callsNamed(paint(), "CreateFontA");
-    ASSERT_EQ(fonts.size(), 2u);
-    EXPECT_EQ(fonts[0].args[0], 100) << "label font: the map's label height";
-    EXPECT_EQ(fonts[0].args[1], 42);
-    EXPECT_EQ(fonts[1].args[0], 120) << "legend font: 12 canvas units as ever";
-    EXPECT_EQ(fonts[1].args[1], 50);
+    ASSERT_EQ(fonts.size(), 3u);
+    // A font's height is in logical units: the stock font's 16 would be a
+    // tenth of a canvas unit here, a dash under Win32's mapping.
+    EXPECT_EQ(fonts[0].args[0], 160) << "title font: the stock font's 16 canvas units";
+    EXPECT_EQ(fonts[0].args[1], 0);
+    EXPECT_EQ(fonts[0].args[4], FW_BOLD);
+    EXPECT_EQ(fonts[1].args[0], 100) << "label font: the map's label height";
+    EXPECT_EQ(fonts[1].args[1], 42);
+    EXPECT_EQ(fonts[2].args[0], 120) << "legend font: 12 canvas units as ever";
+    EXPECT_EQ(fonts[2].args[1], 50);
 }
 
 TEST_F(ComputedMapPaint, TreesMembersAndSourceMarkScaleWithTheMap)
@@ -213,7 +218,7 @@ TEST_F(ComputedMapPaint, LargeMapTakesTheSameDrawingObjectsAndFewLargePaths)
 
     EXPECT_EQ(callsNamed(journal, "ExtCreatePen").size(), 11u);
     EXPECT_EQ(callsNamed(journal, "CreateSolidBrush").size(), 3u);
-    EXPECT_EQ(callsNamed(journal, "CreateFontA").size(), 2u);
+    EXPECT_EQ(callsNamed(journal, "CreateFontA").size(), 3u) << "titles, labels, legends";
     // One path per colour (links, circles, frames, spanning tree, three
     // trees, legend boxes), each cut into batches of at most 4096 figures.
     std::size_t figures = 0, largestPath = 0, allFigures = 0;
@@ -255,6 +260,60 @@ TEST_F(ComputedMapPaint, PictureShowsTheMapAndTheTreesInTheirColours)
     EXPECT_TRUE(colourNear(800, 100, 0xDCDCDC)) << "grey link 1-2 in panel 2, outside tree 1";
     EXPECT_TRUE(colourNear(800, 500, 0xDCDCDC)) << "the same link in panel 4";
     EXPECT_FALSE(colourNear(1175, 300, 0x00FF00)) << "nothing green far from tree 1";
+}
+
+}  // namespace
+
+namespace {
+
+using namespace displaytest;
+
+// A topology that could not be loaded: the four frames and, in each panel,
+// the failure's text broken at blanks into lines of at most 72 characters
+// (a longer word cut), 20 canvas units apart; no map at all.
+class LoadFailurePaint : public PaintedWindow {
+protected:
+    void TearDown() override
+    {
+        showInMainWindow({});
+        PaintedWindow::TearDown();
+    }
+};
+
+TEST_F(LoadFailurePaint, EveryPanelSaysWhatCouldNotBeReadAndNoMapIsDrawn)
+{
+    const std::string word72(72, 'x');
+    const std::string failure = "nodvarel: gone.gml: line 3, column 26: edge target 7 is not the id of any node " +
+                                word72 + "yz";
+    NetworkMap map;  // a map that must not be drawn
+    map.centres = {{100, 100}, {300, 100}};
+    map.links = {{0, 1, 5}};
+    WindowInput input;
+    input.map = &map;
+    input.loadFailure = &failure;
+    showInMainWindow(input);
+
+    const std::vector<JournalEntry> journal = paint(1200, 800);
+    EXPECT_TRUE(callsNamed(journal, "Arc").empty());
+    EXPECT_TRUE(callsNamed(journal, "LineTo").empty());
+    EXPECT_EQ(callsNamed(journal, "Rectangle").size(), 4u) << "the four frames";
+    const std::vector<TextAt> lines = {
+        {"nodvarel: gone.gml: line 3, column 26: edge target 7 is not the id of", 30, 30},
+        {"any node", 30, 50},
+        {word72, 30, 70},
+        {"yz", 30, 90},
+    };
+    const std::vector<TextAt> texts = textsOf(journal);
+    ASSERT_EQ(texts.size(), 4 * lines.size());
+    const int originX[4] = {0, 600, 0, 600};
+    const int originY[4] = {0, 0, 400, 400};
+    for (std::size_t p = 0; p < 4; ++p) {
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const TextAt expected{lines[i].text, lines[i].x + originX[p], lines[i].y + originY[p]};
+            EXPECT_EQ(texts[p * lines.size() + i], expected) << "panel " << p + 1 << ", line " << i + 1;
+        }
+    }
+    expectObjectsReleased(journal);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "app/result_records.h"
 #include "display/window_input.h"
 #include "display/main_window.h"
+#include "layout/bundled_map.h"
 #include "platform/offscreen.h"
 #include "tests/app/app_test_support.h"
 #include "tests/display/paint_journal.h"
@@ -87,6 +88,25 @@ TEST_F(FourPanelPaint, LabelsAndNodeNumbersStandWhereTheIntegerArithmeticPutsThe
     for (const TextAt& text : expected)
         EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << ::testing::PrintToString(text);
     EXPECT_EQ(texts.size(), 4u + 21 + 14 + 6) << "titles, labels, node numbers, legend words";
+}
+
+// The bundled network with link 1 - 8 at 2900 instead of 2800: the fixed
+// places, and its label reads 2900 where the table's 2800 stood.
+TEST_F(FourPanelPaint, TheBundledMapsLabelsAreItsOwnWeights)
+{
+    Topology topology;
+    topology.nodeCount = mapNodeCount;
+    topology.nodes.resize(mapNodeCount);
+    for (int i = 0; i < mapLinkCount; ++i)
+        topology.links.push_back({linkFrom[i] - 1, linkTo[i] - 1, i == 2 ? 2900.0 : std::stod(linkLabel[i])});
+    networkMap = layoutNetwork(topology);
+    showInMainWindow(resultRecordsInput());
+    const std::vector<TextAt> texts = textsOf(paint());
+    // Link 3 between (89, 86) and (364, 133): (226 + 27, 109 + 7).
+    for (const TextAt& text : {TextAt{"2900", 253, 116}, TextAt{"1100", 68, 163}, TextAt{"600 ", 81, 259}})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << ::testing::PrintToString(text);
+    EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [](const TextAt& t) { return t.text == "2800"; }), 0);
+    EXPECT_EQ(texts.size(), 4u + 21 + 14 + 6);
 }
 
 TEST_F(FourPanelPaint, MemberListIsDrawnSortedAndStaysSorted)

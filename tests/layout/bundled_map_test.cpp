@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <ostream>
 #include <string>
@@ -22,7 +23,7 @@ Topology bundledTopology()
     return topology;
 }
 
-TEST(BundledMap, TheBundledNetworkIsDrawnOnTheFixedMapWhateverItsWeights)
+TEST(BundledMap, TheBundledNetworkIsDrawnOnTheFixedMapWithItsOwnWeights)
 {
     const NetworkMap map = layoutNetwork(bundledTopology());
     ASSERT_TRUE(map.bundled);
@@ -36,8 +37,63 @@ TEST(BundledMap, TheBundledNetworkIsDrawnOnTheFixedMapWhateverItsWeights)
     ASSERT_EQ(map.links.size(), 21u);
     EXPECT_EQ(map.links[3].from, 1);
     EXPECT_EQ(map.links[3].to, 2);
-    EXPECT_EQ(map.links[3].weight, 600.0);
-    EXPECT_EQ(map.linkLabelText[3], "600 ");
+    EXPECT_EQ(map.links[3].weight, 400.0);
+    EXPECT_EQ(map.linkLabelText[3], "400 ");
+}
+
+// The bundled network with the weights of examples/network.txt: the table's labels.
+Topology exampleTopology()
+{
+    Topology topology = bundledTopology();
+    for (int i = 0; i < mapLinkCount; ++i)
+        topology.links[i].weight = std::stod(linkLabel[i]);
+    return topology;
+}
+
+TEST(BundledMap, ItsLabelsAreTheFilesWeightsAsTheReportsPrintThem)
+{
+    struct Case {
+        const char* title;
+        int link;  // table row - 1
+        double weight;
+        const char* label;
+    };
+    // Before, every label was the table's, whatever the weights.
+    const Case cases[] = {
+        {"link 1 - 8 from 2800 to 2900", 2, 2900, "2900"},
+        {"link 1 - 2 from 1100 to 1100.5", 0, 1100.5, "1100.5"},
+        {"link 2 - 3 from 600 to 7", 3, 7, "7   "},
+        {"link 12 - 13 from 300 to 0.5", 19, 0.5, "0.5 "},
+        {"link 9 - 10 from 900 to 123456.75", 14, 123456.75, "123457"},
+        {"link 13 - 14 from 300 to 300", 20, 300, "300 "},
+    };
+    const NetworkMap& fixed = bundledNetworkMap();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        Topology topology = exampleTopology();
+        topology.links[c.link].weight = c.weight;
+        // Given in another order, each link still finds its row.
+        std::swap(topology.links.front(), topology.links.back());
+        std::swap(topology.links[5].from, topology.links[5].to);
+        const NetworkMap map = layoutNetwork(topology);
+        ASSERT_TRUE(map.bundled);
+        for (int i = 0; i < mapLinkCount; ++i) {
+            SCOPED_TRACE("row " + std::to_string(i + 1));
+            EXPECT_EQ(map.linkLabelText[i], i == c.link ? c.label : fixed.linkLabelText[i]);
+            EXPECT_EQ(map.links[i].weight, i == c.link ? c.weight : fixed.links[i].weight);
+            EXPECT_EQ(map.linkLabelAt[i].x, fixed.linkLabelAt[i].x);
+            EXPECT_EQ(map.linkLabelAt[i].y, fixed.linkLabelAt[i].y);
+        }
+        EXPECT_TRUE(std::equal(map.centres.begin(), map.centres.end(), fixed.centres.begin(), fixed.centres.end(),
+                               [](MapPoint a, MapPoint b) { return a.x == b.x && a.y == b.y; }));
+    }
+}
+
+TEST(BundledMap, TheExampleWeightsGiveTheTablesLabels)
+{
+    const NetworkMap map = layoutNetwork(exampleTopology());
+    for (int i = 0; i < mapLinkCount; ++i)
+        EXPECT_EQ(map.linkLabelText[i], std::string(linkLabel[i], linkLabelLength)) << "row " << i + 1;
 }
 
 TEST(BundledMap, ItsLabelsAndNumbersStandWhereTheDisplayDrawsThem)

@@ -84,6 +84,14 @@ TEST(EngineAgainstReference, RandomNetworksOfEveryShape)
              s.unrankableCells = 4;
          })},
         {"too few nodes for some groups", 1, 11, shape([](auto&) {}), true},
+        {"fractional weights below 1.5", 6, 40, shape([](auto& s) {
+             s.fractionalWeights = true;
+             s.heaviest = 1.5;
+         })},
+        {"long fractional links: distances of millions", 6, 40, shape([](auto& s) {
+             s.fractionalWeights = true;
+             s.heaviest = 900000;
+         })},
     };
     Tally tally;
     for (const Shape& s : shapes) {

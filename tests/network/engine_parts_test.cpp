@@ -121,8 +121,7 @@ TEST(EngineSourceChoice, MostMembersReachedThenLeastEccentricThenFirstDrawn)
     }
 }
 
-// The reference stops counting at 99999 whole units, so members farther
-// away drop out of the eccentricity; the engine counts every distance.
+// Every distance counts, however long.
 TEST(EngineSourceChoice, LongLinksCountInTheEccentricity)
 {
     // Six members on a path with links of 60000 km: the middle two are 180000 from the far end.
@@ -138,6 +137,81 @@ TEST(EngineSourceChoice, LongLinksCountInTheEccentricity)
     const SpanningForest longChain = forestOf(11, chain);
     const std::vector<int> ends{0, 10, 4, 5, 6, 1};
     EXPECT_EQ(chooseSource(longChain, connectGroup(longChain, ends), ends), 5);
+}
+
+// Exact sums of fractional links; summed in whole units after every step,
+// the first drawn member won each of these.
+TEST(EngineSourceChoice, FractionalLinksCountInFull)
+{
+    struct Case {
+        const char* title;
+        int nodeCount;
+        std::vector<TopologyLink> links;
+        std::vector<int> group;
+        int source;
+    };
+    std::vector<TopologyLink> row;
+    for (int v = 0; v < 6; ++v)
+        row.push_back({v, v + 1, 0.9});
+    const Case cases[] = {
+        {"seven in a row, links of 0.9: the middle one", 7, row, {0, 6, 1, 5, 2, 4, 3}, 3},
+        {"the middle one of five members", 7, row, {6, 0, 5, 1, 3}, 3},
+        // 2 -1.9- 1 -1.9- 0 -1.1- 3: node 1 is 3 from node 3 and node 0 3.8
+        // from node 2; in whole units each was 2 from its farthest.
+        {"1.9 + 1.9 counts 3.8", 4, {{2, 1, 1.9}, {1, 0, 1.9}, {0, 3, 1.1}}, {0, 1, 2, 3}, 1},
+        // 0 -(1 + d)- 1 -1- 2 -1- 3: nodes 1 (2) and 2 (2 + d) tie for small d.
+        {"within a relative 1e-9: the first drawn", 4, {{0, 1, 1 + 1e-12}, {1, 2, 1}, {2, 3, 1}}, {2, 1, 0, 3}, 2},
+        {"beyond it: the nearer", 4, {{0, 1, 1 + 1e-6}, {1, 2, 1}, {2, 3, 1}}, {2, 1, 0, 3}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        const SpanningForest forest = forestOf(c.nodeCount, c.links);
+        EXPECT_EQ(chooseSource(forest, connectGroup(forest, c.group), c.group), c.source);
+    }
+}
+
+// Random trees with fractional weights against a brute force: exact
+// distances between all nodes, then the rule itself.
+TEST(EngineSourceChoice, AgreesWithABruteForceOnFractionalTrees)
+{
+    std::mt19937 random(17);
+    for (int trial = 0; trial < 300; ++trial) {
+        const int n = 2 + static_cast<int>(random() % 30);
+        std::vector<TopologyLink> links;
+        for (int v = 1; v < n; ++v)
+            links.push_back({static_cast<int>(random() % v), v, 0.5 + static_cast<int>(random() % 300) / 100.0});
+        std::vector<int> group;
+        const int size = 1 + static_cast<int>(random() % std::min(n, 11));
+        while (static_cast<int>(group.size()) < size) {
+            const int node = static_cast<int>(random() % n);
+            if (std::find(group.begin(), group.end(), node) == group.end())
+                group.push_back(node);
+        }
+        // Distances over the tree from every node (Floyd-Warshall on n <= 31).
+        std::vector<std::vector<double>> distance(n, std::vector<double>(n, 1e300));
+        for (int v = 0; v < n; ++v)
+            distance[v][v] = 0;
+        for (const TopologyLink& link : links)
+            distance[link.from][link.to] = distance[link.to][link.from] = link.weight;
+        for (int via = 0; via < n; ++via)
+            for (int a = 0; a < n; ++a)
+                for (int b = 0; b < n; ++b)
+                    distance[a][b] = std::min(distance[a][b], distance[a][via] + distance[via][b]);
+        int expected = -1;
+        double best = 0;
+        for (int g : group) {
+            double eccentricity = 0;
+            for (int h : group)
+                eccentricity = std::max(eccentricity, distance[g][h]);
+            if (expected < 0 || best - eccentricity > 1e-9 * best) {
+                expected = g;
+                best = eccentricity;
+            }
+        }
+        const SpanningForest forest = forestOf(n, links);
+        ASSERT_EQ(chooseSource(forest, connectGroup(forest, group), group), expected)
+            << "trial " << trial << ", " << n << " nodes, group " << testing::PrintToString(group);
+    }
 }
 
 TEST(EngineMulticastRun, SlotsFollowTheWorkListAndTheReportItsOrder)

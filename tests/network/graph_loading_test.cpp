@@ -73,17 +73,6 @@ TEST(GraphLoading, ReadsSignsFractionsAndExponents)
     EXPECT_EQ(graph.workWeights[1][1], 0.03);
 }
 
-TEST(GraphLoading, CountWithFractionMovesTheFractionIntoTheFirstCell)
-{
-    ScratchDirectory dir;
-    Graph graph(dir.write("network.txt", "2.0 1 2 3"));
-    EXPECT_EQ(graph.nodeCount, 2);
-    EXPECT_EQ(graph.workWeights[0][0], 0.0);
-    EXPECT_EQ(graph.workWeights[0][1], 1.0);
-    EXPECT_EQ(graph.workWeights[1][0], 2.0);
-    EXPECT_EQ(graph.workWeights[1][1], 3.0);
-}
-
 TEST(GraphLoading, IgnoresEverythingAfterTheLastWeight)
 {
     for (const char* tail : {" 12abc", " 5 6 7", " word", "x"}) {
@@ -119,7 +108,9 @@ TEST(GraphLoading, MalformedFilesFailWithTheReadMessage)
         "2 0 inf 1 0",
         "2 0 nan 1 0",
         "2 0 0x1 1 0",
-        "1e999 0",         // the count is 1; "e999" is no weight
+        "1e999 0",         // a count must be a whole number
+        "2.0 1 2 3",       // once read as 2 nodes with ".0" the first weight
+        "2.5 0 1 1 0",
         "10000 0 1 2 3",   // a huge matrix claimed by a short file
     };
     for (const char* text : files) {

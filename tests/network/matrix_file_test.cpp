@@ -72,31 +72,34 @@ TEST(MatrixFile, WarnsOncePerKindAndSaysWhere)
     };
     const Case cases[] = {
         {"weights of 999999 and more, negative ones", "3\n0 999999 -4\n999999 0 3\n-4 3 0\n",
-         {"4 cells taken as no link (negative, or 999999 and more), the first at row 1, column 2 (999999)"}, 1},
+         {"4 cells taken as no link (negative, or 999999 and more), the first at row 1, column 2 (999999) on line 2, "
+          "column 3"}, 1},
         {"an upper cell whose lower twin is 0", "3\n0 1 4\n0 0 2\n0 0 0\n",
          {"the matrix is not symmetric: 3 cells of the lower triangle differ from their mirror, the first at row 2, "
-          "column 1 (0 against 1 above); the upper triangle was read"},
+          "column 1 (0 against 1 above) on line 3, column 1; the upper triangle was read"},
          3},
         {"a link in the lower triangle alone", "3\n0 0 0\n6 0 0\n0 0 0\n",
          {"the matrix is not symmetric: 1 cell of the lower triangle differ from their mirror, the first at row 2, "
-          "column 1 (6 against no link above); the upper triangle was read"},
+          "column 1 (6 against no link above) on line 3, column 1; the upper triangle was read"},
          0},
         {"different weights in the two triangles", "2\n0 3\n3.5 0\n",
          {"the matrix is not symmetric: 1 cell of the lower triangle differ from their mirror, the first at row 2, "
-          "column 1 (3.5 against 3 above); the upper triangle was read"},
+          "column 1 (3.5 against 3 above) on line 3, column 1; the upper triangle was read"},
          1},
         {"self loops", "3\n0.7 1 0\n1 0 2\n0 2 9\n",
-         {"2 cells of the diagonal nonzero, taken as no link, the first at row 1, column 1 (0.7)"}, 2},
+         {"2 cells of the diagonal nonzero, taken as no link, the first at row 1, column 1 (0.7) on line 2, column 1"},
+         2},
         {"a byte-order mark", "\xEF\xBB\xBF" "2 0 1 1 0",
          {"a UTF-8 byte-order mark at the start of the file was skipped"}, 1},
-        {"no warning for cells below 0.5 in both triangles, nor for 0.5 itself", "3\n0 0.25 0.5\n0.25 0 0\n0.5 0 0\n",
-         {}, 1},
+        {"cells above 0 and below 0.5 in both triangles, none for 0.5 itself", "3\n0 0.25 0.5\n0.25 0 0\n0.5 0 0\n",
+         {"2 cells above 0 and below 0.5 taken as no link, the first at row 1, column 2 (0.25) on line 2, column 3"}, 1},
+        {"zero and negative zero are no link without a word", "2\n0 -0\n0.0 0\n", {}, 0},
         {"every kind at once, in a fixed order", "\xEF\xBB\xBF" "2\n1 -1\n5 0\n",
          {"a UTF-8 byte-order mark at the start of the file was skipped",
-          "1 cell taken as no link (negative, or 999999 and more), the first at row 1, column 2 (-1)",
+          "1 cell taken as no link (negative, or 999999 and more), the first at row 1, column 2 (-1) on line 2, column 3",
           "the matrix is not symmetric: 1 cell of the lower triangle differ from their mirror, the first at row 2, "
-          "column 1 (5 against no link above); the upper triangle was read",
-          "1 cell of the diagonal nonzero, taken as no link, the first at row 1, column 1 (1)"},
+          "column 1 (5 against no link above) on line 3, column 1; the upper triangle was read",
+          "1 cell of the diagonal nonzero, taken as no link, the first at row 1, column 1 (1) on line 2, column 1"},
          0},
     };
     for (const Case& c : cases) {
@@ -106,6 +109,69 @@ TEST(MatrixFile, WarnsOncePerKindAndSaysWhere)
         EXPECT_EQ(topology.warnings, c.warnings);
         EXPECT_EQ(static_cast<int>(topology.links.size()), c.links);
     }
+}
+
+// Readings that used to be silent, each with what the reader did then.
+TEST(MatrixFile, ReadingsThatUsedToBeSilentNowWarnOrFail)
+{
+    struct Case {
+        const char* title;
+        std::string text;
+        const char* before;
+        std::string now;  // the one warning, or the failure after "<text>: <file>: "
+        bool fails;
+    };
+    const Case cases[] = {
+        {"a weight of 0.3", "2\n0 0.3\n0.3 0\n", "no link, without a word",
+         "2 cells above 0 and below 0.5 taken as no link, the first at row 1, column 2 (0.3) on line 2, column 3", false},
+        {"a weight of 1e-308", "2\n0 1e-308\n1e-308 0\n", "no link, without a word",
+         "2 cells above 0 and below 0.5 taken as no link, the first at row 1, column 2 (1e-308) on line 2, column 3",
+         false},
+        {"a node count of 3.0", "3.0\n0 1 1\n1 0 1\n1 1 0\n", "3 nodes, '.0' the first cell, every cell shifted",
+         "line 1, column 1: expected the node count, a whole number from 1 to 2147483647, but found '3.0'", true},
+        {"a node count of 2.5", "2.5 0 1 1 0", "2 nodes, '.5' the first cell",
+         "line 1, column 1: expected the node count, a whole number from 1 to 2147483647, but found '2.5'", true},
+        {"a node count with an exponent", "  2e0 0 1 1 0", "2 nodes, 'e0' refused as the first cell",
+         "line 1, column 3: expected the node count, a whole number from 1 to 2147483647, but found '2e0'", true},
+        {"another row after the matrix", "2\n0 1\n1 0\n1 1\n", "ignored without a word",
+         "text after the last of the 4 weights ignored, from line 4, column 1 ('1')", false},
+        {"a word after the matrix", "2\n0 1\n1 0\n\n  end of matrix\n", "ignored without a word",
+         "text after the last of the 4 weights ignored, from line 5, column 3 ('end')", false},
+        {"letters stuck to the last weight", "2\n0 1\n1 0x", "ignored without a word",
+         "text after the last of the 4 weights ignored, from line 3, column 4 ('x')", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.title) + "; before: " + c.before);
+        ScratchDirectory dir;
+        const std::string fileName = dir.write("network.txt", c.text);
+        if (c.fails) {
+            EXPECT_EQ(readFailure(fileName), "Graph can not be read to matrix from file: " + fileName + ": " + c.now);
+            EXPECT_EQ(loadFailure(fileName), "Graph can not be read to matrix from file");
+        } else {
+            EXPECT_EQ(readMatrixFile(fileName).warnings, std::vector<std::string>{c.now});
+            EXPECT_EQ(loadFailure(fileName), "");
+        }
+    }
+}
+
+// CR, LF and CR LF each end one line, also where a block of the file ends
+// between the CR and the LF.
+TEST(MatrixFile, EveryKindOfLineEndCountsOneLine)
+{
+    const std::string failure = "line 4, column 3: expected the weight of row 3, column 2 but found 'x'";
+    for (const std::string end : {"\n", "\r", "\r\n", "\n\r"}) {
+        SCOPED_TRACE(testing::PrintToString(end));
+        const bool twoLines = end == "\n\r";
+        ScratchDirectory dir;
+        const std::string fileName = dir.write("network.txt", "3" + end + "0 1 1" + end + "1 0 1" + end + "1 x 0" + end);
+        EXPECT_EQ(readFailure(fileName), "Graph can not be read to matrix from file: " + fileName + ": " +
+                                             (twoLines ? "line 7" + failure.substr(6) : failure));
+    }
+    // A CR LF across the reader's 64 KiB block: 65 535 bytes of blanks, then CR, LF.
+    ScratchDirectory dir;
+    const std::string fileName = dir.write("network.txt", "1" + std::string(65534, ' ') + "\r\nx");
+    EXPECT_EQ(readFailure(fileName), "Graph can not be read to matrix from file: " + fileName +
+                                         ": line 2, column 1: expected the weight of row 1, column 1 but found 'x'");
 }
 
 // Failures keep the program's message texts and add the file, where and what.

@@ -53,6 +53,6 @@ struct RandomNetworkShape {
     int diagonalCells = 0;        // nonzero diagonal cells
     int halfWeightLinks = 0;      // links of exactly 0.5
     int unrankableCells = 0;      // cells of 999999 and more, or negative, in both triangles
-    double heaviest = 0.0;        // largest weight; 0: as large as keeps every tree distance below 99999
+    double heaviest = 0.0;        // largest weight; 0: up to 3000, every tree distance below 99999
 };
 std::string randomMatrixText(std::mt19937& random, const RandomNetworkShape& shape);

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "network/graph.h"
+#include "network/path_search.h"
+#include "network/report_format.h"
 #include "network_test_support.h"
 
 namespace {
@@ -89,18 +91,66 @@ TEST_F(MulticastTree, SixMemberPathKeepsEveryEdgeAndPicksTheFirstDrawnMiddleMemb
     EXPECT_EQ(report(1), expected);
 }
 
-TEST_F(MulticastTree, WholeUnitDistancesChooseTheSource)
+TEST_F(MulticastTree, ExactDistancesChooseTheSource)
 {
     // The path 6 -1.5- 4 -2.7- 2 -1- 1 -1- 3 -3- 5 (numbers from 1), all six nodes members.
-    // In whole units node 1 is 4 from both ends and node 2 is 5 from node 5;
-    // with exact sums node 2 (5 against 5.2) would win.
+    // Node 1 is 5.2 from node 6 and node 2 is 5 from node 5, so node 2 wins
+    // (summed in whole units after every step, node 1 would be 4 from both
+    // ends and node 2 5 from node 5).
     Graph& g = load(6, {{0, 1, 1}, {0, 2, 1}, {1, 3, 2.7}, {2, 4, 3}, {3, 5, 1.5}});
     std::srand(seedWhere([] { return drawGroupSize() == 6; }));
     RunRecord run;
     run.on(g);
-    EXPECT_EQ(run.result.source, 0);
-    EXPECT_NE(report(1).find("\nSourceNode: 1\n"), std::string::npos);
+    EXPECT_EQ(run.result.source, 1);
+    EXPECT_NE(report(1).find("\nSourceNode: 2\n"), std::string::npos);
     EXPECT_NE(report(1).find("4 - 6 : 1.5\n"), std::string::npos);
+}
+
+// Sources chosen by exact distances where links are fractional: each case
+// a network, a group size the draws must give, and the source expected of
+// the drawn group (-1: the first drawn of the two nodes named in tie).
+TEST_F(MulticastTree, FractionalLinksCountInFull)
+{
+    struct Case {
+        const char* title;
+        int n;
+        std::vector<Link> links;
+        int size;
+        int source;
+        std::pair<int, int> tie;
+        double maxDelay;  // from the source to the farthest member
+    };
+    // Summed in whole units after every step, the row of 0.9 links had every
+    // distance 0 (the first drawn won) and 1.9 + 1.9 counted 2 (nodes 0 and 1
+    // tied). In the second network, 2 -1.9- 1 -1.9- 0 -1.1- 3 -0.5- 4 -0.5- 5,
+    // node 0 is 3.8 from node 2, node 1 4 from node 5, node 3 4.9 from node 2.
+    const Case cases[] = {
+        {"seven nodes in a row, links of 0.9: the middle one, 2.7 from both ends", 7, pathOf(7, 0.9), 7, 3, {}, 2.7},
+        {"1.9 + 1.9 counts 3.8", 6, {{2, 1, 1.9}, {1, 0, 1.9}, {0, 3, 1.1}, {3, 4, 0.5}, {4, 5, 0.5}}, 6, 0, {}, 3.8},
+        {"eccentricities 3 and 3 + 1e-12 tie", 6, {{0, 1, 1 + 1e-12}, {1, 2, 1}, {2, 3, 1}, {3, 4, 1}, {4, 5, 1}}, 6, -1,
+         {2, 3}, 3},
+        {"eccentricities 3 and 3 + 1e-6 differ", 6, {{0, 1, 1 + 1e-6}, {1, 2, 1}, {2, 3, 1}, {3, 4, 1}, {4, 5, 1}}, 6, 2,
+         {}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        multicastRunCount = 0;
+        Graph& g = load(c.n, c.links);
+        std::srand(seedWhere([&] { return drawGroupSize() == c.size; }));
+        RunRecord run;
+        run.on(g);
+        const std::vector<int> members(run.result.members, run.result.members + run.result.memberCount);
+        int expected = c.source;
+        if (expected < 0)
+            expected = *std::find_if(members.begin(), members.end(),
+                                     [&](int m) { return m == c.tie.first || m == c.tie.second; });
+        EXPECT_EQ(run.result.source, expected);
+        checkMulticastRun(g, run.result, run.from, run.to, report(1));
+        double farthest = 0;
+        for (int m : members)
+            farthest = std::max(farthest, CostSearch(run.result.source, m, c.n, g.treeWeights).targetDistance());
+        EXPECT_NEAR(farthest, c.maxDelay, 1e-9);
+    }
 }
 
 TEST_F(MulticastTree, ForestKeepsWhatEachTreesMembersNeedAndPassesOverUnfilledEntries)
@@ -239,11 +289,14 @@ TEST_F(MulticastTree, GroupsAreDistinctNodesInRange)
     EXPECT_TRUE(g.pickGroup(7).empty());
 }
 
-// Random connected networks with whole-number weights, ties included.
+// Random connected networks with whole-number weights, ties included, and
+// with fractional weights of 0.5 to 1.49, which only exact sums tell apart.
 TEST_F(MulticastTree, RandomNetworksGiveMinimalTreesAndLeastEccentricSources)
 {
-    for (unsigned seed = 1; seed <= 12; ++seed) {
-        SCOPED_TRACE(seed);
+    for (unsigned trial = 1; trial <= 24; ++trial) {
+        const unsigned seed = (trial - 1) % 12 + 1;
+        const bool fractional = trial > 12;
+        SCOPED_TRACE(std::to_string(seed) + (fractional ? ", fractional weights" : ", whole weights"));
         std::mt19937 random(seed);
         const int n = 12 + static_cast<int>(random() % 11);
         std::vector<Link> links;
@@ -252,7 +305,8 @@ TEST_F(MulticastTree, RandomNetworksGiveMinimalTreesAndLeastEccentricSources)
             if (a == b || linked[a][b])
                 return;
             linked[a][b] = linked[b][a] = true;
-            links.push_back({a, b, 1.0 + static_cast<int>(random() % 20)});
+            links.push_back({a, b, fractional ? 0.5 + static_cast<int>(random() % 100) / 100.0
+                                              : 1.0 + static_cast<int>(random() % 20)});
         };
         for (int i = 1; i < n; ++i)
             add(i, static_cast<int>(random() % i));
@@ -285,7 +339,7 @@ TEST_F(MulticastTree, RandomNetworksGiveMinimalTreesAndLeastEccentricSources)
                     reach[v] = std::min(reach[v], weight[next * n + v]);
         }
         const std::string kruskal = readFile(here.file("network_kruskal.txt"));
-        EXPECT_NE(kruskal.find("Total Cost : " + std::to_string(static_cast<int>(primTotal)) + "\n"),
+        EXPECT_NE(kruskal.find("Total Cost : " + formatReportNumber(primTotal) + "\n"),
                   std::string::npos);
         EXPECT_EQ(std::count(kruskal.begin(), kruskal.end(), '\n'), n);
         for (int r = 0; r < n - 1; ++r)

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "network/report_format.h"
+
 std::string loadFailure(const std::string& fileName)
 {
     try {
@@ -16,10 +18,10 @@ std::string loadFailure(const std::string& fileName)
 
 namespace {
 
-// Whole-unit distances from start over the given undirected edges (-1 unreached).
-std::vector<long long> treeDistances(int n, const std::vector<Link>& edges, int start)
+// Exact distances from start over the given undirected edges (-1 unreached).
+std::vector<double> treeDistances(int n, const std::vector<Link>& edges, int start)
 {
-    std::vector<long long> distance(n, -1);
+    std::vector<double> distance(n, -1);
     distance[start] = 0;
     std::vector<int> pending{start};
     while (!pending.empty()) {
@@ -28,7 +30,7 @@ std::vector<long long> treeDistances(int n, const std::vector<Link>& edges, int 
         for (const auto& [a, b, w] : edges) {
             const int other = a == node ? b : b == node ? a : -1;
             if (other >= 0 && distance[other] < 0) {
-                distance[other] = distance[node] + static_cast<long long>(w);
+                distance[other] = distance[node] + w;
                 pending.push_back(other);
             }
         }
@@ -77,8 +79,8 @@ void checkMulticastRun(const Graph& graph, const GroupResult& result, const std:
     // Smallest connecting subforest: members that share a tree are connected
     // by the kept edges, and every kept edge has members on both of its sides.
     for (int g : members) {
-        const std::vector<long long> inTree = treeDistances(n, tree, g);
-        const std::vector<long long> inKept = treeDistances(n, kept, g);
+        const std::vector<double> inTree = treeDistances(n, tree, g);
+        const std::vector<double> inKept = treeDistances(n, kept, g);
         for (int m : members) {
             if (inTree[m] >= 0) {
                 EXPECT_GE(inKept[m], 0) << "member " << m << " cut off from " << g;
@@ -89,7 +91,7 @@ void checkMulticastRun(const Graph& graph, const GroupResult& result, const std:
         for (std::size_t e = 0; e < kept.size(); ++e) {
             std::vector<Link> without = kept;
             without.erase(without.begin() + static_cast<std::ptrdiff_t>(e));
-            const std::vector<long long> side = treeDistances(n, without, kept[e].from);
+            const std::vector<double> side = treeDistances(n, without, kept[e].from);
             bool near = false;
             bool far = false;
             for (int m : members)
@@ -100,19 +102,20 @@ void checkMulticastRun(const Graph& graph, const GroupResult& result, const std:
     }
 
     // Most fellow members reached, then least eccentricity over those; the
-    // first drawn wins ties.
-    long long best = -1;
+    // first drawn wins ties, eccentricities within a relative 1e-9 tying.
+    double best = -1;
     int bestReached = -1;
     int expectedSource = -1;
     for (int g : members) {
-        const std::vector<long long> distance = treeDistances(n, kept, g);
-        long long eccentricity = 0;
+        const std::vector<double> distance = treeDistances(n, kept, g);
+        double eccentricity = 0;
         int reached = 0;
         for (int h : members) {
             reached += h != g && distance[h] >= 0;
             eccentricity = std::max(eccentricity, distance[h]);
         }
-        if (reached > bestReached || (reached == bestReached && eccentricity < best)) {
+        const bool nearer = best - eccentricity > 1e-9 * std::max(best, eccentricity);
+        if (reached > bestReached || (reached == bestReached && nearer)) {
             best = eccentricity;
             bestReached = reached;
             expectedSource = g;
@@ -127,7 +130,7 @@ void checkMulticastRun(const Graph& graph, const GroupResult& result, const std:
     for (int r = 0; r < n - 1; ++r) {
         if (slotFrom[r] != -1)
             expected += std::to_string(slotFrom[r] + 1) + " - " + std::to_string(slotTo[r] + 1) + " : " +
-                        std::to_string(static_cast<long long>(graph.treeWeights[slotFrom[r]][slotTo[r]])) + "\n";
+                        formatReportNumber(graph.treeWeights[slotFrom[r]][slotTo[r]]) + "\n";
     }
     EXPECT_EQ(report, expected);
 }

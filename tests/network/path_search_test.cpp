@@ -24,7 +24,7 @@ struct Case {
     int source;
     int target;
     int hopResult;   // findTarget
-    int costResult;  // targetDistance
+    double costResult;  // targetDistance
 };
 
 TEST(PathSearch, AnswersOfBothSearches)
@@ -33,11 +33,15 @@ TEST(PathSearch, AnswersOfBothSearches)
     const Case cases[] = {
         {"source is the target", 3, {}, 1, 1, 1, 0},
         {"no link at all", 3, {}, 0, 2, -1, -1},
-        {"a link of 100000 reaches the target, but too far for a cost", 2, {{0, 1, 100000}}, 0, 1, 1, -1},
-        {"a cost of 99998 still counts", 2, {{0, 1, 99998.9}}, 0, 1, 1, 99998},
-        {"each step keeps whole units: 2.7 then 3.6 gives 5", 3, {{0, 1, 2.7}, {1, 2, 3.6}}, 0, 2, 2, 5},
-        {"the cheaper of two paths", 4, {{0, 1, 1}, {1, 3, 1}, {0, 2, 1}, {2, 3, 0.5}, {0, 3, 9}}, 0, 3, 3, 1},
-        {"a negative cell is a link", 2, {{0, 1, -2.5}}, 0, 1, 1, -2},
+        {"a link of 100000 counts in full", 2, {{0, 1, 100000}}, 0, 1, 1, 100000},
+        {"a fraction of a link counts", 2, {{0, 1, 99998.9}}, 0, 1, 1, 99998.9},
+        {"each step adds the whole weight: 1.9 then 1.9 gives 3.8", 3, {{0, 1, 1.9}, {1, 2, 1.9}}, 0, 2, 2, 1.9 + 1.9},
+        {"2.7 then 3.6 gives 6.3", 3, {{0, 1, 2.7}, {1, 2, 3.6}}, 0, 2, 2, 2.7 + 3.6},
+        {"six links of 0.9 give 5.4", 7, {{0, 1, 0.9}, {1, 2, 0.9}, {2, 3, 0.9}, {3, 4, 0.9}, {4, 5, 0.9}, {5, 6, 0.9}},
+         0, 6, 6, 0.9 + 0.9 + 0.9 + 0.9 + 0.9 + 0.9},
+        {"distances beyond 32 bits", 3, {{0, 1, 3e9}, {1, 2, 3e9}}, 0, 2, 2, 6e9},
+        {"the cheaper of two paths", 4, {{0, 1, 1}, {1, 3, 1}, {0, 2, 1}, {2, 3, 0.5}, {0, 3, 9}}, 0, 3, 3, 1.5},
+        {"a negative cell is a link", 2, {{0, 1, -2.5}}, 0, 1, 1, -2.5},
         {"only the row of the settled node is read", 2, {{1, 0, 4}}, 0, 1, -1, -1},
         {"a NaN cell is no link", 2, {{0, 1, nan}}, 0, 1, -1, -1},
     };
@@ -64,7 +68,7 @@ TEST(PathSearch, SearchesKeepTheirOwnCopyOfTheMatrix)
     EXPECT_EQ(cost.targetDistance(), 3);
 }
 
-TEST(CostSearch, StoresOnlyStrictImprovementsInWholeUnits)
+TEST(CostSearch, StoresOnlyStrictImprovementsAtTheirExactCost)
 {
     // Node 1 gets 5 from the source; the path over node 2 offers exactly 5.0,
     // which changes nothing; the parent stays the source.
@@ -74,12 +78,12 @@ TEST(CostSearch, StoresOnlyStrictImprovementsInWholeUnits)
     EXPECT_EQ(tie.labels[1].parent, 0);
     EXPECT_EQ(tie.labels[1].distance, 5);
 
-    // 2 + 2.9 = 4.9 beats 5 and is stored as 4.
+    // 2 + 2.9 = 4.9 beats 5 and is stored as it is.
     const WeightMatrix better = matrixOf(4, {{0, 1, 5}, {0, 2, 2}, {2, 1, 2.9}, {1, 3, 1}});
     CostSearch improved(0, 3, 4, better);
-    EXPECT_EQ(improved.targetDistance(), 5);
+    EXPECT_EQ(improved.targetDistance(), 2 + 2.9 + 1);
     EXPECT_EQ(improved.labels[1].parent, 2);
-    EXPECT_EQ(improved.labels[1].distance, 4);
+    EXPECT_EQ(improved.labels[1].distance, 2 + 2.9);
 }
 
 TEST(CostSearch, SettledNodesAreNeverUpdatedAgain)
@@ -92,11 +96,12 @@ TEST(CostSearch, SettledNodesAreNeverUpdatedAgain)
     EXPECT_EQ(search.labels[1].parent, 0);
 }
 
-TEST(CostSearch, HugeNegativeCellsKeepTheDistanceInRange)
+TEST(CostSearch, HugeCellsKeepTheirValue)
 {
-    const WeightMatrix matrix = matrixOf(2, {{0, 1, -1e300}});
-    CostSearch search(0, 1, 2, matrix);
-    EXPECT_EQ(search.targetDistance(), std::numeric_limits<int>::min());
+    const WeightMatrix negative = matrixOf(2, {{0, 1, -1e300}});
+    EXPECT_EQ(CostSearch(0, 1, 2, negative).targetDistance(), -1e300);
+    const WeightMatrix positive = matrixOf(3, {{0, 1, 1e300}, {1, 2, 1e300}});
+    EXPECT_EQ(CostSearch(0, 2, 3, positive).targetDistance(), 2e300);
 }
 
 TEST(PathSearch, EqualDistancesSettleTheLowerIndexFirst)

@@ -5,6 +5,12 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <sys/stat.h>
+#endif
 
 #include "model_comparison.h"
 #include "network/graph.h"
@@ -181,5 +187,38 @@ TEST(UnusualInput, FailedRunRemovesTheReportOfAnEarlierStart)
             EXPECT_FALSE(std::filesystem::exists(dir / ("network_broadcast" + std::to_string(i) + ".txt"))) << i;
     }
 }
+
+#ifndef _WIN32
+long peakResidentKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Before: a 15-byte matrix from a pipe claiming 400 000 000 nodes took 3.1 GB
+// and 5.6 s before it was found too short, its node tables sized to the
+// claim. Now the tables grow with the cells read.
+TEST(UnusualInput, AMatrixFromAPipeCostsWhatItSendsNotWhatItClaims)
+{
+    ScratchDirectory dir;
+    const std::string pipe = dir.file("network.txt");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::thread writer([&] { dir.write("network.txt", "400000000\n0 1 2\n"); });
+    const long before = peakResidentKilobytes();
+    std::string failure;
+    try {
+        readMatrixFile(pipe);
+    } catch (const std::runtime_error& error) {
+        failure = error.what();
+    }
+    writer.join();
+    EXPECT_EQ(failure, "Graph can not be read to matrix from file: " + pipe +
+                           ": line 3, column 1: expected the weight of row 1, column 4 but found the end of the file: "
+                           "too short for its node count 400000000, which calls for 160000000000000000 weights, and "
+                           "the file holds 3");
+    EXPECT_LT(peakResidentKilobytes() - before, 64 * 1024);
+}
+#endif
 
 }  // namespace

@@ -1,8 +1,9 @@
 // A real window on the X server the tests run under (no window manager, so
 // the client area is the whole 900 by 600): its properties, one paint at
 // start, exactly one repaint per size change, and the window manager's
-// close request ending the loop with the posted code. A second X connection
-// plays the window manager's part.
+// close request ending the loop with the posted code, and the window's
+// destruction by another client doing the same. A second X connection plays
+// the window manager's and the other client's part.
 
 // GoogleTest before the X headers, whose macros (None, Bool) clash with it.
 #include <gtest/gtest.h>
@@ -91,6 +92,7 @@ protected:
     }
 
     void TearDown() override {
+        UnregisterClassA("screenTest", nullptr);
         if (manager != nullptr) XCloseDisplay(manager);
     }
 
@@ -164,6 +166,49 @@ TEST_F(ScreenWindow, PaintsOnceResizesWithOneRepaintAndClosesOnRequest) {
     EXPECT_EQ(message.wParam, 5u);
     EXPECT_EQ(seen, std::vector<UINT>{WM_CLOSE});
     EXPECT_EQ(platform::windowOf(window), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Another client destroys the X window (as xdotool windowclose does): the
+// window is destroyed on our side too, WM_DESTROY posts the quit message
+// and the loop ends, without a protocol error about the window that is gone.
+TEST_F(ScreenWindow, DestroyedByAnotherClientEndsTheLoopQuietly) {
+    HWND window = CreateWindowExA(0, "screenTest", "destroyed", WS_OVERLAPPEDWINDOW, 1000, 700, 300, 200, nullptr,
+                                  nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    ShowWindow(window, SW_SHOWDEFAULT);
+    UpdateWindow(window);
+    settle();
+    XSync(platform::windowOf(window)->display, False);
+
+    testing::internal::CaptureStderr();
+    XDestroyWindow(manager, platform::windowOf(window)->xwindow);
+    XSync(manager, False);
+    // At most a few seconds: a window that stays leaves the loop waiting.
+    MSG message{};
+    std::vector<UINT> seen;
+    bool quit = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!quit && std::chrono::steady_clock::now() < deadline) {
+        if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+        }
+        quit = message.message == WM_QUIT;
+        if (!quit) {
+            seen.push_back(message.message);
+            DispatchMessageA(&message);
+        }
+    }
+    const std::string errors = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(quit) << "no quit message within 5 s of the window's destruction; " << errors;
+    EXPECT_EQ(message.wParam, 5u) << "the code WM_DESTROY posted";
+    EXPECT_EQ(seen, std::vector<UINT>{});
+    EXPECT_EQ(platform::windowOf(window), nullptr);
+    EXPECT_EQ(errors, "");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "network/graph.h"
 #include "study/shared_tree.h"
+#include "study/tree_measure.h"
 #include "tests/study/study_test_support.h"
 #include "tests/support/test_files.h"
 
@@ -93,6 +94,25 @@ TEST(SharedTree, TiesGoToTheMemberDrawnFirst)
     EXPECT_EQ(sharedTree(forest, std::vector<int>{0, 5, 3, 1, 2, 4}).source, 3);
     EXPECT_EQ(sharedTree(forest, std::vector<int>{0, 5, 2, 1, 3, 4}).source, 2);
     EXPECT_EQ(sharedTree(forest, std::vector<int>{1, 4}).links.size(), 3u);
+}
+
+// Fractional links count in full: in a row of seven nodes with links of
+// 0.9 the middle one is the source, 2.7 from both ends, whichever member
+// was drawn first (summed in whole units after every step, every distance
+// was 0 and the first drawn won, 4.5 or 5.4 from the farthest).
+TEST(SharedTree, FractionalLinksCountInFull)
+{
+    std::vector<TopologyLink> row;
+    for (int i = 0; i + 1 < 7; ++i)
+        row.push_back({i, i + 1, 0.9});
+    const SpanningForest forest = minimumSpanningForest(studytest::topologyOf(7, row));
+    for (const std::vector<int>& group : {std::vector<int>{0, 1, 2, 3, 4, 5, 6}, std::vector<int>{6, 5, 4, 3, 2, 1, 0},
+                                          std::vector<int>{1, 0, 6, 3}}) {
+        SCOPED_TRACE(testing::PrintToString(group));
+        const SharedTree shared = sharedTree(forest, group);
+        EXPECT_EQ(shared.source, 3);
+        EXPECT_NEAR(measureTree(7, shared.links, shared.source, group).maxDelay, 2.7, 1e-12);
+    }
 }
 
 }  // namespace

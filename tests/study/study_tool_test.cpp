@@ -114,6 +114,17 @@ struct FailureCase {
 // Every failure names what is wrong, exits with 1 for the input and 2 for
 // the command line, and leaves an older study.csv as it was, with no
 // temporary file beside it.
+// The thread count it prints is that of the threads that ran: one per
+// group at most.
+TEST(StudyTool, TellsTheThreadsThatRan)
+{
+    ScratchDirectory scratch;
+    const ToolRun two = runStudyTool(scratch, {"--file", topologies + "/Abilene.gml", "--sizes", "6", "--groups", "2",
+                                               "--threads", "15", "--out", "two.csv"});
+    ASSERT_EQ(two.exitCode, 0) << two.errors;
+    EXPECT_NE(two.output.find("; 2 groups (2 per size), seed 1, 2 threads, "), std::string::npos) << two.output;
+}
+
 TEST(StudyTool, FailuresNameTheirCauseAndLeaveNoCsv)
 {
     ScratchDirectory scratch;

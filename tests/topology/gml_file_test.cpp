@@ -46,10 +46,29 @@ TEST(GmlFile, IntegerIdsAreTheirValues)
               "twice.gml: line 3, column 13: node id 001 is used again (first by node 1 at line 2)");
 }
 
-TEST(GmlFile, IntegerAndStringIdsAreDifferentIds)
+// A number and a string are different ids, and only integers and strings are ids.
+TEST(GmlFile, NumbersAndStringsAreDifferentIds)
 {
-    EXPECT_EQ(failureOf("ids.gml", gml("  node [ id 1 ]\n  node [ id \"1\" ]\n  edge [ source \"2\" target 1 ]\n")),
-              "ids.gml: line 4, column 17: edge source \"2\" is not the id of any node");
+    struct Case {
+        std::string edge;
+        const char* before;
+        std::string now;  // after "ids.gml: line 4, column 17: edge source "
+    };
+    const Case cases[] = {
+        {"source \"2\" target 1", "refused", "\"2\" is not the id of any node"},
+        {"source 1.5 target 1", "matched the string id \"1.5\"", "1.5 is not the id of any node"},
+        {"source 1e0 target 1", "matched no id", "1e0 is not the id of any node"},
+        {"source 1.0 target 1", "matched no id", "1.0 is not the id of any node"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edge + "; before: " + c.before);
+        EXPECT_EQ(failureOf("ids.gml", gml("  node [ id 1 ]\n  node [ id \"1.5\" ]\n  edge [ " + c.edge + " ]\n")),
+                  "ids.gml: line 4, column 17: edge source " + c.now);
+    }
+    const Topology topology = loadText("ids.gml", gml("  node [ id 1 ]\n  node [ id \"1\" ]\n  node [ id \"1.5\" ]\n"
+                                                      "  edge [ source \"1\" target 1 ]\n  edge [ source \"1.5\" target 1 ]\n"),
+                                       "hops");
+    EXPECT_EQ(linkTexts(topology), (std::vector<std::string>{"1-2:1", "1-3:1"}));
 }
 
 TEST(GmlFile, CoordinatesAreReadWhereGivenInAnyOrderAndForm)

@@ -105,9 +105,38 @@ TEST(NodesReport, OneTabSeparatedLinePerNodeUnderAHeader)
     EXPECT_EQ(testsupport::readFile(directory / "places_nodes.txt"),
               "node\tlabel\tlatitude\tlongitude\n"
               "1\tNew York\t40.71427\t-74.00597\n"
-              "2\tSat Dish\t\t\n"
-              "3\tTwo Lines\t-33.5\t\n"
+              "2\tSat\\tDish\t\t\n"
+              "3\tTwo\\nLines\t-33.5\t\n"
               "4\tNull Island\t0\t0\n");
+}
+
+// Labels as they stand in the nodes report; before, tabs and line breaks
+// became spaces and every other byte went in raw.
+TEST(NodesReport, ControlCharactersInLabelsAreEscaped)
+{
+    struct Case {
+        std::string label;
+        std::string written;
+    };
+    const Case cases[] = {
+        {"Sat\tDish", "Sat\\tDish"},
+        {"Two\nLines", "Two\\nLines"},
+        {"CR\r\nLF", "CR\\r\\nLF"},
+        {std::string("nul\0byte", 8), "nul\\x00byte"},
+        {"bell\x07 del\x7F esc\x1B", "bell\\x07 del\\x7f esc\\x1b"},
+        {"back\\slash", "back\\\\slash"},
+        {"Zürich & 東京", "Zürich & 東京"},
+    };
+    Topology topology;
+    for (const Case& c : cases)
+        topology.nodes.push_back({c.label, std::nullopt, std::nullopt});
+    topology.nodeCount = static_cast<int>(topology.nodes.size());
+    testsupport::ScratchDirectory directory;
+    writeNodesReport(topology, directory.file("labels_nodes.txt"));
+    std::string expected = "node\tlabel\tlatitude\tlongitude\n";
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        expected += std::to_string(i + 1) + '\t' + cases[i].written + "\t\t\n";
+    EXPECT_EQ(testsupport::readFile(directory / "labels_nodes.txt"), expected);
 }
 
 TEST(NodesReport, AReportThatCannotBeWrittenSaysWhy)

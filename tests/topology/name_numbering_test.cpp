@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "topology/name_numbering.h"
 
@@ -45,6 +47,66 @@ TEST(NameNumbering, NamesThatShareTheirHeadAreDifferentNames)
         EXPECT_EQ(numbering.numberOf(names[i]), i);
     for (int i = 4; i >= 0; --i)
         EXPECT_EQ(numbering.numberOf(names[i]), i);
+}
+
+}  // namespace
+
+namespace {
+
+// Names of eight bytes whose hashes agree in their low 16 bits under an
+// unkeyed hash (the little-endian bytes, mixed with the length, then the
+// MurmurHash3 finalizer): built by undoing each step.
+std::vector<std::string> namesCollidingWithoutAKey(std::size_t count)
+{
+    std::vector<std::string> names;
+    for (std::uint64_t high = 1; names.size() < count; ++high) {
+        std::uint64_t head = high << 16;
+        head ^= head >> 33;
+        head *= 0x4F74430C22A54005ull;
+        head ^= head >> 33;
+        head ^= 8 * 0x9E3779B97F4A7C15ull;
+        std::string name(8, ' ');
+        for (std::size_t i = 0; i < 8; ++i)
+            name[i] = static_cast<char>(head >> (8 * i));
+        names.push_back(name);
+    }
+    return names;
+}
+
+// The slot a name starts at in a table of 2^16 slots.
+std::size_t slotOf(const NameNumbering& numbering, std::string_view name) { return numbering.hashOf(name) & 0xFFFF; }
+
+TEST(NameNumbering, CraftedNamesSpreadOverTheTableAndAreNumberedInOrder)
+{
+    const std::vector<std::string> names = namesCollidingWithoutAKey(2000);
+    NameNumbering numbering(names.size());
+    std::map<std::size_t, int> namesPerSlot;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(numbering.numberOf(names[i]), static_cast<int>(i));
+        ++namesPerSlot[slotOf(numbering, names[i])];
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        ASSERT_EQ(numbering.numberOf(names[i]), static_cast<int>(i));
+        ASSERT_EQ(numbering.find(names[i]), static_cast<int>(i));
+    }
+    for (const std::string& absent : std::vector<std::string>{"", "absent", std::string(8, '\0'), names[0] + "x", names[0].substr(0, 7)})
+        EXPECT_EQ(numbering.find(absent), -1) << testing::PrintToString(absent);
+    EXPECT_EQ(numbering.names().size(), names.size());
+    int crowdedest = 0;
+    for (const auto& [slot, count] : namesPerSlot)
+        crowdedest = std::max(crowdedest, count);
+    // 2000 names over 65 536 slots: more than 8 in one is beyond chance.
+    EXPECT_LE(crowdedest, 8);
+}
+
+TEST(NameNumbering, EachTableHasItsOwnKey)
+{
+    const NameNumbering first;
+    const NameNumbering second;
+    int sameHash = 0;
+    for (int i = 0; i < 64; ++i)
+        sameHash += first.hashOf("n" + std::to_string(i)) == second.hashOf("n" + std::to_string(i));
+    EXPECT_EQ(sameHash, 0);
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 // check-window-picture: checks a screenshot of the main window.
 //
 //   check-window-picture SHOT.png [REFERENCE.png]
+//   check-window-picture --load-failure SHOT.png
 //
-// SHOT must show the four panels with their frames and trees; with a
+// SHOT must show the four panels with their frames, trees and titles; with a
 // REFERENCE of the same trees (the snapshot tool's picture at the same
 // size) the frames and tree strokes must also be where the reference has
-// them. Prints each problem; exit code 0 when there is none, 1 otherwise,
+// them. With --load-failure SHOT must be the window of a topology that
+// could not be loaded: four frames, each with a line of text, and no map.
+// Prints each problem; exit code 0 when there is none, 1 otherwise,
 // 2 for a wrong command line or a file that cannot be read.
 
 #include <cstdio>
@@ -18,14 +21,20 @@
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: check-window-picture SHOT.png [REFERENCE.png]\n");
+    const bool loadFailure = argc == 3 && std::string(argv[1]) == "--load-failure";
+    if (argc < 2 || argc > 3 || (argc == 3 && argv[1][0] == '-' && !loadFailure)) {
+        std::fprintf(stderr, "usage: check-window-picture SHOT.png [REFERENCE.png]\n"
+                             "       check-window-picture --load-failure SHOT.png\n");
         return 2;
+    }
+    if (loadFailure) {
+        ++argv;
+        --argc;
     }
     std::vector<std::string> problems;
     try {
         const WindowPicture shot = loadPicture(argv[1]);
-        problems = fourPanelProblems(shot);
+        problems = loadFailure ? loadFailureProblems(shot) : fourPanelProblems(shot);
         if (argc == 3) {
             const std::vector<std::string> differences = differencesFrom(shot, loadPicture(argv[2]));
             problems.insert(problems.end(), differences.begin(), differences.end());
@@ -39,6 +48,8 @@ int main(int argc, char** argv)
     if (!problems.empty())
         return 1;
     std::printf("check-window-picture: %s: four panels%s\n", argv[1],
-                argc == 3 ? ", the same frames and trees as the reference" : "");
+                loadFailure ? " saying what could not be read, no map"
+                : argc == 3 ? " with their titles, the same frames and trees as the reference"
+                            : " with their titles");
     return 0;
 }

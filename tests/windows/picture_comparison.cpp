@@ -245,6 +245,60 @@ bool linesMatch(const std::vector<int>& a, const std::vector<int>& b)
     return true;
 }
 
+// A box of a panel in canvas units (each panel 600 by 400 of the 1200 by
+// 800 canvas that fills the picture), left and top inclusive.
+struct CanvasBox {
+    int left, top, right, bottom;
+};
+
+// The smallest area that holds every dark pixel of the box in the panel;
+// empty (0 by 0) when there is none.
+Area darkBounds(const WindowPicture& picture, int panel, const CanvasBox& box)
+{
+    const int originX = panel % 2 == 1 ? 600 : 0;
+    const int originY = panel >= 2 ? 400 : 0;
+    const auto atX = [&](int canvasX) { return (originX + canvasX) * picture.width / 1200; };
+    const auto atY = [&](int canvasY) { return (originY + canvasY) * picture.height / 800; };
+    Area bounds{picture.width, picture.height, 0, 0};
+    for (int y = atY(box.top); y < atY(box.bottom); ++y)
+        for (int x = atX(box.left); x < atX(box.right); ++x)
+            if (isDark(picture.at(x, y))) {
+                bounds.left = std::min(bounds.left, x);
+                bounds.top = std::min(bounds.top, y);
+                bounds.right = std::max(bounds.right, x + 1);
+                bounds.bottom = std::max(bounds.bottom, y + 1);
+            }
+    return bounds.right > bounds.left ? bounds : Area{0, 0, 0, 0};
+}
+
+// A line of text stands in the box of every panel: its dark pixels span at
+// least this many rows and columns (a title is some ten rows high and a
+// hundred columns wide at the window's first size; a text drawn a pixel
+// high is a dash of one or two rows).
+constexpr int leastTextRows = 5;
+constexpr int leastTextColumns = 60;
+
+void checkTextInEveryPanel(const WindowPicture& picture, const CanvasBox& box, const char* what,
+                           std::vector<std::string>& problems)
+{
+    for (int panel = 0; panel < panelCount; ++panel) {
+        const Area text = darkBounds(picture, panel, box);
+        if (text.height() < leastTextRows || text.width() < leastTextColumns)
+            problems.push_back(std::string(panelName[panel]) + " panel: " + what + " is " +
+                               (text.width() == 0 ? std::string("missing")
+                                                  : std::to_string(text.width()) + " by " +
+                                                        std::to_string(text.height()) + " pixels") +
+                               ", a line of text is at least " + std::to_string(leastTextColumns) + " by " +
+                               std::to_string(leastTextRows));
+    }
+}
+
+// Where each panel's title stands (drawn from canvas point 210, 360 of its
+// panel, in a font 16 canvas units or pixels high) and where the first line
+// of a load failure's text does (from 30, 30).
+constexpr CanvasBox titleBox = {205, 355, 400, 385};
+constexpr CanvasBox failureLineBox = {25, 25, 330, 48};
+
 }  // namespace
 
 std::vector<std::string> fourPanelProblems(const WindowPicture& picture)
@@ -253,6 +307,32 @@ std::vector<std::string> fourPanelProblems(const WindowPicture& picture)
     for (int panel = 0; panel < panelCount; ++panel)
         checkFrame(picture, panel, problems);
     checkTreeColours(picture, problems);
+    checkTextInEveryPanel(picture, titleBox, "the title", problems);
+    return problems;
+}
+
+std::vector<std::string> loadFailureProblems(const WindowPicture& picture)
+{
+    std::vector<std::string> problems;
+    for (int panel = 0; panel < panelCount; ++panel)
+        checkFrame(picture, panel, problems);
+    checkTextInEveryPanel(picture, failureLineBox, "the failure's text", problems);
+    // Grey next to dark pixels is the smoothed edge of the text; the map's
+    // grey links and circles stand apart.
+    Mask dark(picture.pixels.size());
+    for (std::size_t i = 0; i < dark.size(); ++i)
+        dark[i] = isDark(picture.pixels[i]) ? 1 : 0;
+    const Mask nearText = dilate(dark, picture.width, picture.height, 3);
+    int coloured = 0;
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
+        const int r = channel(picture.pixels[i], 0), g = channel(picture.pixels[i], 1), b = channel(picture.pixels[i], 2);
+        const bool treeColoured = std::max({r, g, b}) - std::min({r, g, b}) > 60;
+        const bool mapGrey = r == g && g == b && r >= 190 && r <= 230 && !nearText[i];
+        coloured += treeColoured || mapGrey;
+    }
+    if (coloured > leastTreePixels)
+        problems.push_back(std::to_string(coloured) + " pixels of a tree's colour or of the map's grey: a window "
+                                                      "without a topology shows no map");
     return problems;
 }
 

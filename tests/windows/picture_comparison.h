@@ -12,9 +12,14 @@
 // Each returns what is wrong, one sentence per problem; empty means right.
 
 // One picture alone: every panel holds a frame (two horizontal and two
-// vertical dark lines across most of it) and its tree colour, and no tree
-// colour shows in another panel.
+// vertical dark lines across most of it), its tree colour and its title (a
+// line of dark text, not a dash), and no tree colour shows in another panel.
 std::vector<std::string> fourPanelProblems(const WindowPicture& picture);
+
+// The window of a topology that could not be loaded: every panel holds a
+// frame and a line of text at its top left, and no tree colour or map grey
+// shows anywhere.
+std::vector<std::string> loadFailureProblems(const WindowPicture& picture);
 
 // The picture against a reference of the same size: per panel the same
 // frame lines (within two pixels), and per tree colour every stroke of one

@@ -1,7 +1,8 @@
 // The checks the Wine stage applies to the Windows program's window,
 // tried on the Linux snapshot tool's pictures: the same trees pass, a
-// changed group, a missing stroke, a colour in the wrong panel and a
-// missing frame do not. The groups are replayed into the tool with
+// changed group, a missing stroke, a colour in the wrong panel, a missing
+// frame and a title drawn as a dash do not; the window of a load failure
+// holds frames and text but no map. The groups are replayed into the tool with
 // replay_rand, as the Wine stage replays the Windows run's groups.
 
 #include <gtest/gtest.h>
@@ -176,6 +177,42 @@ TEST_F(WindowPictureChecks, AMissingFrameIsFound)
     const std::vector<std::string> problems = fourPanelProblems(damaged);
     EXPECT_TRUE(mentions(problems, "top right panel: expected a frame of two horizontal lines, found 1"))
         << joined(problems);
+}
+
+TEST_F(WindowPictureChecks, ATitleDrawnAsADashIsFound)
+{
+    WindowPicture damaged = picture(threeGroups, "reference.png");
+    // The bottom right title (canvas 810, 760 on) white, then a dash of one row.
+    const int left = 805 * damaged.width / 1200, top = 755 * damaged.height / 800;
+    fill(damaged, left, top, 1000 * damaged.width / 1200, 785 * damaged.height / 800, 0xffffffu);
+    fill(damaged, left + 10, top + 6, left + 40, top + 7, 0x202020u);
+    const std::vector<std::string> problems = fourPanelProblems(damaged);
+    ASSERT_EQ(problems.size(), 1u) << joined(problems);
+    EXPECT_TRUE(mentions(problems, "bottom right panel: the title is 30 by 1 pixels")) << joined(problems);
+}
+
+TEST_F(WindowPictureChecks, ALoadFailureShowsFramesAndTextAndNoMap)
+{
+    // Four frames, each with a line of text at its top left, on white.
+    WindowPicture failure{892, 573, std::vector<std::uint32_t>(892u * 573u, 0xffffffu)};
+    for (int panel = 0; panel < 4; ++panel) {
+        const int x = panel % 2 == 1 ? 446 : 0, y = panel >= 2 ? 286 : 0;
+        fill(failure, x + 7, y + 7, x + 438, y + 9, 0);
+        fill(failure, x + 7, y + 278, x + 438, y + 280, 0);
+        fill(failure, x + 7, y + 7, x + 9, y + 280, 0);
+        fill(failure, x + 436, y + 7, x + 438, y + 280, 0);
+        fill(failure, x + 25, y + 24, x + 200, y + 32, 0x101010u);
+    }
+    EXPECT_EQ(joined(loadFailureProblems(failure)), "");
+
+    WindowPicture withMap = failure;
+    fill(withMap, 100, 150, 400, 152, 0xdcdcdcu);  // a grey link
+    EXPECT_TRUE(mentions(loadFailureProblems(withMap), "600 pixels of a tree's colour or of the map's grey"))
+        << joined(loadFailureProblems(withMap));
+
+    const std::vector<std::string> trees = loadFailureProblems(picture(threeGroups, "reference.png"));
+    EXPECT_TRUE(mentions(trees, "top left panel: the failure's text is missing")) << joined(trees);
+    EXPECT_TRUE(mentions(trees, "a window without a topology shows no map")) << joined(trees);
 }
 
 TEST_F(WindowPictureChecks, DifferentSizesAreTold)

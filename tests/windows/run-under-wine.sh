@@ -19,6 +19,9 @@
 #    the clock; the Linux side draws the same groups (read back from the
 #    Windows reports' member lines) through replay_rand, in the snapshot
 #    tool, which also draws the reference picture at the window's size.
+# 3. nodvarel.exe on Abilene.gml shows a window whose four panels have their
+#    titles, and on a missing file one that says so in each panel, with no
+#    map, ending with exit code 1.
 #
 # Needs an X server on DISPLAY (make runs this under xvfb-run) and wine
 # (Debian's wine64). The Wine prefix is private, kept in
@@ -153,6 +156,25 @@ has_crlf_lines() {
   [ "$lf" -gt 0 ] && [ "$lf" -eq "$cr" ] && [ "$lf" -eq "$crlf" ] && [ "$(tail -c 1 "$file" | od -An -tx1 | tr -d ' ')" = 0a ]
 }
 
+# Waits for nodvarel.exe (program_pid) to end after a close request, at
+# most exit_limit seconds: exit_status is then its exit code, or empty when
+# it had to be killed.
+wait_for_exit() {
+  exit_status=
+  for _ in $(seq $((exit_limit * 20))); do
+    if ! kill -0 "$program_pid" 2>/dev/null; then
+      exit_status=0
+      wait "$program_pid" || exit_status=$?
+      program_pid=
+      return
+    fi
+    sleep 0.05
+  done
+  fail "nodvarel.exe, $1: did not end within $exit_limit s of the close request"
+  kill "$program_pid" 2>/dev/null || true
+  program_pid=
+}
+
 # One start of nodvarel.exe in directory run; start is its number, for the
 # names of its screenshot, reference and logs.
 check_start() {
@@ -177,22 +199,9 @@ check_start() {
     fail "nodvarel.exe, start $start: no painted window within $window_limit s"
   fi
 
-  exit_status=
   closed=$(date +%s.%N)
-  for _ in $(seq $((exit_limit * 20))); do
-    if ! kill -0 "$program_pid" 2>/dev/null; then
-      exit_status=0
-      wait "$program_pid" || exit_status=$?
-      program_pid=
-      break
-    fi
-    sleep 0.05
-  done
-  if [ -z "$exit_status" ]; then
-    fail "nodvarel.exe, start $start: did not end within $exit_limit s of the close request"
-    kill "$program_pid" 2>/dev/null || true
-    program_pid=
-  elif [ -n "$window" ]; then
+  wait_for_exit "start $start"
+  if [ -n "$exit_status" ] && [ -n "$window" ]; then
     [ "$exit_status" -eq 0 ] || fail "nodvarel.exe, start $start: ended with exit code $exit_status after the close request"
     echo "run-under-wine: nodvarel.exe, start $start: ended with $exit_status $(seconds_since "$closed") after the close request"
   fi
@@ -249,6 +258,48 @@ for report in "${reports[@]}"; do
   [ -f "$run/$report" ] && head -c 2000 /dev/zero | tr '\0' 'x' >>"$run/$report"
 done
 check_start "$run" 2
+
+# --- 3. nodvarel.exe on a network of its own map, and on a missing file ---
+
+# nodvarel.exe with one argument in directory run, named name for its
+# screenshot and logs: its window is checked alone by check-window-picture
+# (with the given option), its exit code after the close request and its
+# standard error against the expected ones.
+check_other_start() {
+  local name=$1 check=$2 expected_exit=$3 expected_errors=$4 argument=$5 window
+  local shot=$stage/windows-$name.png errors=$stage/nodvarel-$name.stderr failures_before=$failures
+  (cd "$run" && exec wine "$program" "$argument") </dev/null >"$stage/nodvarel-$name.stdout" 2>"$errors" &
+  program_pid=$!
+  if window=$("$xprobe" wait --pid "$program_pid" --timeout $window_limit); then
+    sleep 0.5
+    "$xprobe" shot --window "$window" --out "$shot" || fail "$name: no screenshot of the window"
+    "$xprobe" close --window "$window" || fail "$name: the close request could not be sent"
+  else
+    fail "nodvarel.exe $argument: no painted window within $window_limit s"
+  fi
+  wait_for_exit "$argument"
+  if [ -n "$exit_status" ] && [ "$exit_status" -ne "$expected_exit" ]; then
+    fail "nodvarel.exe $argument: ended with exit code $exit_status, not $expected_exit"
+  fi
+  if [ "$(tr -d '\r' <"$errors")" != "$expected_errors" ]; then
+    cat "$errors" >&2
+    fail "nodvarel.exe $argument: standard error is not: $expected_errors"
+  fi
+  if [ -f "$shot" ]; then
+    # shellcheck disable=SC2086 # check is an option or nothing
+    "$picture_check" $check "$shot" || fail "nodvarel.exe $argument: the window's picture is wrong"
+  fi
+  if [ $failures -eq "$failures_before" ]; then
+    echo "run-under-wine: nodvarel.exe $argument: its window as it should be, exit code $expected_exit"
+  fi
+}
+
+# The titles of a computed map are drawn in a font of their own; the
+# default font's cell would be a dash on its finer grid.
+cp "$source_dir/tests/data/topologies/Abilene.gml" "$run/"
+check_other_start abilene "" 0 "" Abilene.gml
+check_other_start missing --load-failure 1 \
+  "nodvarel: nothere.txt: Graph file can not be opened for reading: No such file or directory" nothere.txt
 
 if [ $failures -gt 0 ]; then
   echo "run-under-wine: $failures problem(s)" >&2

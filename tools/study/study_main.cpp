@@ -112,10 +112,11 @@ int study(const StudyOptions& options)
             drawStudyPlot(options.plot, svg ? PlotFormat::Svg : PlotFormat::Png, rows, plotTitle(topology, options));
         }
 
+        const int threads = studyThreads(plan, static_cast<std::int64_t>(outcomes.size()));
         std::printf("%s: %d nodes, %zu links, weights %s; %zu groups (%d per size), seed %llu, %d thread%s, %.2f s\n\n",
                     options.file.c_str(), topology.nodeCount, topology.links.size(), topology.weightRule.c_str(),
-                    outcomes.size(), options.groups, static_cast<unsigned long long>(options.seed), options.threads,
-                    options.threads == 1 ? "" : "s", seconds);
+                    outcomes.size(), options.groups, static_cast<unsigned long long>(options.seed), threads,
+                    threads == 1 ? "" : "s", seconds);
         std::ostringstream table;
         printSummaryTable(table, rows, plan);
         std::fputs(table.str().c_str(), stdout);

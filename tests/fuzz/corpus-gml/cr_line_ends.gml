@@ -1,0 +1,1 @@
+graph [  node [ id 1 label "a" ]  node [ id "1.5" label "b" ]  node [ id 2 label "tab	here" ]  # a comment  edge [ source 1 target "1.5" ]  edge [ source 1 target 2 ]]
