@@ -16,6 +16,7 @@
 
 #include "bench/comparison.h"
 #include "layout/hop_distances.h"
+#include "layout/label_placement.h"
 #include "layout/link_adjacency.h"
 #include "layout/network_map.h"
 #include "tests/layout/synthetic_network.h"
@@ -53,6 +54,30 @@ void breadthFirstSearchOf(benchmark::State& state, const Topology& topology)
     state.counters["peakMB"] = peakResidentMegabytes();
 }
 
+// The labels alone, placed again on the finished map: measured against the
+// whole layout of the same network, layout/NAME (the share placeLabels
+// takes of it).
+void labelsOf(benchmark::State& state, const Topology& topology)
+{
+    const NetworkMap laidOut = layoutNetwork(topology);
+    for (auto _ : state) {
+        NetworkMap map = laidOut;
+        placeLabels(map);
+        benchmark::DoNotOptimize(map.linkLabelShown.data());
+    }
+    state.counters["nodes"] = topology.nodeCount;
+}
+
+void registerLabels(std::vector<Comparison>& comparisons, const std::string& name, std::shared_ptr<Topology> topology)
+{
+    const std::string measured = "labels/" + name;
+    const std::string baseline = "layout/" + name;
+    benchmark::RegisterBenchmark(measured.c_str(), [topology](benchmark::State& state) {
+        labelsOf(state, *topology);
+    })->Unit(benchmark::kMillisecond);
+    comparisons.push_back({measured, baseline, 0.0, 0.0});
+}
+
 void registerPair(std::vector<Comparison>& comparisons, const std::string& name, std::shared_ptr<Topology> topology,
                   double cpuMillisecondsTarget)
 {
@@ -71,11 +96,25 @@ void registerPair(std::vector<Comparison>& comparisons, const std::string& name,
 
 void registerLayoutBenchmarks(std::vector<Comparison>& comparisons)
 {
-    registerPair(comparisons, "edges100000",
-                 std::make_shared<Topology>(layouttest::randomGeometricNetwork(100000, 6.0, 5)), 1000.0);
+    const auto edges100000 = std::make_shared<Topology>(layouttest::randomGeometricNetwork(100000, 6.0, 5));
+    registerPair(comparisons, "edges100000", edges100000, 1000.0);
+    registerLabels(comparisons, "edges100000", edges100000);
     registerPair(comparisons, "random1000",
                  std::make_shared<Topology>(layouttest::randomTreeAndLinks(1000, 2000, 1)), 0.0);
+    // Random geometric networks as layout-stress-compare draws them (its
+    // stress figures: bench/neato_stress.sh).
+    for (int nodes : {1000, 5000, 20000}) {
+        const std::string name = "geometric" + std::to_string(nodes);
+        const auto network = std::make_shared<Topology>(layouttest::randomGeometricNetwork(nodes, 6.0, 1));
+        registerPair(comparisons, name, network, 0.0);
+        if (nodes == 20000)
+            registerLabels(comparisons, name, network);
+    }
     const Topology kdl = loadTopology(layouttest::zooFile("Kdl.gml"));
     registerPair(comparisons, "Kdl", std::make_shared<Topology>(kdl), 0.0);
     registerPair(comparisons, "KdlWithoutCoordinates", std::make_shared<Topology>(layouttest::withoutCoordinates(kdl)), 0.0);
+    // A part of 197 nodes: per node no slower than Kdl's 754.
+    registerPair(comparisons, "CogentcoWithoutCoordinates",
+                 std::make_shared<Topology>(layouttest::withoutCoordinates(loadTopology(layouttest::zooFile("Cogentco.gml")))),
+                 0.0);
 }

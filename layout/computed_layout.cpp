@@ -5,6 +5,7 @@
 #include <limits>
 #include <numbers>
 
+#include "layout/layout_stress.h"
 #include "layout/part_packing.h"
 #include "layout/pivot_mds.h"
 #include "layout/same_spot.h"
@@ -16,6 +17,17 @@ namespace {
 
 constexpr double sameSpotRing = 0.25;  // of the mean link length
 constexpr int turnSteps = 18;          // of 5 degrees, a quarter turn
+constexpr int majorizationStartLimit = 100;
+// From the descent's layout majorization needs only a few dozen sweeps to
+// settle within a hundred-thousandth.
+constexpr int descentSweeps = 30;
+constexpr double polishTolerance = 1e-5;
+// Parts of up to 1000 nodes: majorization after the descent for as many
+// sweeps as ten million pair visits allow (40 at 500 nodes, 10 at 1000), to
+// a ten-thousandth.
+constexpr int largePolishLimit = 1000;
+constexpr double largePolishTolerance = 1e-4;
+constexpr double largePolishPairs = 1e7;
 
 void scaleToUnitLinks(const LinkAdjacency& part, std::vector<MapPoint>& positions)
 {
@@ -65,6 +77,27 @@ void turnLevel(std::vector<MapPoint>& positions)
         turn(positions, std::numbers::pi / 2.0);
 }
 
+// Stress has many local minima: a part gets majorization converged from a
+// stochastic descent over all pairs, and one under majorizationStartLimit
+// nodes majorization from classical scaling as well; the lower stress wins.
+std::vector<MapPoint> smallPartLayout(const LinkAdjacency& part)
+{
+    const int n = part.nodeCount();
+    const HopDistanceMatrix hops(part);
+    StochasticStressOptions descent;
+    descent.minimumSweeps = descent.maxSweeps = descentSweeps;
+    StressOptions polish;
+    polish.minimumSweeps = 0;
+    polish.tolerance = polishTolerance;
+    std::vector<MapPoint> positions = majorized(hops, stochasticStressLayout(part, descent), polish);
+    if (n < majorizationStartLimit) {
+        std::vector<MapPoint> fromScaling = stressMajorizationLayout(part);
+        if (stressSums(fromScaling, hops).normalized() <= stressSums(positions, hops).normalized())
+            positions = std::move(fromScaling);
+    }
+    return positions;
+}
+
 }  // namespace
 
 std::vector<MapPoint> layoutPart(const LinkAdjacency& adjacency, const std::vector<int>& nodes)
@@ -76,9 +109,17 @@ std::vector<MapPoint> layoutPart(const LinkAdjacency& adjacency, const std::vect
     const bool affordable = n <= allPairsLimit && n * (n + double(part.neighbours.size()) / 2.0) <= stressDistanceBudget;
     std::vector<MapPoint> positions;
     if (affordable && n <= stressMajorizationLimit) {
-        positions = stressMajorizationLayout(part);
+        positions = smallPartLayout(part);
     } else if (affordable) {
+        StressOptions polish;
+        polish.minimumSweeps = 0;
+        polish.tolerance = largePolishTolerance;
+        polish.pairBudget = largePolishPairs;
         positions = stochasticStressLayout(part);
+        if (n <= largePolishLimit)
+            positions = majorized(HopDistanceMatrix(part), std::move(positions), polish);
+    } else if (n <= sparseStochasticLimit) {
+        positions = sparseStochasticStressLayout(part);
     } else {
         const PivotDistances distances = pivotDistances(part);
         positions = pivotMdsLayout(distances);

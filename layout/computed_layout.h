@@ -6,18 +6,23 @@
 #include "layout/network_map.h"
 
 // Parts of up to stressMajorizationLimit nodes get stress majorization
-// (converged, as neato's), those of up to allPairsLimit nodes stress by
-// stochastic gradient descent (the same stress in a few sweeps over all
-// pairs), unless their all-pairs hop distances would take more than
-// stressDistanceBudget steps (nodes x (nodes + links), a dense part);
-// larger ones, whose all pairs would cost too much time and memory,
-// PivotMDS refined by sparse stress majorization.
+// (converged, as neato's, from a quick stochastic descent, and below 100
+// nodes from classical scaling too: the lower stress of the two); those of
+// up to allPairsLimit nodes stress by stochastic gradient descent (the same
+// stress in a few sweeps over all pairs; up to 1000 nodes a few
+// majorization sweeps after it), unless their all-pairs hop distances would
+// take more than stressDistanceBudget steps (nodes x (nodes + links), a
+// dense part); larger ones, whose all pairs would cost too much time and
+// memory, the same descent over each node's near nodes and 200 to 400
+// pivots, up to sparseStochasticLimit nodes (some 130 MB of terms); beyond
+// that PivotMDS refined by a few sweeps of sparse stress majorization.
 inline constexpr int stressMajorizationLimit = 200;
-inline constexpr int allPairsLimit = 1000;
+inline constexpr int allPairsLimit = 2500;
+inline constexpr int sparseStochasticLimit = 25000;
 inline constexpr double stressDistanceBudget = 2e8;
 
 // Positions for a part of the network from its links alone (nodes holds
-// the part's node numbers): stress majorization, stochastic stress or PivotMDS by its size,
+// the part's node numbers): stress majorization, stochastic stress (all pairs or sparse) or PivotMDS by its size,
 // scaled so that its mean link length is one unit and turned level (its
 // smallest bounding box, the longer side horizontal). Needs a connected part.
 std::vector<MapPoint> layoutPart(const LinkAdjacency& adjacency, const std::vector<int>& nodes);

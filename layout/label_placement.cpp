@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "layout/panel_area.h"
@@ -20,6 +21,10 @@ constexpr double penAllowance = 1.0;  // the circle's outline is drawn 2 units w
 // two numbers never read as one, and one unit between lines.
 constexpr double sideGapShare = 0.6;  // of the character width
 constexpr double lineGap = 1.0;
+// Blocks of raster cells that say whether any box of the shortest text
+// could stand with its top-left cell in them, clear of every circle.
+constexpr int blockSide = 4;  // cells
+constexpr int linkLookAhead = 16;
 
 class Occupancy {
 public:
@@ -46,6 +51,49 @@ public:
         });
     }
 
+    // After the circles, before any text: marks where the top-left cell of a
+    // free box of at least this many characters can be, and the blocks that
+    // hold such a cell (a summed table of the circles' cells).
+    void markRoomFor(int length, double characterWidth, double height)
+    {
+        const TextBox smallest = grown({0.0, 0.0, length * characterWidth, height});
+        const int spanColumns = std::max(1, int(std::floor((smallest.right - smallest.left) * cellsPerUnit)));
+        const int spanRows = std::max(1, int(std::floor((smallest.bottom - smallest.top) * cellsPerUnit)));
+        std::vector<std::uint32_t> sums(std::size_t(columns + 1) * std::size_t(rows + 1), 0);
+        const auto sum = [&](int row, int column) -> std::uint32_t& { return sums[std::size_t(row) * (columns + 1) + column]; };
+        for (int row = 0; row < rows; ++row)
+            for (int column = 0; column < columns; ++column)
+                sum(row + 1, column + 1) = (circles[std::size_t(row) * columns + column] != 0 ? 1u : 0u) +
+                                           sum(row, column + 1) + sum(row + 1, column) - sum(row, column);
+        blockColumns = (columns + blockSide - 1) / blockSide;
+        room.assign(std::size_t(columns) * rows, 0);
+        roomInBlock.assign(std::size_t(blockColumns) * std::size_t((rows + blockSide - 1) / blockSide), 0);
+        for (int row = 0; row + spanRows <= rows; ++row)
+            for (int column = 0; column + spanColumns <= columns; ++column) {
+                const std::uint32_t taken = sum(row + spanRows, column + spanColumns) - sum(row, column + spanColumns) -
+                                            sum(row + spanRows, column) + sum(row, column);
+                if (taken == 0) {
+                    room[std::size_t(row) * columns + column] = 1;
+                    roomInBlock[std::size_t(row / blockSide) * blockColumns + column / blockSide] = 1;
+                }
+            }
+    }
+
+    // False when no box with its top-left corner within these bounds can
+    // be clear of the circles (markRoomFor); true says nothing.
+    bool mayHoldBoxAt(const TextBox& corners) const
+    {
+        if (room.empty())
+            return true;
+        const int lastRow = rowOf(corners.bottom - lineGap / 2) / blockSide;
+        const int lastColumn = columnOf(corners.right - sideGap / 2) / blockSide;
+        for (int row = rowOf(corners.top - lineGap / 2) / blockSide; row <= lastRow; ++row)
+            for (int column = columnOf(corners.left - sideGap / 2) / blockSide; column <= lastColumn; ++column)
+                if (roomInBlock[std::size_t(row) * blockColumns + column])
+                    return true;
+        return false;
+    }
+
     // True when no text and no circle but the one given (if any) touches the box.
     bool isFree(const TextBox& box, const MapPoint* ownCentre, double radius) const
     {
@@ -55,6 +103,11 @@ public:
             const int own = ownCentre != nullptr && cellTouchesCircle(cell, *ownCentre, radius) ? 1 : 0;
             return circles[cell] <= own;
         };
+        if (ownCentre == nullptr && !room.empty()) {
+            const TextBox outer = grown(box);
+            if (!room[std::size_t(rowOf(outer.top)) * columns + columnOf(outer.left)])
+                return false;
+        }
         // Where the map is dense most places fail at once: the box's middle
         // is the likeliest cell to be taken.
         const std::size_t middle = std::size_t(rowOf((box.top + box.bottom) / 2)) * columns + columnOf((box.left + box.right) / 2);
@@ -75,8 +128,13 @@ private:
 
     bool cellTouchesCircle(std::size_t cell, MapPoint centre, double radius) const
     {
-        const double x0 = panelArea.left + double(cell % columns) / cellsPerUnit;
-        const double y0 = panelArea.top + double(cell / columns) / cellsPerUnit;
+        return cellTouchesCircle(int(cell / columns), int(cell % columns), centre, radius);
+    }
+
+    bool cellTouchesCircle(int row, int column, MapPoint centre, double radius) const
+    {
+        const double x0 = panelArea.left + double(column) / cellsPerUnit;
+        const double y0 = panelArea.top + double(row) / cellsPerUnit;
         const double nearestX = std::clamp(centre.x, x0, x0 + 1.0 / cellsPerUnit);
         const double nearestY = std::clamp(centre.y, y0, y0 + 1.0 / cellsPerUnit);
         const double reach = radius + penAllowance;
@@ -87,13 +145,20 @@ private:
     template <typename Visit>
     void forCircleCells(MapPoint centre, double radius, Visit visit) const
     {
+        // In one row the cells a circle touches are one run: its ends are
+        // found from both sides, the cells between need no test.
         const double reach = radius + penAllowance;
-        for (int row = rowOf(centre.y - reach); row <= rowOf(centre.y + reach); ++row)
-            for (int column = columnOf(centre.x - reach); column <= columnOf(centre.x + reach); ++column) {
-                const std::size_t cell = std::size_t(row) * columns + column;
-                if (cellTouchesCircle(cell, centre, radius))
-                    visit(cell);
-            }
+        for (int row = rowOf(centre.y - reach); row <= rowOf(centre.y + reach); ++row) {
+            const std::size_t rowStart = std::size_t(row) * columns;
+            int first = columnOf(centre.x - reach);
+            int last = columnOf(centre.x + reach);
+            while (first <= last && !cellTouchesCircle(row, first, centre, radius))
+                ++first;
+            while (last >= first && !cellTouchesCircle(row, last, centre, radius))
+                --last;
+            for (int column = first; column <= last; ++column)
+                visit(rowStart + column);
+        }
     }
 
     // Visits the cells of the box until visit returns false; returns false then.
@@ -112,6 +177,9 @@ private:
     int rows;
     std::vector<std::uint16_t> circles;
     std::vector<std::uint8_t> texts;
+    int blockColumns = 0;
+    std::vector<std::uint8_t> room;         // per cell; empty: not marked
+    std::vector<std::uint8_t> roomInBlock;  // per block
 };
 
 // Texts keep clear of the frame's and the legend box's lines (2 units wide).
@@ -131,6 +199,16 @@ struct Places {
     void add(MapPoint point) { at[count++] = point; }
     const MapPoint* begin() const { return at.data(); }
     const MapPoint* end() const { return at.data() + count; }
+
+    // The box that holds the top-left corners of these places.
+    TextBox corners() const
+    {
+        TextBox all{at[0].x, at[0].y, at[0].x, at[0].y};
+        for (int k = 1; k < count; ++k)
+            all = {std::min(all.left, at[k].x), std::min(all.top, at[k].y), std::max(all.right, at[k].x),
+                   std::max(all.bottom, at[k].y)};
+        return all;
+    }
 };
 
 // Where a node number may stand, best first.
@@ -157,25 +235,59 @@ Places nodeNumberPlaces(const NetworkMap& map, MapPoint centre, int length, bool
     return places;
 }
 
-// Where a link label may stand, best first: centred on the middle, then
-// beside the middle on either side, then a little toward either end.
-Places linkLabelPlaces(const NetworkMap& map, MapPoint a, MapPoint b, int length)
-{
-    const double width = length * map.labelCharWidth;
-    const double height = map.labelHeight;
-    const double dx = b.x - a.x;
-    const double dy = b.y - a.y;
-    const double linkLength = std::sqrt(dx * dx + dy * dy);
-    const MapPoint across = linkLength > 0.0 ? MapPoint{-dy / linkLength, dx / linkLength} : MapPoint{0.0, 1.0};
-    // Half the box's extent across the link, so that a label beside it clears it.
-    const double aside = (std::abs(across.x) * width + std::abs(across.y) * height) / 2.0 + 1.0;
-    Places places;
-    for (double along : {0.5, 0.4, 0.6, 0.3, 0.7}) {
-        const MapPoint point{a.x + along * dx, a.y + along * dy};
-        for (double side : {0.0, 1.0, -1.0})
-            places.add({point.x + side * aside * across.x - width / 2, point.y + side * aside * across.y - height / 2});
+// Where a link's label may stand: at a share along of the link, centred on
+// it (side 0) or just beside it on either side (side 1 or -1).
+struct LinkLabelGeometry {
+    MapPoint a;
+    double dx;
+    double dy;
+    MapPoint across;
+    double aside;  // half the box's extent across the link, plus one: a label beside it clears it
+    double width;
+    double height;
+
+    LinkLabelGeometry(const NetworkMap& map, MapPoint from, MapPoint to, int length)
+        : a(from), dx(to.x - from.x), dy(to.y - from.y), width(length * map.labelCharWidth), height(map.labelHeight)
+    {
+        const double linkLength = std::sqrt(dx * dx + dy * dy);
+        across = linkLength > 0.0 ? MapPoint{-dy / linkLength, dx / linkLength} : MapPoint{0.0, 1.0};
+        aside = (std::abs(across.x) * width + std::abs(across.y) * height) / 2.0 + 1.0;
     }
+
+    MapPoint at(double along, double side) const
+    {
+        const MapPoint point{a.x + along * dx, a.y + along * dy};
+        return {point.x + side * aside * across.x - width / 2, point.y + side * aside * across.y - height / 2};
+    }
+};
+
+constexpr double nearestShare = 0.3;  // of the link from either end
+
+// Best first: centred on the middle, then beside the middle on either side,
+// then a little toward either end.
+Places linkLabelPlaces(const LinkLabelGeometry& link)
+{
+    Places places;
+    for (double along : {0.5, 0.4, 0.6, nearestShare, 1.0 - nearestShare})
+        for (double side : {0.0, 1.0, -1.0})
+            places.add(link.at(along, side));
     return places;
+}
+
+// The box that holds the places' top-left corners: the places' coordinates
+// grow or shrink steadily with the share and the side, so the extreme
+// shares and sides bound them all.
+TextBox linkLabelCorners(const LinkLabelGeometry& link)
+{
+    TextBox all{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
+                -std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    for (double along : {nearestShare, 1.0 - nearestShare})
+        for (double side : {1.0, -1.0}) {
+            const MapPoint corner = link.at(along, side);
+            all = {std::min(all.left, corner.x), std::min(all.top, corner.y), std::max(all.right, corner.x),
+                   std::max(all.bottom, corner.y)};
+        }
+    return all;
 }
 
 }  // namespace
@@ -187,7 +299,7 @@ TextBox textBox(const NetworkMap& map, MapPoint at, int length)
     return {at.x, at.y, at.x + length * map.labelCharWidth, at.y + map.labelHeight};
 }
 
-void placeLabels(NetworkMap& map)
+void placeLabels(NetworkMap& map, LabelSearch search)
 {
     const int nodeCount = int(map.centres.size());
     const int linkCount = int(map.links.size());
@@ -199,6 +311,12 @@ void placeLabels(NetworkMap& map)
     Occupancy occupancy(map.labelCharWidth);
     for (const MapPoint& centre : map.centres)
         occupancy.addCircle(centre, map.nodeRadius);
+    if (search == LabelSearch::skipWhereNoRoom) {
+        int shortest = nodeCount > 0 ? 1 : 0;
+        for (const std::string& text : map.linkLabelText)
+            shortest = shortest == 0 ? int(text.size()) : std::min(shortest, int(text.size()));
+        occupancy.markRoomFor(std::max(shortest, 1), map.labelCharWidth, map.labelHeight);
+    }
 
     // A number fits inside its circle when its box's half-diagonal is no more
     // than a little beyond the radius.
@@ -208,6 +326,9 @@ void placeLabels(NetworkMap& map)
         const double halfDiagonal = std::sqrt(width * width + map.labelHeight * map.labelHeight) / 2.0;
         const bool inside = halfDiagonal <= map.nodeRadius * 1.2;
         const Places places = nodeNumberPlaces(map, map.centres[node], length, inside);
+        // (A number inside its circle may cover that circle's cells.)
+        if (!inside && !occupancy.mayHoldBoxAt(places.corners()))
+            continue;
         for (int k = 0; k < places.count; ++k) {
             const TextBox box = textBox(map, places.at[k], length);
             const bool own = inside && k == 0;
@@ -220,10 +341,19 @@ void placeLabels(NetworkMap& map)
         }
     }
     for (int link = 0; link < linkCount; ++link) {
+#if defined(__GNUC__)
+        // The far ends lie anywhere in memory: fetched a few links ahead,
+        // they are there when the link's turn comes.
+        if (link + linkLookAhead < linkCount)
+            __builtin_prefetch(&map.centres[map.links[link + linkLookAhead].to]);
+#endif
         const int length = int(map.linkLabelText[link].size());
         const MapPoint a = map.centres[map.links[link].from];
         const MapPoint b = map.centres[map.links[link].to];
-        for (const MapPoint& place : linkLabelPlaces(map, a, b, length)) {
+        const LinkLabelGeometry geometry(map, a, b, length);
+        if (!occupancy.mayHoldBoxAt(linkLabelCorners(geometry)))
+            continue;
+        for (const MapPoint& place : linkLabelPlaces(geometry)) {
             const TextBox box = textBox(map, place, length);
             if (inArea(box) && occupancy.isFree(box, nullptr, map.nodeRadius)) {
                 map.linkLabelShown[link] = 1;

@@ -123,3 +123,182 @@ std::vector<MapPoint> stochasticStressLayout(const LinkAdjacency& connectedPart,
         positions[i] = {double(points[i].x), double(points[i].y)};
     return positions;
 }
+
+namespace {
+
+// One term of a node: the other node (a node within the local hops, or a
+// pivot), its ideal distance and its weight.
+struct NodeTerm {
+    std::int32_t other;
+    float ideal;
+    float weight;
+};
+
+struct SparseTerms {
+    std::vector<std::size_t> first;  // nodes + 1 offsets
+    std::vector<NodeTerm> terms;
+};
+
+// What the terms ask of a node: the sum of their moves, each term's share
+// min(step x weight, 1) of the way to its ideal distance, and of the shares.
+struct NodeMove {
+    float x = 0.0f;
+    float y = 0.0f;
+    float shares = 0.0f;
+
+    void add(Point here, Point there, float ideal, float share)
+    {
+        const float dx = here.x - there.x;
+        const float dy = here.y - there.y;
+        const float length = std::sqrt(dx * dx + dy * dy);
+        const float pull = length > 1e-12f ? share * (1.0f - ideal / length) : 0.0f;
+        x += pull * dx;
+        y += pull * dy;
+        shares += share;
+    }
+
+    // Beyond a whole share, the weighted mean of what the terms ask.
+    void apply(Point& point) const
+    {
+        const float damping = 1.0f / std::max(shares, 1.0f);
+        point.x -= x * damping;
+        point.y -= y * damping;
+    }
+};
+
+void addTerms(const std::vector<Point>& points, Point here, const NodeTerm* begin, const NodeTerm* end, float step,
+              NodeMove& move)
+{
+    for (const NodeTerm* term = begin; term != end; ++term)
+        move.add(here, points[term->other], term->ideal, std::min(step * term->weight, 1.0f));
+}
+
+// Every node's terms: the nodes within localHops (by a breadth-first search
+// cut short), then the pivots beyond them.
+SparseTerms sparseTerms(const LinkAdjacency& part, const PivotDistances& distances, int localHops)
+{
+    const int n = part.nodeCount();
+    const int pivots = int(distances.pivots.size());
+    // Each pivot's region, and how many of it lie within each hop count of it.
+    int diameter = 0;
+    for (std::int32_t hops : distances.hops)
+        diameter = std::max(diameter, int(hops));
+    std::vector<int> nearest(n, 0);
+    for (int node = 0; node < n; ++node)
+        for (int p = 1; p < pivots; ++p)
+            if (distances.from(p)[node] < distances.from(nearest[node])[node])
+                nearest[node] = p;
+    const std::size_t columns = std::size_t(diameter) + 1;
+    std::vector<float> within(std::size_t(pivots) * columns, 0.0f);
+    for (int node = 0; node < n; ++node)
+        within[std::size_t(nearest[node]) * columns + std::size_t(distances.from(nearest[node])[node])] += 1.0f;
+    for (int p = 0; p < pivots; ++p)
+        for (std::size_t d = 1; d < columns; ++d)
+            within[std::size_t(p) * columns + d] += within[std::size_t(p) * columns + d - 1];
+
+    SparseTerms result;
+    result.first.reserve(std::size_t(n) + 1);
+    result.first.push_back(0);
+    std::vector<int> hops(n, unreachable);
+    std::vector<int> reached;
+    std::vector<char> isPivot(n, 0);
+    for (int pivot : distances.pivots)
+        isPivot[pivot] = 1;
+    for (int node = 0; node < n; ++node) {
+        reached.assign(1, node);
+        hops[node] = 0;
+        for (std::size_t k = 0; k < reached.size(); ++k) {
+            const int at = reached[k];
+            if (hops[at] == localHops)
+                continue;
+            for (int next : part.neighboursOf(at))
+                if (hops[next] == unreachable) {
+                    hops[next] = hops[at] + 1;
+                    reached.push_back(next);
+                }
+        }
+        for (std::size_t k = 1; k < reached.size(); ++k) {
+            const float d = float(hops[reached[k]]);
+            result.terms.push_back({reached[k], d, 1.0f / (d * d)});
+        }
+        for (int p = 0; p < pivots; ++p) {
+            const int pivot = distances.pivots[p];
+            const std::int32_t d = distances.from(p)[node];
+            if (d <= localHops)  // the node itself, or a pivot seen exactly above
+                continue;
+            const float count = within[std::size_t(p) * columns + std::size_t(d / 2)];
+            result.terms.push_back({pivot, float(d), count / (float(d) * float(d))});
+        }
+        for (int at : reached)
+            hops[at] = unreachable;
+        result.first.push_back(result.terms.size());
+    }
+    return result;
+}
+
+// The scale that fits the drawn distances best to the ideal ones, over the terms.
+double fittedScale(const std::vector<Point>& points, const SparseTerms& terms)
+{
+    double ratioSum = 0.0;
+    double ratioSquareSum = 0.0;
+    for (std::size_t node = 0; node + 1 < terms.first.size(); ++node)
+        for (std::size_t k = terms.first[node]; k < terms.first[node + 1]; ++k) {
+            const NodeTerm& term = terms.terms[k];
+            const double dx = double(points[node].x) - double(points[term.other].x);
+            const double dy = double(points[node].y) - double(points[term.other].y);
+            const double ratio = std::sqrt(dx * dx + dy * dy) / double(term.ideal);
+            ratioSum += ratio;
+            ratioSquareSum += ratio * ratio;
+        }
+    return ratioSquareSum > 0.0 ? ratioSum / ratioSquareSum : 1.0;
+}
+
+}  // namespace
+
+std::vector<MapPoint> sparseStochasticStressLayout(const LinkAdjacency& connectedPart,
+                                                   const SparseStochasticOptions& options)
+{
+    const int n = connectedPart.nodeCount();
+    if (n <= 1)
+        return std::vector<MapPoint>(n, MapPoint{0.0, 0.0});
+    const int pivots = options.pivots > 0 ? options.pivots : std::clamp(n / 50, 200, 400);
+    const PivotDistances distances = pivotDistances(connectedPart, std::min(pivots, n));
+    PivotDistances mdsDistances;
+    mdsDistances.nodeCount = n;
+    const int mdsPivots = std::clamp(options.pivotMdsPivots, 1, int(distances.pivots.size()));
+    mdsDistances.pivots.assign(distances.pivots.begin(), distances.pivots.begin() + mdsPivots);
+    mdsDistances.hops.assign(distances.hops.begin(), distances.hops.begin() + std::ptrdiff_t(mdsPivots) * n);
+    std::vector<MapPoint> positions = pivotMdsLayout(mdsDistances);
+    std::vector<int> all(n);
+    std::iota(all.begin(), all.end(), 0);
+    setApartOnOneSpot(positions, all, 1e-3);
+
+    const SparseTerms terms = sparseTerms(connectedPart, distances, std::max(options.localHops, 1));
+    std::vector<Point> points(n);
+    for (int i = 0; i < n; ++i)
+        points[i] = {float(positions[i].x), float(positions[i].y)};
+    const float scale = float(fittedScale(points, terms));
+    for (Point& point : points)
+        point = {point.x * scale, point.y * scale};
+
+    int diameter = 1;
+    for (std::int32_t hops : distances.hops)
+        diameter = std::max(diameter, int(hops));
+    const int sweeps = std::max(options.sweeps, 1);
+    const double firstStep = std::max(firstStepReach * diameter * firstStepReach * diameter, options.lastStep);
+    const double shrink = sweeps > 1 ? std::log(firstStep / options.lastStep) / double(sweeps - 1) : 0.0;
+    PairOrder order(orderSeed);
+    for (int k = 0; k < sweeps; ++k) {
+        const float step = float(firstStep * std::exp(-shrink * k));
+        order.shuffle(all.data(), all.size());
+        for (int node : all) {
+            NodeMove move;
+            addTerms(points, points[node], terms.terms.data() + terms.first[node], terms.terms.data() + terms.first[node + 1],
+                     step, move);
+            move.apply(points[node]);
+        }
+    }
+    for (int i = 0; i < n; ++i)
+        positions[i] = {double(points[i].x), double(points[i].y)};
+    return positions;
+}

@@ -29,3 +29,32 @@ struct StochasticStressOptions {
 
 std::vector<MapPoint> stochasticStressLayout(const LinkAdjacency& connectedPart,
                                              const StochasticStressOptions& options = {});
+
+// The same descent for parts too large for all their pairs (after the
+// sparse approximation of Zheng, Pawar and Goodman): each node sees the
+// nodes within localHops hops of it exactly (weights d^-2) and, beyond
+// them, the pivots (PivotDistances), each pivot standing for the nodes of
+// its region (those nearer to it than to any other pivot) that lie no
+// farther from it than half its distance to the node: weight that count
+// over d^2. Each node in turn (a new pseudo-random order every sweep) moves
+// by the sum of what its terms ask for, each term's share min(step x
+// weight, 1), divided by the sum of the shares when that exceeds one (then
+// it goes to the weighted mean of the places its terms ask for, as in a
+// majorization step); the step shrinks from sweep to sweep as above. Only
+// the node moves, never the pivot or the neighbour of a term.
+//
+// A sweep costs nodes x (pivots + the nodes within localHops); memory grows
+// with twelve bytes a term. Twelve sweeps reach nearly what thirty do; more
+// pivots bring the stress closer to that over all pairs. Starts from
+// PivotMDS over the first pivotMdsPivots pivots, scaled to fit the terms'
+// distances best.
+struct SparseStochasticOptions {
+    int pivots = 0;  // 0: a fiftieth of the nodes, at least 200 and at most 400
+    int pivotMdsPivots = 32;
+    int localHops = 2;
+    int sweeps = 12;
+    double lastStep = 0.02;
+};
+
+std::vector<MapPoint> sparseStochasticStressLayout(const LinkAdjacency& connectedPart,
+                                                   const SparseStochasticOptions& options = {});

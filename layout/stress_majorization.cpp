@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "layout/eigenpairs.h"
 #include "layout/hop_distances.h"
@@ -11,7 +12,6 @@
 namespace {
 
 constexpr int scalingIterations = 100;
-constexpr int minimumSweeps = 30;
 
 double mean(const std::vector<double>& values)
 {
@@ -136,9 +136,17 @@ std::vector<MapPoint> stressMajorizationLayout(const LinkAdjacency& connectedPar
     for (int i = 0; i < n; ++i)
         nodes[i] = i;
     setApartOnOneSpot(positions, nodes, 1e-3);
+    return majorized(hops, std::move(positions), options);
+}
+
+std::vector<MapPoint> majorized(const HopDistanceMatrix& hops, std::vector<MapPoint> positions, const StressOptions& options)
+{
+    const int n = hops.nodeCount();
+    if (n <= 1)
+        return positions;
     MajorizationSweeps sweeps(hops, positions);
     double stress = stressSums(positions, hops).stress();
-    const double affordable = std::max(options.pairBudget / (double(n) * double(n)), double(minimumSweeps));
+    const double affordable = std::max(options.pairBudget / (double(n) * double(n)), double(options.minimumSweeps));
     const int sweepLimit = int(std::min(double(options.maxSweeps), affordable));
     for (int sweep = 0; sweep < sweepLimit && stress > 0.0; ++sweep) {
         sweeps.sweep();

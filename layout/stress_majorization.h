@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "layout/hop_distances.h"
 #include "layout/link_adjacency.h"
 #include "layout/network_map.h"
 
@@ -10,7 +11,7 @@
 // start, then localized majorization sweeps with weights d^-2 until the
 // stress falls by less than a relative tolerance, after at most maxSweeps
 // sweeps and at most pairBudget node pairs visited in all (but never fewer
-// than 30 sweeps): under half a second for 1000 nodes. Time and memory grow
+// than minimumSweeps): under half a second for 1000 nodes. Time and memory grow
 // with the square of the node count.
 //
 // Needs a connected part. Returns one position per node, one hop about one
@@ -19,6 +20,12 @@ struct StressOptions {
     double tolerance = 1e-6;
     int maxSweeps = 500;
     double pairBudget = 6e7;
+    int minimumSweeps = 30;
 };
 
 std::vector<MapPoint> stressMajorizationLayout(const LinkAdjacency& connectedPart, const StressOptions& options = {});
+
+// The same sweeps from the positions given (one per node of the matrix's
+// connected part).
+std::vector<MapPoint> majorized(const HopDistanceMatrix& hops, std::vector<MapPoint> positions,
+                                const StressOptions& options = {});

@@ -207,6 +207,38 @@ TEST(StochasticStress, ReachesTheStressOfConvergedMajorizationOnARealNetwork)
     }
 }
 
+TEST(SparseStochasticStress, ComesCloseToTheDescentOverAllPairsAndBeatsSparseMajorization)
+{
+    // The largest part of a random geometric network and Kdl: the descent over
+    // all pairs is the reference, PivotMDS with sparse majorization (what
+    // parts this large got before) the stress to beat; a wrong region count or
+    // step rule falls behind one or the other.
+    const Topology geometric = layouttest::randomGeometricNetwork(1600, 6.0, 4);
+    const LinkAdjacency whole = adjacencyOf(geometric);
+    std::vector<std::vector<int>> parts = connectedParts(whole);
+    const auto largest = std::max_element(parts.begin(), parts.end(),
+                                          [](const auto& a, const auto& b) { return a.size() < b.size(); });
+    const LinkAdjacency cases[] = {
+        inducedAdjacency(whole, *largest),
+        adjacencyOf(layouttest::withoutCoordinates(layouttest::readZooTopology(layouttest::zooFile("Kdl.gml"))))};
+    for (const LinkAdjacency& part : cases) {
+        const double allPairs = normalizedStress(stochasticStressLayout(part), part);
+        const PivotDistances distances = pivotDistances(part);
+        std::vector<MapPoint> before = pivotMdsLayout(distances);
+        refineBySparseStress(part, distances, before);
+        const double sparseMajorization = normalizedStress(before, part);
+        const std::vector<MapPoint> positions = sparseStochasticStressLayout(part);
+        const double sparse = normalizedStress(positions, part);
+        std::printf("%d nodes: sparse descent %.7f, over all pairs %.7f, sparse majorization %.7f\n", part.nodeCount(),
+                    sparse, allPairs, sparseMajorization);
+        EXPECT_LT(sparse, allPairs * 1.08) << part.nodeCount() << " nodes";
+        EXPECT_LT(sparse, sparseMajorization * 0.95) << part.nodeCount() << " nodes";
+        const std::vector<MapPoint> again = sparseStochasticStressLayout(part);
+        for (std::size_t i = 0; i < positions.size(); ++i)
+            ASSERT_TRUE(positions[i].x == again[i].x && positions[i].y == again[i].y) << "node " << i;
+    }
+}
+
 TEST(StressMajorization, APathLiesOnAStraightLineWithEqualSteps)
 {
     const Topology path = pathOf(7);
@@ -321,7 +353,7 @@ TEST(SparseStress, SpreadsTheLeavesOfAHubThatThePivotsCannotTellApart)
     EXPECT_EQ(std::unique(spots.begin(), spots.end()), spots.end());
 }
 
-TEST(ComputedLayout, LargePartsUsePivotMdsAndStayInOnePiece)
+TEST(ComputedLayout, LargePartsUseTheSparseDescentAndStayInOnePiece)
 {
     const Topology network = layouttest::randomGeometricNetwork(3000, 6.0, 7);
     const LinkAdjacency adjacency = adjacencyOf(network);

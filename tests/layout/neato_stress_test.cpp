@@ -92,14 +92,31 @@ TEST_P(AgainstNeato, NormalizedStressIsNoWorse)
     EXPECT_LE(ours, theirs * 1.0001);
 }
 
+std::string caseName(const testing::TestParamInfo<NeatoCase>& info)
+{
+    std::string name(info.param.file);
+    return name.substr(0, name.find('.')) + (info.param.dropCoordinates ? "_NoCoordinates" : "");
+}
+
+// Networks that keep their coordinates are laid out from their links only
+// where some nodes lack them; every Zoo network of the tests is laid out
+// from its links alone as well.
 INSTANTIATE_TEST_SUITE_P(ZooNetworks, AgainstNeato,
                          testing::Values(NeatoCase{"Internet2.gml", false}, NeatoCase{"Nsfcnet.gml", false},
-                                         NeatoCase{"IntNetworkmap.gml", false}, NeatoCase{"Abilene.gml", true},
-                                         NeatoCase{"Geant2012.gml", true}, NeatoCase{"Surfnet.gml", true},
-                                         NeatoCase{"Cogentco.gml", true}, NeatoCase{"Kdl.gml", true}),
-                         [](const testing::TestParamInfo<NeatoCase>& info) {
-                             std::string name(info.param.file);
-                             return name.substr(0, name.find('.')) + (info.param.dropCoordinates ? "_NoCoordinates" : "");
-                         });
+                                         NeatoCase{"IntNetworkmap.gml", false}),
+                         caseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    ZooNetworksWithoutCoordinates, AgainstNeato,
+    testing::Values(NeatoCase{"Abilene.gml", true}, NeatoCase{"Airtel.gml", true}, NeatoCase{"Arpanet196912.gml", true},
+                    NeatoCase{"Bandcon.gml", true}, NeatoCase{"Basnet.gml", true}, NeatoCase{"BtLatinAmerica.gml", true},
+                    NeatoCase{"Cogentco.gml", true}, NeatoCase{"Colt.gml", true}, NeatoCase{"DialtelecomCz.gml", true},
+                    NeatoCase{"Garr201201.gml", true}, NeatoCase{"Geant2012.gml", true}, NeatoCase{"GtsCe.gml", true},
+                    NeatoCase{"IntNetworkmap.gml", true}, NeatoCase{"Internet2.gml", true},
+                    NeatoCase{"Interoute.gml", true}, NeatoCase{"Janetbackbone.gml", true}, NeatoCase{"Kdl.gml", true},
+                    NeatoCase{"Nsfcnet.gml", true}, NeatoCase{"Pern.gml", true}, NeatoCase{"Renater2010.gml", true},
+                    NeatoCase{"Sprint.gml", true}, NeatoCase{"Surfnet.gml", true}, NeatoCase{"Uninett2011.gml", true},
+                    NeatoCase{"UsCarrier.gml", true}),
+    caseName);
 
 }  // namespace

@@ -1,0 +1,166 @@
+// layout-stress-compare: the normalized stress (hop distances, weights d^-2,
+// at the best scale) of the computed map of a seeded random geometric
+// network, and of positions another program gave for the same network.
+//
+//   layout-stress-compare NODES SEED --dot FILE      the network as a Graphviz graph
+//   layout-stress-compare NODES SEED --ours          our stress and layout time
+//   layout-stress-compare NODES SEED --plain FILE    the stress of a -Tplain output
+//
+// The network is layouttest::randomGeometricNetwork(NODES, 6, SEED). The
+// stress is summed over every pair of nodes in one connected part, one
+// breadth-first search per node on four threads: no all-pairs matrix, so
+// that 20 000 nodes fit in memory.
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "layout/hop_distances.h"
+#include "layout/layout_stress.h"
+#include "layout/link_adjacency.h"
+#include "layout/network_map.h"
+#include "tests/layout/synthetic_network.h"
+
+namespace {
+
+constexpr double meanDegree = 6.0;
+constexpr int threadCount = 4;
+
+double streamedNormalizedStress(const std::vector<MapPoint>& positions, const LinkAdjacency& adjacency)
+{
+    const int n = adjacency.nodeCount();
+    std::vector<StressSums> partial(threadCount);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < threadCount; ++t) {
+        threads.emplace_back([&, t] {
+            std::vector<int> distances(n, unreachable);
+            std::vector<int> order;
+            StressSums& sums = partial[t];
+            for (int source = t; source < n; source += threadCount) {
+                order.clear();
+                breadthFirstSearch(adjacency, source, distances, order);
+                for (int node : order) {
+                    if (node > source) {
+                        const double dx = positions[source].x - positions[node].x;
+                        const double dy = positions[source].y - positions[node].y;
+                        const double ratio = std::sqrt(dx * dx + dy * dy) / double(distances[node]);
+                        sums.ratioSum += ratio;
+                        sums.ratioSquareSum += ratio * ratio;
+                        sums.pairCount += 1.0;
+                    }
+                    distances[node] = unreachable;
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    StressSums total;
+    for (const StressSums& sums : partial) {
+        total.ratioSum += sums.ratioSum;
+        total.ratioSquareSum += sums.ratioSquareSum;
+        total.pairCount += sums.pairCount;
+    }
+    return total.normalized();
+}
+
+void writeDot(const Topology& topology, const std::string& file)
+{
+    std::ofstream dot(file);
+    dot << "graph network {\n  graph [mode=major];\n";
+    for (int node = 0; node < topology.nodeCount; ++node)
+        dot << "  n" << node << ";\n";
+    for (const TopologyLink& link : topology.links)
+        dot << "  n" << link.from << " -- n" << link.to << ";\n";
+    dot << "}\n";
+    if (!dot)
+        throw std::runtime_error("cannot write " + file);
+}
+
+std::vector<MapPoint> plainPositions(const std::string& file, int nodeCount)
+{
+    std::ifstream in(file);
+    if (!in)
+        throw std::runtime_error("cannot read " + file);
+    std::vector<MapPoint> positions(nodeCount, MapPoint{0.0, 0.0});
+    int found = 0;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string kind;
+        std::string name;
+        MapPoint at{};
+        if (words >> kind >> name >> at.x >> at.y && kind == "node" && name.size() > 1 && name[0] == 'n') {
+            positions.at(std::size_t(std::stoi(name.substr(1)))) = at;
+            ++found;
+        }
+    }
+    if (found != nodeCount)
+        throw std::runtime_error(file + " places " + std::to_string(found) + " of " + std::to_string(nodeCount) + " nodes");
+    return positions;
+}
+
+// A whole number from the command line, or a failure that names it.
+long long wholeNumber(const char* text, const char* what, long long least, long long most)
+{
+    long long value = 0;
+    const char* end = text + std::strlen(text);
+    const auto [at, failure] = std::from_chars(text, end, value);
+    if (failure != std::errc() || at != end || value < least || value > most)
+        throw std::runtime_error(std::string(what) + " must be a whole number from " + std::to_string(least) + " to " +
+                                 std::to_string(most) + ", not \"" + text + "\"");
+    return value;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: layout-stress-compare NODES SEED (--dot FILE | --ours | --plain FILE)\n");
+        return 2;
+    }
+    try {
+        const int nodes = int(wholeNumber(argv[1], "NODES", 1, 1000000));
+        const auto seed = std::uint64_t(wholeNumber(argv[2], "SEED", 0, std::numeric_limits<long long>::max()));
+        const Topology topology = layouttest::randomGeometricNetwork(nodes, meanDegree, seed);
+        const LinkAdjacency adjacency = buildLinkAdjacency(topology.nodeCount, topology.links);
+        const std::string mode = argv[3];
+        if (mode == "--dot" && argc == 5) {
+            writeDot(topology, argv[4]);
+        } else if (mode == "--ours") {
+            // The best of three runs: the layout's own time on a busy machine.
+            double best = 1e300;
+            NetworkMap map;
+            for (int round = 0; round < 3; ++round) {
+                const auto start = std::chrono::steady_clock::now();
+                map = layoutNetwork(topology);
+                const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+                best = std::min(best, took.count());
+            }
+            std::printf("nodes %d links %zu stress %.7f layout_ms %.2f\n", nodes, topology.links.size(),
+                        streamedNormalizedStress(map.centres, adjacency), best);
+        } else if (mode == "--plain" && argc == 5) {
+            std::printf("nodes %d links %zu stress %.7f\n", nodes, topology.links.size(),
+                        streamedNormalizedStress(plainPositions(argv[4], nodes), adjacency));
+        } else {
+            std::fprintf(stderr, "layout-stress-compare: unknown mode %s\n", argv[3]);
+            return 2;
+        }
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "layout-stress-compare: %s\n", failure.what());
+        return 1;
+    }
+    return 0;
+}
