@@ -351,6 +351,14 @@ struct ExactSteinerRun {
 
     bool solve()
     {
+        // A table that the system could only promise and not keep would end
+        // the process later; one larger than the memory available is refused.
+        const std::size_t bytes = ExactSteinerTables::tableBytes(n, members);
+        if (bytes > (std::size_t{64} << 20) && bytes > t.cost.capacity() * sizeof(double)) {
+            const std::size_t available = availableMemory();
+            if (available > 0 && bytes > available)
+                throw std::bad_alloc();
+        }
         const std::size_t subsets = std::size_t{1} << (members - 1);
         t.cost.assign(subsets * n, unreached);
         t.finite.assign(subsets * words, 0);
