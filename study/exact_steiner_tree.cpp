@@ -58,6 +58,10 @@ std::size_t availableMemory()
     return 0;
 }
 
+// What the exact trees may take of the memory available: three quarters,
+// so that the rest of the process and of the machine keep room.
+std::size_t usableMemory(std::size_t available) { return available / 4 * 3; }
+
 }  // namespace
 
 ExactSteinerThreads exactSteinerThreads(int nodeCount, int members, int wanted)
@@ -69,7 +73,7 @@ ExactSteinerThreads exactSteinerThreads(int nodeCount, int members, int wanted)
     result.bytesPerThread = ExactSteinerTables::tableBytes(nodeCount, members) +
                             n * (2 * static_cast<std::size_t>(members) + 8) * sizeof(double);
     if (result.available > 0) {
-        const std::size_t fit = result.available / 10 * 9 / std::max<std::size_t>(1, result.bytesPerThread);
+        const std::size_t fit = usableMemory(result.available) / std::max<std::size_t>(1, result.bytesPerThread);
         result.threads = static_cast<int>(std::clamp<std::size_t>(fit, 1, static_cast<std::size_t>(result.threads)));
     }
     return result;
@@ -352,11 +356,12 @@ struct ExactSteinerRun {
     bool solve()
     {
         // A table that the system could only promise and not keep would end
-        // the process later; one larger than the memory available is refused.
+        // the process later; one larger than most of the memory available is
+        // refused.
         const std::size_t bytes = ExactSteinerTables::tableBytes(n, members);
         if (bytes > (std::size_t{64} << 20) && bytes > t.cost.capacity() * sizeof(double)) {
             const std::size_t available = availableMemory();
-            if (available > 0 && bytes > available)
+            if (available > 0 && bytes > usableMemory(available))
                 throw std::bad_alloc();
         }
         const std::size_t subsets = std::size_t{1} << (members - 1);
