@@ -39,7 +39,7 @@ GroupTrees StudyNetwork::buildTrees(std::span<const int> members, const TreeSele
         result.trees[treeIndex(TreeKind::ShortestPath)] = shortestPathTree(search, result.source, members);
     if (trees[treeIndex(TreeKind::Approximate)])
         result.trees[treeIndex(TreeKind::Approximate)] = approximateSteinerTree(search, members);
-    if (trees[treeIndex(TreeKind::Steiner)] && static_cast<int>(members.size()) <= std::min(exactLimit, exactSteinerMemberLimit))
+    if (trees[treeIndex(TreeKind::Steiner)] && static_cast<int>(members.size()) <= std::min(exactLimit, exactSteinerLargestGroup))
         result.trees[treeIndex(TreeKind::Steiner)] = exactSteinerTree(search, members, workspace.steinerTables);
     return result;
 }

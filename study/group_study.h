@@ -47,7 +47,7 @@ struct StudyPlan {
     std::uint64_t seed = 1;
     int threads = 1;
     TreeSelection trees{true, true, true, true};
-    int exactLimit = exactSteinerMemberLimit;  // the exact Steiner tree for groups up to this size
+    int exactLimit = exactSteinerMemberLimit;  // the exact Steiner tree for groups up to this size (at most 16)
     bool keepLinks = false;                    // outcomes carry their trees' links
 };
 
@@ -69,7 +69,7 @@ public:
 
     // The selected trees of a group (members in one part). The exact Steiner
     // tree is left out for more than exactLimit members (at most
-    // exactSteinerMemberLimit). The workspace must be over this network's graph.
+    // exactSteinerLargestGroup). The workspace must be over this network's graph.
     GroupTrees buildTrees(std::span<const int> members, const TreeSelection& trees, TreeWorkspace& workspace,
                           int exactLimit = exactSteinerMemberLimit) const;
 

@@ -133,6 +133,26 @@ TEST(StudyTool, TellsTheThreadsThatRan)
     EXPECT_NE(two.output.find("; 2 groups (2 per size), seed 1, 2 threads, "), std::string::npos) << two.output;
 }
 
+// --exact-up-to: groups of 12 get their exact tree, and cost ratios.
+TEST(StudyTool, ExactTreesUpToTheGivenSize)
+{
+    ScratchDirectory scratch;
+    const ToolRun run = runStudyTool(scratch, {"--file", topologies + "/Surfnet.gml", "--sizes", "12", "--groups", "3",
+                                               "--exact-up-to", "12", "--trees", "steiner,approx", "--out", "s.csv"});
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    const std::vector<std::string> lines = testsupport::readLines(scratch / "s.csv");
+    ASSERT_EQ(lines.size(), 1u + 3 * 2);
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::vector<std::string> row = fields(lines[i]);
+        ASSERT_EQ(row.size(), 10u) << lines[i];
+        EXPECT_FALSE(row[6].empty()) << lines[i];  // the cost
+    }
+    EXPECT_EQ(run.output.find("Best cost: the exact Steiner tree's, for groups of up to"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("  12  steiner        3    1.000    1.000    1.000    1.000"), std::string::npos)
+        << run.output;
+}
+
 TEST(StudyTool, FailuresNameTheirCauseAndLeaveNoCsv)
 {
     ScratchDirectory scratch;
@@ -155,6 +175,7 @@ TEST(StudyTool, FailuresNameTheirCauseAndLeaveNoCsv)
         {{"--file", abilene, "--threads"}, 2, "--threads needs a value"},
         {{"--file", abilene, "--threads", "-3"}, 2, "--threads: expected a whole number from 1 to 1024"},
         {{"--file", abilene, "--seed", "12x"}, 2, "--seed: expected a whole number"},
+        {{"--file", abilene, "--exact-up-to", "17"}, 2, "--exact-up-to: expected a whole number from 1 to 16"},
         {{"--file", abilene, "--colour", "red"}, 2, "unknown option '--colour'"},
         {{"--file", "missing.gml"}, 1, "missing.gml"},
         {{"--file", "broken.gml"}, 1, "broken.gml: line 3"},
@@ -311,6 +332,8 @@ TEST(StudyOptions, ReadsEveryOptionInBothForms)
     EXPECT_EQ(defaults.threads, 6);
     EXPECT_EQ(defaults.out, "study.csv");
     EXPECT_EQ(defaults.trees, (TreeSelection{true, true, true, true}));
+    EXPECT_EQ(defaults.exactUpTo, 11);
+    EXPECT_EQ(parseStudyOptions({"--file", "a", "--exact-up-to=16"}, 1).exactUpTo, 16);
 
     const StudyOptions given =
         parseStudyOptions({"--file=net.edges", "--weight", "hops", "--sizes=12,3-5,4", "--groups", "7", "--seed",

@@ -85,7 +85,7 @@ int study(StudyOptions options, const std::vector<std::string>& files)
     plan.seed = options.seed;
     plan.threads = options.threads;
     plan.trees = options.trees;
-    plan.exactLimit = exactSteinerMemberLimit;
+    plan.exactLimit = options.exactUpTo;
     plan.keepLinks = !options.linkLoad.empty();
     const bool many = files.size() > 1;
     const std::int64_t groupsPerNetwork = static_cast<std::int64_t>(plan.sizes.size()) * plan.groupsPerSize;
@@ -144,6 +144,25 @@ int study(StudyOptions options, const std::vector<std::string>& files)
                 continue;
             }
 
+            // No more threads than the exact Steiner tables of the memory available.
+            StudyPlan networkPlan = plan;
+            if (plan.trees[treeIndex(TreeKind::Steiner)]) {
+                int largest = 0;
+                for (int size : plan.sizes)
+                    if (size <= plan.exactLimit)
+                        largest = std::max(largest, size);
+                const int wanted = studyThreads(plan, groupsPerNetwork);
+                const ExactSteinerThreads fit = exactSteinerThreads(network.nodeCount(), largest, wanted);
+                if (fit.threads < wanted) {
+                    std::fprintf(stderr,
+                                 "nodvarel-study: %s: running %d of %d threads: each needs up to %zu MiB for its exact "
+                                 "Steiner tables (groups of %d on %d nodes) and %zu MiB are available\n",
+                                 file.c_str(), fit.threads, wanted, fit.bytesPerThread >> 20, largest,
+                                 network.nodeCount(), fit.available >> 20);
+                    networkPlan.threads = fit.threads;
+                }
+            }
+
             const std::string name = networkName(file);
             StudySummary summary(plan.sizes, plan.trees);
             summary.reserve(plan.groupsPerSize, plan.exactLimit);
@@ -152,7 +171,7 @@ int study(StudyOptions options, const std::vector<std::string>& files)
                 load.emplace(topology.links);
             const auto networkStart = std::chrono::steady_clock::now();
             runStudy(
-                network, plan,
+                network, networkPlan,
                 [&](GroupOutcome&& outcome) {
                     writeStudyRows(csv.stream(), name, outcome, plan.trees);
                     summary.add(outcome);
@@ -179,8 +198,8 @@ int study(StudyOptions options, const std::vector<std::string>& files)
                           "%.2f s\n\n",
                           networks.empty() ? "" : "\n", file.c_str(), topology.nodeCount, topology.links.size(),
                           topology.weightRule.c_str(), static_cast<long long>(groupsPerNetwork), options.groups,
-                          static_cast<unsigned long long>(options.seed), studyThreads(plan, groupsPerNetwork),
-                          studyThreads(plan, groupsPerNetwork) == 1 ? "" : "s", seconds);
+                          static_cast<unsigned long long>(options.seed), studyThreads(networkPlan, groupsPerNetwork),
+                          studyThreads(networkPlan, groupsPerNetwork) == 1 ? "" : "s", seconds);
             report << heading;
             printSummaryTable(report, result.rows, plan);
             if (load) {

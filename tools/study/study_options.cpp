@@ -11,6 +11,7 @@
 const char studyUsage[] =
     "Usage: nodvarel-study --file TOPOLOGY... [--weight W] [--sizes 6-11] [--groups 1000]\n"
     "                      [--seed S] [--threads T] [--trees shared,spt,approx,steiner]\n"
+    "                      [--exact-up-to K]\n"
     "                      [--out study.csv] [--plot study.png|study.svg]\n"
     "                      [--plot-kind ratios|cdf|summary] [--link-load FILE.csv]\n"
     "\n"
@@ -33,7 +34,9 @@ const char studyUsage[] =
     "                   groups and the same CSV, whatever the number of threads.\n"
     "  --threads T      threads that build the trees (default: the cores).\n"
     "  --trees LIST     trees to build, of shared, spt, approx, steiner (default all).\n"
-    "                   steiner covers groups of up to 11 members.\n"
+    "                   steiner covers groups of up to 11 members unless told:\n"
+    "  --exact-up-to K  the largest group that gets an exact Steiner tree, up to 16\n"
+    "                   (default 11; each member more about triples its time).\n"
     "  --out FILE       the CSV, one row per group and tree (default study.csv).\n"
     "  --plot FILE      also draw a plot, FILE.png or FILE.svg.\n"
     "  --plot-kind K    ratios: both ratios against the group size, one panel\n"
@@ -200,6 +203,8 @@ StudyOptions parseStudyOptions(const std::vector<std::string>& arguments, int de
             options.seed = *seed;
         } else if (name == "--threads") {
             options.threads = boundedNumber("--threads", value(), 1, largestThreadCount);
+        } else if (name == "--exact-up-to") {
+            options.exactUpTo = boundedNumber("--exact-up-to", value(), 1, exactSteinerLargestGroup);
         } else if (name == "--trees") {
             options.trees = treeList(value());
         } else if (name == "--out") {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "study/exact_steiner_tree.h"
 #include "study/tree_kind.h"
 
 // The command line of nodvarel-study.
@@ -18,6 +19,7 @@ struct StudyOptions {
     std::uint64_t seed = 1;
     int threads = 1;  // the machine's cores unless given
     TreeSelection trees{true, true, true, true};
+    int exactUpTo = exactSteinerMemberLimit;
     std::string out = "study.csv";
     std::string plot;  // empty: no plot
     PlotKind plotKind = PlotKind::Ratios;

@@ -47,7 +47,7 @@ void printSummaryTable(std::ostream& out, const std::vector<SummaryRow>& rows, c
         out << line;
     }
 
-    const int exactLimit = std::min(plan.exactLimit, exactSteinerMemberLimit);
+    const int exactLimit = std::min(plan.exactLimit, exactSteinerLargestGroup);
     std::vector<int> beyondLimit;
     for (int size : plan.sizes)
         if (size > exactLimit)
