@@ -188,7 +188,7 @@ long peakResidentKilobytes()
 // Before: a 15-byte matrix from a pipe claiming 400 000 000 nodes took 3.1 GB
 // and 5.6 s before it was found too short, its node tables sized to the
 // claim. Now the tables grow with the cells read.
-TEST(UnusualInput, AMatrixFromAPipeCostsWhatItSendsNotWhatItClaims)
+TEST(PosixOnly, AMatrixFromAPipeCostsWhatItSendsNotWhatItClaims)
 {
     ScratchDirectory dir;
     const std::string pipe = dir.file("network.txt");
