@@ -41,8 +41,7 @@ protected:
 TEST_P(PaintResources, ThousandsOfPaintsLeaveObjectsAndMemoryWhereTheyStarted)
 {
     const std::filesystem::path source = GetParam();
-    if (!std::filesystem::exists(source))
-        GTEST_SKIP() << source << " is not there";
+    ASSERT_TRUE(std::filesystem::exists(source)) << source << " is missing";
     apptest::ScratchDirectory directory;
     const std::filesystem::path topology = directory / source.filename().string();
     std::filesystem::copy_file(source, topology);
