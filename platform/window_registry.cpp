@@ -79,3 +79,35 @@ BOOL DestroyWindow(HWND hWnd) {
     platform::removeWindow(hWnd);
     return TRUE;
 }
+
+namespace {
+
+// The window's GWLP_USERDATA slot, or null (and the last error) for a
+// handle that names no window or another index.
+LONG_PTR* userDataOf(HWND hWnd, int nIndex) {
+    platform::WindowState* window = platform::windowOf(hWnd);
+    if (window == nullptr) {
+        platform::setLastError(ERROR_INVALID_WINDOW_HANDLE, "not a window");
+        return nullptr;
+    }
+    if (nIndex != GWLP_USERDATA) {
+        platform::setLastError(ERROR_INVALID_INDEX, "only GWLP_USERDATA is kept");
+        return nullptr;
+    }
+    return &window->userData;
+}
+
+}  // namespace
+
+LONG_PTR SetWindowLongPtrA(HWND hWnd, int nIndex, LONG_PTR dwNewLong) {
+    LONG_PTR* slot = userDataOf(hWnd, nIndex);
+    if (slot == nullptr) return 0;
+    const LONG_PTR previous = *slot;
+    *slot = dwNewLong;
+    return previous;
+}
+
+LONG_PTR GetWindowLongPtrA(HWND hWnd, int nIndex) {
+    LONG_PTR* slot = userDataOf(hWnd, nIndex);
+    return slot == nullptr ? 0 : *slot;
+}

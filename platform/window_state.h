@@ -42,6 +42,7 @@ struct WindowState {
     int clientHeight = 0;
     bool visible = false;
     bool destroying = false;
+    LONG_PTR userData = 0;  // GWLP_USERDATA
 
     // Update region, kept as its bounding rectangle.
     bool invalid = false;
