@@ -14,6 +14,7 @@
 #include "layout/network_map.h"
 #include "network/multicast_run.h"
 #include "topology/load_topology.h"
+#include "topology/located_error.h"
 #include "topology/replacing_file.h"
 #include "topology/report_names.h"
 
@@ -81,8 +82,7 @@ void computeRun(const std::string& fileName, const std::string& weight, std::opt
     Topology& topology = run.network;
     report.loaded = true;
     report.weightRule = topology.weightRule;
-    for (const std::string& warning : topology.warnings)
-        report.notes.push_back(withoutFileName(warning, fileName));
+    report.notes = topology.warnings;
 
     topology.reportBase = chooseReportBase(topology.reportBase, place, report);
     report.reportBase = topology.reportBase;
@@ -110,8 +110,10 @@ RunResult computationPhase(const std::string& fileName, const std::string& weigh
         computeRun(fileName, weight, seed, place, run);
     } catch (const std::bad_alloc&) {
         report.failure = "out of memory";
+    } catch (const TopologyError& failure) {
+        report.failure = describeWithoutFile(failure.problem());
     } catch (const std::exception& failure) {
-        report.failure = withoutFileName(failure.what(), fileName);
+        report.failure = failure.what();
     } catch (...) {
         report.failure = "unexpected failure";
     }

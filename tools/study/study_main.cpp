@@ -53,11 +53,13 @@ int study(const StudyOptions& options)
     Topology topology;
     try {
         topology = loadTopology(options.file, options.weight);
+    } catch (const TopologyError& error) {
+        return fail(inputFailure, options.file + ": " + describeWithoutFile(error.problem()));
     } catch (const std::exception& error) {
-        return fail(inputFailure, options.file + ": " + withoutFileName(error.what(), options.file));
+        return fail(inputFailure, options.file + ": " + error.what());
     }
     for (const std::string& warning : topology.warnings)
-        std::fprintf(stderr, "nodvarel-study: %s: %s\n", options.file.c_str(), withoutFileName(warning, options.file).c_str());
+        std::fprintf(stderr, "nodvarel-study: %s: %s\n", options.file.c_str(), warning.c_str());
 
     const StudyNetwork network(topology);
     for (int size : options.sizes) {
