@@ -64,14 +64,17 @@ std::string chooseReportBase(const std::string& topologyBase, const ReportPlace&
     }
 }
 
-// The groups follow the clock's seconds, as ever, unless a seed is given:
-// the C library's generator, seeded here and read nowhere else.
+// The C library's generator, the one source of the groups: seeded and read
+// in this file only.
+RandomSource cLibraryRandom() { return {[] { return std::rand(); }, static_cast<std::uint64_t>(RAND_MAX)}; }
+
+// The groups follow the clock's seconds, as ever, unless a seed is given.
 RandomSource seededCLibraryRandom(std::optional<unsigned> seed)
 {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     if (seed)
         std::srand(*seed);
-    return {[] { return std::rand(); }, static_cast<std::uint64_t>(RAND_MAX)};
+    return cLibraryRandom();
 }
 
 void computeRun(const std::string& fileName, const std::string& weight, std::optional<unsigned> seed,
@@ -124,6 +127,16 @@ RunResult computationPhase(const std::string& fileName, const std::string& weigh
         run.report = std::move(kept);
     }
     return run;
+}
+
+void drawNewGroups(RunResult& run)
+{
+    run.multicast.clear();
+    for (int i = 0; i < multicastTreeCount; ++i)
+        run.multicast.push_back(runMulticast(run.forest, cLibraryRandom()));
+    run.report.reportsWritten.clear();
+    run.report.reportFailures.clear();
+    writeRunReports(run);
 }
 
 RunResult runComputationPhase(const std::string& fileName, const std::string& weight, std::optional<unsigned> seed)

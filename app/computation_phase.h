@@ -54,6 +54,12 @@ struct ReportPlace {
 RunResult computationPhase(const std::string& fileName, const std::string& weight = "",
                            std::optional<unsigned> seed = std::nullopt, const ReportPlace& place = {});
 
+// Three new multicast runs on the run's spanning forest, drawing on from
+// where the generator's sequence stands (so that a seeded run followed by
+// this is reproducible), and their reports written again: what a window
+// that asks for new groups is to show. A loaded run only.
+void drawNewGroups(RunResult& run);
+
 // computationPhase, telling its notes on standard error as nodvarel does
 // ("nodvarel: network.txt: run 2: ...").
 RunResult runComputationPhase(const std::string& fileName, const std::string& weight = "",

@@ -95,7 +95,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
     //    program ends with 1 once the window is closed. Only a start
     //    without a topology in a folder without network.txt ends with 0
     //    all the same: the window then just says that the file is missing.
-    const RunResult run =
+    RunResult run =
         computationPhase(topology, request.weight, std::nullopt, {request.reports, reportsFallbackFolder().string()});
     const PhaseReport& report = run.report;
     for (const std::string& note : report.notes)
@@ -110,9 +110,16 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
                                         !std::filesystem::exists(topology, ignored);
         exitCode = defaultFileMissing ? 0 : 1;
     }
-    // The window keeps its own copy of what it shows; it is given no way
-    // to ask for another value yet.
-    MainWindowState shown(windowInputOf(run, loadFailure));
+    // The window keeps its own copy of what it shows; a loaded run also
+    // gives it the way to ask for new groups (nothing asks yet).
+    WindowInputSource newGroups;
+    if (report.failure.empty()) {
+        newGroups = [&run] {
+            drawNewGroups(run);
+            return windowInputOf(run);
+        };
+    }
+    MainWindowState shown(windowInputOf(run, loadFailure), newGroups);
 
     // 3. Window.
     const std::string caption = windowCaption(topology, report) + reportsCaption(report);

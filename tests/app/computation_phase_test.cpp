@@ -201,12 +201,13 @@ TEST_F(ComputationPhase, RecordsOfALargerNetworkHoldEveryTreeEdge)
         expectResultSetMatchesReport(i, nodeCount);
 }
 
-// The groups that a generator seeded with seed draws for three runs on a
-// network of nodeCount nodes: a size of 6 to 11, then distinct nodes.
-std::vector<std::vector<int>> groupsDrawnFrom(unsigned seed, int nodeCount)
+// The groups that a generator seeded with seed draws for runs (three by
+// default) on a network of nodeCount nodes: a size of 6 to 11, then distinct
+// nodes.
+std::vector<std::vector<int>> groupsDrawnFrom(unsigned seed, int nodeCount, int runs = resultSetCount)
 {
     std::srand(seed);
-    std::vector<std::vector<int>> groups(resultSetCount);
+    std::vector<std::vector<int>> groups(static_cast<std::size_t>(runs));
     for (std::vector<int>& group : groups) {
         const int size = std::rand() % 6 + 6;
         while (static_cast<int>(group.size()) < size) {
@@ -242,6 +243,24 @@ TEST_F(ComputationPhase, SameSeedDrawsTheSameGroups)
         sets.assign(std::begin(records.resultSets), std::end(records.resultSets));
     }
     EXPECT_EQ(runs[0], runs[1]);
+}
+
+TEST_F(ComputationPhase, NewGroupsContinueTheSequenceAndRewriteTheirReports)
+{
+    apptest::writeTopology(topology(), 14, apptest::mapNetworkLinks());
+    RunResult result = run(42u);
+    const std::vector<int> treeFrom = records.mstFrom;
+    drawNewGroups(result);
+    records = recordsOf(result);
+
+    // Six groups drawn from the seed: the run's three, then the new three.
+    const std::vector<std::vector<int>> six = groupsDrawnFrom(42u, 14, 2 * resultSetCount);
+    EXPECT_EQ(records.mstFrom, treeFrom) << "the spanning tree stays";
+    for (int i = 0; i < resultSetCount; ++i) {
+        EXPECT_EQ(records.resultSets[i].members, six[resultSetCount + i]) << "new group " << i + 1;
+        expectResultSetMatchesReport(i, 14);
+    }
+    EXPECT_EQ(result.report.reportsWritten.size(), 4u);
 }
 
 struct LoadFailureCase {
