@@ -89,11 +89,12 @@ BENCH_BUILD ?= build-bench
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DNODVAREL_TESTS=OFF
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target nodvarel-bench nodvarel nodvarel-snapshot first-frame-probe minimal-window \
-	  nodvarel-study nodvarel-study-bench
+	  nodvarel-study nodvarel-study-bench nodvarel-study-memory-bench
 	$(BENCH_BUILD)/bench/nodvarel-bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 	bench/startup.sh $(BENCH_BUILD) 20
 	bench/snapshot.sh $(BENCH_BUILD)
 	bench/study.sh $(BENCH_BUILD)
+	$(BENCH_BUILD)/bench/nodvarel-study-memory-bench
 
 # The Debian package, build-package/nodvarel_<version>_<arch>.deb: a Release
 # build of its own with Debian's build flags (-O2, stack protector,

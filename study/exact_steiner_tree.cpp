@@ -1,8 +1,11 @@
 #include "study/exact_steiner_tree.h"
 
 #include <algorithm>
+#include <bit>
+#include <fstream>
+#include <functional>
 #include <limits>
-#include <stdexcept>
+#include <new>
 #include <string>
 
 namespace {
@@ -27,32 +30,416 @@ bool forEachSplit(unsigned subset, Visit visit)
 
 }  // namespace
 
-void ExactSteinerTables::reset(int nodes, int others)
+std::size_t ExactSteinerTables::tableBytes(int reducedNodes, int members)
 {
-    nodeCount = nodes;
-    cost.assign(static_cast<std::size_t>(nodes) << others, unreached);
+    return (static_cast<std::size_t>(reducedNodes) << (members - 1)) * sizeof(double) +
+           (static_cast<std::size_t>((reducedNodes + 63) / 64) << (members - 1)) * sizeof(std::uint64_t);
 }
 
-// After the merges of this subset: extend every entry along the links.
-void ExactSteinerTables::extend(unsigned subset, DijkstraSearch& search)
+std::size_t ExactSteinerTables::bytesHeld() const
 {
-    double* row = costRow(subset);
-    search.fromLabels(std::span<const double>(row, nodeCount));
-    std::copy(search.distance.begin(), search.distance.end(), row);
+    return cost.capacity() * sizeof(double) + finite.capacity() * sizeof(std::uint64_t) +
+           (memberDistance.capacity() + nodeDistance.capacity() + boundValue.capacity()) * sizeof(double) +
+           boundStamp.capacity() * sizeof(std::uint32_t) + heap.capacity() * sizeof(heap[0]) + linkTaken.capacity();
 }
 
-// Cheapest way to hold the subset at v as two smaller trees meeting at v.
-void ExactSteinerTables::merge(unsigned subset)
+namespace {
+
+// MemAvailable of /proc/meminfo in bytes; 0 where there is none.
+std::size_t availableMemory()
 {
-    double* row = costRow(subset);
-    forEachSplit(subset, [&](unsigned side) {
-        const double* a = costRow(side);
-        const double* b = costRow(subset ^ side);
-        for (int v = 0; v < nodeCount; ++v)  // a minimum alone, so that it runs in vector registers
-            row[v] = std::min(row[v], a[v] + b[v]);
-        return false;
-    });
+    std::ifstream meminfo("/proc/meminfo");
+    std::string name;
+    std::size_t kilobytes = 0;
+    std::string unit;
+    while (meminfo >> name >> kilobytes >> unit)
+        if (name == "MemAvailable:")
+            return kilobytes * 1024;
+    return 0;
 }
+
+// What the exact trees may take of the memory available: three quarters,
+// so that the rest of the process and of the machine keep room.
+std::size_t usableMemory(std::size_t available) { return available / 4 * 3; }
+
+}  // namespace
+
+ExactSteinerThreads exactSteinerThreads(int nodeCount, int members, int wanted)
+{
+    ExactSteinerThreads result{std::max(1, wanted), 0, availableMemory()};
+    if (members < 2)
+        return result;
+    const std::size_t n = static_cast<std::size_t>(nodeCount);
+    result.bytesPerThread = ExactSteinerTables::tableBytes(nodeCount, members) +
+                            n * (2 * static_cast<std::size_t>(members) + 8) * sizeof(double);
+    if (result.available > 0) {
+        const std::size_t fit = usableMemory(result.available) / std::max<std::size_t>(1, result.bytesPerThread);
+        result.threads = static_cast<int>(std::clamp<std::size_t>(fit, 1, static_cast<std::size_t>(result.threads)));
+    }
+    return result;
+}
+
+// One tree's dynamic programme over the tables.
+struct ExactSteinerRun {
+    ExactSteinerTables& t;
+    const LinkGraph& graph;  // the reduced network
+    const int n;
+    const int members;  // the root is member members - 1
+    const unsigned all;  // every member but the root
+    double limit = unreached;
+
+    ExactSteinerRun(ExactSteinerTables& tables, int memberCount)
+        : t(tables),
+          graph(tables.reduced.graph),
+          n(tables.reduced.graph.nodeCount),
+          members(memberCount),
+          all((1u << (memberCount - 1)) - 1)
+    {
+    }
+
+    double* row(unsigned subset) { return &t.cost[static_cast<std::size_t>(subset) * n]; }
+    const double* distanceRow(int member) const { return &t.memberDistance[static_cast<std::size_t>(member) * n]; }
+    std::uint64_t* finite(unsigned subset) { return &t.finite[static_cast<std::size_t>(subset) * words]; }
+
+    const int words = (n + 63) / 64;  // of a row's set of finite entries
+    unsigned boundSubset = 0;         // what boundAt is for
+    unsigned boundRest = 0;
+    double boundTree = 0.0;
+    std::uint32_t boundStamp = 0;
+
+    // Dijkstra over the reduced network from the given nodes' costs, to the
+    // nodes keep(node, cost) allows. It starts only from the nodes that
+    // lower a neighbour: one that lowers none never will, as its own cost
+    // never falls unless the search reaches it.
+    template <class Keep>
+    void extend(double* costs, std::span<const int> starts, Keep keep)
+    {
+        const auto later = std::greater<>();
+        t.heap.clear();
+        for (int v : starts) {
+            for (int a = graph.arcStart[v]; a < graph.arcStart[v + 1]; ++a) {
+                const double candidate = costs[v] + graph.arcs[a].weight;
+                if (candidate < costs[graph.arcs[a].to] && keep(graph.arcs[a].to, candidate)) {
+                    t.heap.emplace_back(costs[v], v);
+                    break;
+                }
+            }
+        }
+        std::make_heap(t.heap.begin(), t.heap.end(), later);
+        while (!t.heap.empty()) {
+            std::pop_heap(t.heap.begin(), t.heap.end(), later);
+            const auto [d, v] = t.heap.back();
+            t.heap.pop_back();
+            if (d > costs[v])
+                continue;
+            for (int a = graph.arcStart[v]; a < graph.arcStart[v + 1]; ++a) {
+                const LinkGraph::Arc& arc = graph.arcs[a];
+                const double candidate = d + arc.weight;
+                if (candidate < costs[arc.to] && keep(arc.to, candidate)) {
+                    costs[arc.to] = candidate;
+                    t.heap.emplace_back(candidate, arc.to);
+                    std::push_heap(t.heap.begin(), t.heap.end(), later);
+                }
+            }
+        }
+    }
+
+    // The row's entries within the limit, extended; its set of finite
+    // entries kept up to date.
+    void extendRow(unsigned subset)
+    {
+        double* costs = row(subset);
+        std::uint64_t* bits = finite(subset);
+        t.live.clear();
+        for (int w = 0; w < words; ++w)
+            for (std::uint64_t left = bits[w]; left != 0; left &= left - 1)
+                t.live.push_back(w * 64 + std::countr_zero(left));
+        extend(costs, t.live, [&](int v, double cost) {
+            if (cost + boundAt(v) > limit)
+                return false;
+            bits[v >> 6] |= std::uint64_t{1} << (v & 63);
+            return true;
+        });
+        t.anyFinite[subset] = !t.live.empty();  // a search from none reaches none
+    }
+
+    void memberDistances()
+    {
+        t.memberDistance.assign(static_cast<std::size_t>(n) * members, unreached);
+        for (int m = 0; m < members; ++m) {
+            double* distance = &t.memberDistance[static_cast<std::size_t>(m) * n];
+            const int start = t.reduced.member[m];
+            distance[start] = 0.0;
+            extend(distance, std::span<const int>(&start, 1), [](int, double) { return true; });
+        }
+        t.nodeDistance.resize(static_cast<std::size_t>(n) * members);
+        for (int m = 0; m < members; ++m)
+            for (int v = 0; v < n; ++v)
+                t.nodeDistance[static_cast<std::size_t>(v) * members + m] = distanceRow(m)[v];
+    }
+
+    // A tree's cost over the members' shortest paths (Prim on their
+    // distances), a little raised so that rounding never cuts off an
+    // optimum's own entries.
+    void setLimit()
+    {
+        std::vector<double> nearest(members, unreached);
+        std::vector<char> joined(members, 0);
+        nearest[0] = 0.0;
+        double total = 0.0;
+        for (int step = 0; step < members; ++step) {
+            int next = -1;
+            for (int i = 0; i < members; ++i)
+                if (!joined[i] && (next < 0 || nearest[i] < nearest[next]))
+                    next = i;
+            joined[next] = 1;
+            total += nearest[next];
+            const double* distance = distanceRow(next);
+            for (int i = 0; i < members; ++i)
+                nearest[i] = std::min(nearest[i], distance[t.reduced.member[i]]);
+        }
+        limit = std::min(total, pathHeuristic()) * (1.0 + 1e-9);
+    }
+
+    // The cost of a tree grown from the root by the shortest path to the
+    // nearest member not yet in it, until all are (Takahashi and Matsuyama).
+    double pathHeuristic()
+    {
+        const auto later = std::greater<>();
+        std::vector<double>& distance = t.nearest;
+        std::vector<int>& via = t.viaArc;
+        std::vector<char>& inTree = t.inTree;
+        distance.assign(n, unreached);
+        via.assign(n, -1);
+        inTree.assign(n, 0);
+        std::vector<char> isMember(n, 0);
+        for (int m : t.reduced.member)
+            isMember[m] = 1;
+        inTree[t.reduced.member[members - 1]] = 1;
+        double total = 0.0;
+        for (int joined = 1; joined < members; ++joined) {
+            t.heap.clear();
+            for (int v = 0; v < n; ++v) {
+                distance[v] = inTree[v] ? 0.0 : unreached;
+                if (inTree[v])
+                    t.heap.emplace_back(0.0, v);
+            }
+            int reached = -1;
+            while (!t.heap.empty()) {
+                std::pop_heap(t.heap.begin(), t.heap.end(), later);
+                const auto [d, v] = t.heap.back();
+                t.heap.pop_back();
+                if (d > distance[v])
+                    continue;
+                if (isMember[v] && !inTree[v]) {
+                    reached = v;
+                    break;
+                }
+                for (int a = graph.arcStart[v]; a < graph.arcStart[v + 1]; ++a) {
+                    const double candidate = d + graph.arcs[a].weight;
+                    if (candidate < distance[graph.arcs[a].to]) {
+                        distance[graph.arcs[a].to] = candidate;
+                        via[graph.arcs[a].to] = a;
+                        t.heap.emplace_back(candidate, graph.arcs[a].to);
+                        std::push_heap(t.heap.begin(), t.heap.end(), later);
+                    }
+                }
+            }
+            if (reached < 0)
+                return unreached;
+            for (int v = reached; !inTree[v]; v = graph.arcs[via[v]].from) {
+                inTree[v] = 1;
+                total += graph.arcs[via[v]].weight;
+            }
+        }
+        return total;
+    }
+
+    // The cheapest tree over the members' distances for each set of
+    // members outside a subset, with the root (Prim).
+    void spanningTrees()
+    {
+        t.outsideTree.assign(all + 1, 0.0);
+        std::vector<int> outside;
+        std::vector<double> nearest;
+        for (unsigned subset = 0; subset <= all; ++subset) {
+            outside.assign(1, members - 1);
+            for (unsigned rest = all & ~subset; rest != 0; rest &= rest - 1)
+                outside.push_back(std::countr_zero(rest));
+            const std::size_t count = outside.size();
+            nearest.assign(count, unreached);
+            nearest[0] = 0.0;
+            double total = 0.0;
+            for (std::size_t joined = 0; joined < count; ++joined) {
+                std::size_t next = joined;
+                for (std::size_t i = joined + 1; i < count; ++i)
+                    if (nearest[i] < nearest[next])
+                        next = i;
+                std::swap(outside[joined], outside[next]);
+                std::swap(nearest[joined], nearest[next]);
+                total += nearest[joined];
+                const double* distance = distanceRow(outside[joined]);
+                for (std::size_t i = joined + 1; i < count; ++i)
+                    nearest[i] = std::min(nearest[i], distance[t.reduced.member[outside[i]]]);
+            }
+            t.outsideTree[subset] = total;
+        }
+    }
+
+    // A lower bound per node v on the cheapest tree that joins v to the
+    // members outside a subset and the root (the set T): the largest
+    // distance from v to one of them, and half of v's two shortest
+    // distances into T plus the cheapest tree over T's distances (twice an
+    // optimum is a closed walk through v and T, which holds a path over T).
+    void setBound(unsigned subset)
+    {
+        boundSubset = subset;
+        boundRest = all & ~subset;
+        boundTree = t.outsideTree[subset];
+        ++boundStamp;
+    }
+
+    double boundAt(int v)
+    {
+        if (t.boundStamp[v] == boundStamp)
+            return t.boundValue[v];
+        const double* d = &t.nodeDistance[static_cast<std::size_t>(v) * members];
+        double largest = d[members - 1], first = largest, second = unreached;
+        for (unsigned left = boundRest; left != 0; left &= left - 1) {
+            const double x = d[std::countr_zero(left)];
+            largest = std::max(largest, x);
+            second = std::min(second, std::max(first, x));
+            first = std::min(first, x);
+        }
+        const double bound = boundRest == 0 ? largest : std::max(largest, 0.5 * (first + second + boundTree));
+        t.boundStamp[v] = boundStamp;
+        t.boundValue[v] = bound;
+        return bound;
+    }
+
+    // Cheapest ways to hold the subset at each node as two smaller trees
+    // meeting there, over the nodes where both are finite; then those over
+    // the limit left out.
+    void merge(unsigned subset)
+    {
+        double* costs = row(subset);
+        std::uint64_t* bits = finite(subset);
+        forEachSplit(subset, [&](unsigned side) {
+            const unsigned other = subset ^ side;
+            if (!t.anyFinite[side] || !t.anyFinite[other])
+                return false;
+            const std::uint64_t* sideBits = finite(side);
+            const std::uint64_t* otherBits = finite(other);
+            const double* a = row(side);
+            const double* b = row(other);
+            for (int w = 0; w < words; ++w) {
+                const std::uint64_t both = sideBits[w] & otherBits[w];
+                bits[w] |= both;
+                for (std::uint64_t left = both; left != 0; left &= left - 1) {
+                    const int v = w * 64 + std::countr_zero(left);
+                    costs[v] = std::min(costs[v], a[v] + b[v]);
+                }
+            }
+            return false;
+        });
+        for (int w = 0; w < words; ++w) {
+            for (std::uint64_t left = bits[w]; left != 0; left &= left - 1) {
+                const int v = w * 64 + std::countr_zero(left);
+                if (costs[v] + boundAt(v) > limit) {
+                    costs[v] = unreached;
+                    bits[w] &= ~(std::uint64_t{1} << (v & 63));
+                }
+            }
+        }
+    }
+
+    bool solve()
+    {
+        // A table that the system could only promise and not keep would end
+        // the process later; one larger than most of the memory available is
+        // refused.
+        const std::size_t bytes = ExactSteinerTables::tableBytes(n, members);
+        if (bytes > (std::size_t{64} << 20) && bytes > t.cost.capacity() * sizeof(double)) {
+            const std::size_t available = availableMemory();
+            if (available > 0 && bytes > usableMemory(available))
+                throw std::bad_alloc();
+        }
+        const std::size_t subsets = std::size_t{1} << (members - 1);
+        t.cost.assign(subsets * n, unreached);
+        t.finite.assign(subsets * words, 0);
+        t.anyFinite.assign(subsets, 0);
+        t.boundStamp.assign(n, 0);
+        t.boundValue.resize(n);
+        memberDistances();
+        setLimit();
+        spanningTrees();
+        for (int i = 0; i + 1 < members; ++i) {
+            const unsigned subset = 1u << i;
+            const int node = t.reduced.member[i];
+            row(subset)[node] = 0.0;
+            finite(subset)[node >> 6] |= std::uint64_t{1} << (node & 63);
+            setBound(subset);
+            extendRow(subset);
+        }
+        for (unsigned subset = 3; subset <= all; ++subset) {
+            if ((subset & (subset - 1)) == 0)
+                continue;
+            setBound(subset);
+            merge(subset);
+            extendRow(subset);
+        }
+        return row(all)[t.reduced.member[members - 1]] < unreached;
+    }
+
+    // Every entry the tree needs is a member's own start (cost 0), a merge
+    // of two smaller subsets at the same node, or the same subset one link
+    // nearer; each was computed as exactly that sum from entries kept, so
+    // the sum that gives the entry's value again is what made it. Weights
+    // are positive, so every step reaches a smaller subset or a smaller cost.
+    std::vector<TopologyLink> readBack(const LinkGraph& full)
+    {
+        t.linkTaken.resize(full.links.size(), 0);
+        std::vector<TopologyLink> links;
+        std::vector<int> taken;
+        std::vector<std::pair<unsigned, int>> pending{{all, t.reduced.member[members - 1]}};
+        while (!pending.empty()) {
+            const unsigned subset = pending.back().first;
+            const int node = pending.back().second;
+            pending.pop_back();
+            const double value = row(subset)[node];
+            if (value == 0.0)
+                continue;
+            const bool merged = (subset & (subset - 1)) != 0 && forEachSplit(subset, [&](unsigned side) {
+                if (row(side)[node] + row(subset ^ side)[node] != value)
+                    return false;
+                pending.emplace_back(side, node);
+                pending.emplace_back(subset ^ side, node);
+                return true;
+            });
+            if (merged)
+                continue;
+            const double* costs = row(subset);
+            int arc = graph.arcStart[node];
+            while (arc < graph.arcStart[node + 1] && costs[graph.arcs[arc].to] + graph.arcs[arc].weight != value)
+                ++arc;
+            if (arc == graph.arcStart[node + 1])
+                throw std::logic_error("an exact Steiner tree entry that nothing made");
+            const int reducedLink = graph.arcs[arc].link;
+            for (int i = t.reduced.chainStart[reducedLink]; i < t.reduced.chainStart[reducedLink + 1]; ++i) {
+                const int link = t.reduced.chainLinks[i];
+                if (!t.linkTaken[link]) {
+                    t.linkTaken[link] = 1;
+                    taken.push_back(link);
+                    links.push_back(full.links[link]);
+                }
+            }
+            pending.emplace_back(subset, graph.arcs[arc].to);
+        }
+        for (int link : taken)
+            t.linkTaken[link] = 0;
+        return links;
+    }
+};
 
 std::vector<TopologyLink> exactSteinerTree(DijkstraSearch& search, std::span<const int> group)
 {
@@ -61,70 +448,25 @@ std::vector<TopologyLink> exactSteinerTree(DijkstraSearch& search, std::span<con
 }
 
 std::vector<TopologyLink> exactSteinerTree(DijkstraSearch& search, std::span<const int> group,
-                                           ExactSteinerTables& table)
+                                           ExactSteinerTables& tables)
 {
     const int memberCount = static_cast<int>(group.size());
-    if (memberCount < 1 || memberCount > exactSteinerMemberLimit)
-        throw std::invalid_argument("an exact Steiner tree needs 1 to " + std::to_string(exactSteinerMemberLimit) +
+    if (memberCount < 1 || memberCount > exactSteinerLargestGroup)
+        throw std::invalid_argument("an exact Steiner tree needs 1 to " + std::to_string(exactSteinerLargestGroup) +
                                     " members, not " + std::to_string(memberCount));
-    const LinkGraph& graph = search.graph;
-    const int others = memberCount - 1;
-    const int root = group[others];
-    if (others == 0)
-        return {};
-
-    table.reset(graph.nodeCount, others);
-    for (int i = 0; i < others; ++i) {
-        const unsigned subset = 1u << i;
-        table.costRow(subset)[group[i]] = 0.0;
-        table.extend(subset, search);
+    try {
+        tables.reducer.reduce(search.graph, group, tables.reduced);
+        if (memberCount == 1)
+            return {};
+        ExactSteinerRun run(tables, memberCount);
+        if (!run.solve())
+            throw std::logic_error("an exact Steiner tree that never reached its root");
+        return run.readBack(search.graph);
+    } catch (const std::bad_alloc&) {
+        const int nodes = tables.reduced.graph.nodeCount;
+        throw ExactSteinerTooLarge(
+            "the exact Steiner tree of " + std::to_string(memberCount) + " members needs more memory than is free: " +
+            std::to_string(ExactSteinerTables::tableBytes(nodes, memberCount) >> 20) + " MiB for its table over " +
+            std::to_string(nodes) + " nodes left of the network's " + std::to_string(search.graph.nodeCount));
     }
-    const unsigned all = (1u << others) - 1;
-    for (unsigned subset = 3; subset <= all; ++subset) {
-        if ((subset & (subset - 1)) == 0)
-            continue;
-        table.merge(subset);
-        table.extend(subset, search);
-    }
-    if (table.costRow(all)[root] == unreached)
-        throw std::invalid_argument("the members are not in one connected part");
-
-    // Read the tree back. Every entry is a member's own start (cost 0), a
-    // merge of two smaller subsets at the same node, or the same subset one
-    // link nearer; each was computed as exactly that sum, so the sum that
-    // gives the entry's value again is what made it. Weights are positive,
-    // so every step reaches a smaller subset or a smaller cost.
-    std::vector<char> linkTaken(graph.links.size(), 0);
-    std::vector<TopologyLink> links;
-    std::vector<std::pair<unsigned, int>> pending{{all, root}};
-    while (!pending.empty()) {
-        const unsigned subset = pending.back().first;
-        const int node = pending.back().second;
-        pending.pop_back();
-        const double value = table.costRow(subset)[node];
-        if (value == 0.0)
-            continue;  // a member of a one-member subset, at itself
-        const bool merged = (subset & (subset - 1)) != 0 && forEachSplit(subset, [&](unsigned side) {
-            if (table.costRow(side)[node] + table.costRow(subset ^ side)[node] != value)
-                return false;
-            pending.emplace_back(side, node);
-            pending.emplace_back(subset ^ side, node);
-            return true;
-        });
-        if (merged)
-            continue;
-        const double* row = table.costRow(subset);
-        int arc = graph.arcStart[node];
-        while (arc < graph.arcStart[node + 1] && row[graph.arcs[arc].to] + graph.arcs[arc].weight != value)
-            ++arc;
-        if (arc == graph.arcStart[node + 1])
-            throw std::logic_error("an exact Steiner tree entry that nothing made");
-        const int link = graph.arcs[arc].link;
-        if (!linkTaken[link]) {
-            linkTaken[link] = 1;
-            links.push_back(graph.links[link]);
-        }
-        pending.emplace_back(subset, graph.arcs[arc].to);
-    }
-    return links;
 }

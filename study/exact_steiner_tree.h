@@ -1,38 +1,91 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <span>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "study/dijkstra_search.h"
+#include "study/steiner_reduction.h"
 
-// Groups up to this size get an exact Steiner tree: the table below grows
-// with 2^(k - 1) node rows and the work with 3^(k - 1).
+// The study builds exact trees for groups up to this size unless told
+// otherwise; within about a second per group on networks of a few thousand
+// nodes.
 constexpr int exactSteinerMemberLimit = 11;
 
+// The largest group exactSteinerTree takes: subsets of the other members
+// are bit masks of 15 bits in the labels below.
+constexpr int exactSteinerLargestGroup = 16;
+
+// A memory allocation for an exact tree failed: says what was too large.
+class ExactSteinerTooLarge : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // A minimum Steiner tree of the group: the cheapest tree that connects all
-// members, over any other nodes. Dreyfus-Wagner in the form of Erickson,
-// Monma and Veinott: the last member is the root; for every subset S of the
-// others (a bit mask, in increasing order) cost[S][v] is the cheapest tree
-// holding S and node v, found by merging two smaller subsets at v and then
-// one search from all nodes at once over the merged costs. The tree is
-// read back by finding, for each entry it needs, the sum that made it.
-// Needs 1 to exactSteinerMemberLimit distinct members in one connected part
-// (throws std::invalid_argument otherwise); search must be over the same
-// graph.
+// members, over any other nodes. First the network is reduced for the group
+// (SteinerReducer: no optimum lost), then Dreyfus-Wagner in the form of
+// Erickson, Monma and Veinott runs on what is left: the last member is the
+// root; for every subset S of the others (a bit mask, in increasing order)
+// cost[S][v] is the cheapest tree holding S and node v, found by merging
+// two smaller subsets at v and then one search from the merged costs. An
+// entry whose cost plus a lower bound on joining v to the members outside S
+// and the root (the largest of v's distances to them) exceeds the cost of a
+// tree already known (over the members' shortest paths) cannot be part of
+// an optimum and is left out, and the searches start only from the entries
+// that stay. The tree is read back by finding, for each entry it needs, the
+// sum that made it, and each reduced link expanded into its chain of the
+// network's links. Needs 1 to exactSteinerLargestGroup distinct members in
+// one connected part (throws std::invalid_argument otherwise); search must
+// be over the network's graph. Throws ExactSteinerTooLarge when its table
+// does not fit in memory.
 std::vector<TopologyLink> exactSteinerTree(DijkstraSearch& search, std::span<const int> group);
 
-// The cost table, kept between calls so that a worker allocates it once.
+// The working tables, kept between calls so that a worker allocates them
+// once; sized to the largest reduced network seen.
 class ExactSteinerTables {
+public:
+    // Bytes held now, for the caller's memory accounting.
+    std::size_t bytesHeld() const;
+
+    // The cost table's bytes for a reduced network of this many nodes.
+    static std::size_t tableBytes(int reducedNodes, int members);
+
+private:
     friend std::vector<TopologyLink> exactSteinerTree(DijkstraSearch&, std::span<const int>, ExactSteinerTables&);
+    friend struct ExactSteinerRun;
 
-    void reset(int nodeCount, int others);
-    double* costRow(unsigned subset) { return &cost[static_cast<std::size_t>(subset) * nodeCount]; }
-    void extend(unsigned subset, DijkstraSearch& search);
-    void merge(unsigned subset);
-
-    int nodeCount = 0;
-    std::vector<double> cost;  // 2^others rows of nodeCount entries
+    SteinerReducer reducer;
+    SteinerReduction reduced;
+    std::vector<double> cost;            // 2^(members - 1) rows of the reduced network's nodes
+    std::vector<std::uint64_t> finite;   // per row, a bit per node: the entry is finite
+    std::vector<char> anyFinite;         // per row: one entry or more is
+    std::vector<double> memberDistance;  // a row per member: its distance to each reduced node
+    std::vector<double> nodeDistance;    // the same, a row per node
+    std::vector<double> nearest;         // for the first tree known
+    std::vector<double> outsideTree;     // per subset: the cheapest tree over the distances of the rest
+    std::vector<std::uint32_t> boundStamp;  // per node: the current subset's lower bound is boundValue
+    std::vector<double> boundValue;
+    std::vector<int> live;
+    std::vector<std::pair<double, int>> heap;
+    std::vector<int> viaArc;   // for the first tree known
+    std::vector<char> inTree;
+    std::vector<char> linkTaken;  // per link of the network
 };
+
+// How many workers' exact Steiner tables fit in the memory the system has
+// available now, for groups of up to `members` on a network of nodeCount
+// nodes (its tables are never larger than for the whole network): `wanted`
+// or fewer, at least one. available is 0 where the system does not say.
+struct ExactSteinerThreads {
+    int threads;
+    std::size_t bytesPerThread;
+    std::size_t available;
+};
+ExactSteinerThreads exactSteinerThreads(int nodeCount, int members, int wanted);
 
 // The same, on tables of the caller's.
 std::vector<TopologyLink> exactSteinerTree(DijkstraSearch& search, std::span<const int> group,

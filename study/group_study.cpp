@@ -1,5 +1,6 @@
 #include "study/group_study.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
@@ -25,7 +26,7 @@ std::vector<int> StudyNetwork::drawGroup(std::uint64_t seed, int size, int group
 }
 
 GroupTrees StudyNetwork::buildTrees(std::span<const int> members, const TreeSelection& trees,
-                                    TreeWorkspace& workspace) const
+                                    TreeWorkspace& workspace, int exactLimit) const
 {
     DijkstraSearch& search = workspace.search;
     GroupTrees result;
@@ -38,7 +39,7 @@ GroupTrees StudyNetwork::buildTrees(std::span<const int> members, const TreeSele
         result.trees[treeIndex(TreeKind::ShortestPath)] = shortestPathTree(search, result.source, members);
     if (trees[treeIndex(TreeKind::Approximate)])
         result.trees[treeIndex(TreeKind::Approximate)] = approximateSteinerTree(search, members);
-    if (trees[treeIndex(TreeKind::Steiner)] && static_cast<int>(members.size()) <= exactSteinerMemberLimit)
+    if (trees[treeIndex(TreeKind::Steiner)] && static_cast<int>(members.size()) <= std::min(exactLimit, exactSteinerLargestGroup))
         result.trees[treeIndex(TreeKind::Steiner)] = exactSteinerTree(search, members, workspace.steinerTables);
     return result;
 }
@@ -52,12 +53,15 @@ GroupOutcome studyGroup(const StudyNetwork& network, const StudyPlan& plan, int 
     outcome.size = size;
     outcome.group = group;
     outcome.members = network.drawGroup(plan.seed, size, group);
-    const GroupTrees trees = network.buildTrees(outcome.members, plan.trees, workspace);
+    GroupTrees trees = network.buildTrees(outcome.members, plan.trees, workspace, plan.exactLimit);
     outcome.source = trees.source;
     for (TreeKind kind : allTreeKinds) {
-        const auto& links = trees.trees[treeIndex(kind)];
-        if (links)
-            outcome.trees[treeIndex(kind)] = measureTree(network.nodeCount(), *links, trees.source, outcome.members);
+        auto& links = trees.trees[treeIndex(kind)];
+        if (!links)
+            continue;
+        outcome.trees[treeIndex(kind)] = measureTree(network.nodeCount(), *links, trees.source, outcome.members);
+        if (plan.keepLinks)
+            outcome.links[treeIndex(kind)] = std::move(*links);
     }
     return outcome;
 }
@@ -75,12 +79,14 @@ void checkPlan(const StudyNetwork& network, const StudyPlan& plan)
         throw std::invalid_argument("a negative number of groups");
 }
 
-// Hands out the groups one at a time; each worker writes only the outcomes
-// of the groups it took.
+// Hands out the groups to the workers a few at a time and back in order to
+// the consumer through a ring of slots: a worker takes groups only up to a
+// window ahead of the first group the consumer has not had.
 class GroupQueue {
 public:
-    GroupQueue(const StudyNetwork& network, const StudyPlan& plan, std::vector<GroupOutcome>& outcomes)
-        : network(network), plan(plan), outcomes(outcomes)
+    GroupQueue(const StudyNetwork& network, const StudyPlan& plan, std::int64_t total, std::int64_t window,
+               std::int64_t chunk)
+        : network(network), plan(plan), total(total), chunk(chunk), slots(static_cast<std::size_t>(window))
     {
     }
 
@@ -88,52 +94,122 @@ public:
     {
         try {
             TreeWorkspace workspace(network.graph);
-            const std::int64_t total = static_cast<std::int64_t>(outcomes.size());
-            for (std::int64_t i = next++; i < total && !failed; i = next++) {
-                const int size = plan.sizes[i / plan.groupsPerSize];
-                const int group = static_cast<int>(i % plan.groupsPerSize) + 1;
-                outcomes[i] = studyGroup(network, plan, size, group, workspace);
-                ++done;
+            std::vector<GroupOutcome> built;
+            for (;;) {
+                std::int64_t first = 0;
+                std::int64_t count = 0;
+                {
+                    std::unique_lock lock(mutex);
+                    roomMade.wait(lock, [&] {
+                        return stopped || next >= total || next + std::min(chunk, total - next) <= consumed + window();
+                    });
+                    if (stopped || next >= total)
+                        break;
+                    first = next;
+                    count = std::min(chunk, total - next);
+                    next += count;
+                }
+                built.clear();
+                for (std::int64_t i = first; i < first + count; ++i) {
+                    const int size = plan.sizes[static_cast<std::size_t>(i / plan.groupsPerSize)];
+                    const int group = static_cast<int>(i % plan.groupsPerSize) + 1;
+                    built.push_back(studyGroup(network, plan, size, group, workspace));
+                }
+                std::lock_guard lock(mutex);
+                for (std::int64_t i = first; i < first + count; ++i)
+                    slots[slotOf(i)] = std::move(built[static_cast<std::size_t>(i - first)]);
+                done += count;
+                if (first <= awaited && awaited < first + count)
+                    ready.notify_one();
             }
         } catch (...) {
             std::lock_guard lock(mutex);
             if (!failure)
                 failure = std::current_exception();
-            failed = true;
+            stopped = true;
+            roomMade.notify_all();
         }
         std::lock_guard lock(mutex);
         ++workersDone;
-        changed.notify_all();
+        ready.notify_one();
     }
 
-    // Waits for the workers, reporting the groups done about every 100 ms.
-    void wait(int workers, const std::function<void(std::int64_t, std::int64_t)>& progress)
+    // Hands the outcomes to consume in order, reporting the groups done
+    // about every 100 ms; stops the workers when anything fails.
+    void consumeAll(int workers, const std::function<void(GroupOutcome&&)>& consume, const StudyProgress& progress)
     {
-        const std::int64_t total = static_cast<std::int64_t>(outcomes.size());
-        for (;;) {
-            {
-                std::unique_lock lock(mutex);
-                if (changed.wait_for(lock, std::chrono::milliseconds(100), [&] { return workersDone == workers; }))
-                    break;
+        auto lastReport = std::chrono::steady_clock::now();
+        std::vector<GroupOutcome> batch;
+        try {
+            for (;;) {
+                batch.clear();
+                std::int64_t doneNow = 0;
+                {
+                    std::unique_lock lock(mutex);
+                    // Woken once half a window is done, not for every group.
+                    awaited = std::min(consumed + window() / 2, total) - 1;
+                    ready.wait_for(lock, std::chrono::milliseconds(100), [&] {
+                        return failure || consumed >= total || slots[slotOf(awaited)].has_value() ||
+                               workersDone == workers;
+                    });
+                    if (failure)
+                        break;
+                    while (consumed < total && slots[slotOf(consumed)]) {
+                        batch.push_back(std::move(*slots[slotOf(consumed)]));
+                        slots[slotOf(consumed)].reset();
+                        ++consumed;
+                    }
+                    if (!batch.empty())
+                        roomMade.notify_all();
+                    doneNow = done;
+                    if (batch.empty() && (consumed >= total || workersDone == workers))
+                        break;
+                }
+                for (GroupOutcome& outcome : batch)
+                    consume(std::move(outcome));
+                const auto now = std::chrono::steady_clock::now();
+                if (progress && now - lastReport >= std::chrono::milliseconds(100)) {
+                    progress(doneNow, total);
+                    lastReport = now;
+                }
             }
-            if (progress)
-                progress(done, total);
+        } catch (...) {
+            std::lock_guard lock(mutex);
+            if (!failure)
+                failure = std::current_exception();
         }
+        std::lock_guard lock(mutex);
+        stopped = true;
+        roomMade.notify_all();
+    }
+
+    void finish(const StudyProgress& progress)
+    {
         if (failure)
             std::rethrow_exception(failure);
+        if (consumed < total)
+            throw std::runtime_error("the study's workers stopped before the last group");
         if (progress)
             progress(done, total);
     }
 
 private:
+    std::int64_t window() const { return static_cast<std::int64_t>(slots.size()); }
+    std::size_t slotOf(std::int64_t i) const { return static_cast<std::size_t>(i % window()); }
+
     const StudyNetwork& network;
     const StudyPlan& plan;
-    std::vector<GroupOutcome>& outcomes;
-    std::atomic<std::int64_t> next{0};
-    std::atomic<std::int64_t> done{0};
-    std::atomic<bool> failed{false};
+    const std::int64_t total;
+    const std::int64_t chunk;  // groups a worker takes at once
     std::mutex mutex;
-    std::condition_variable changed;
+    std::condition_variable roomMade;  // the consumer moved on: workers may take more groups
+    std::condition_variable ready;     // the group the consumer waits for is done, or a worker ended
+    std::vector<std::optional<GroupOutcome>> slots;
+    std::int64_t next = 0;      // the next group to hand out
+    std::int64_t consumed = 0;  // groups handed to the consumer
+    std::int64_t awaited = 0;   // the group whose end wakes the consumer
+    std::int64_t done = 0;      // groups built
+    bool stopped = false;
     int workersDone = 0;
     std::exception_ptr failure;
 };
@@ -145,17 +221,20 @@ int studyThreads(const StudyPlan& plan, std::int64_t groups)
     return static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>(plan.threads, groups)));
 }
 
-std::vector<GroupOutcome> runStudy(const StudyNetwork& network, const StudyPlan& plan,
-                                   const std::function<void(std::int64_t, std::int64_t)>& progress)
+void runStudy(const StudyNetwork& network, const StudyPlan& plan, const std::function<void(GroupOutcome&&)>& consume,
+              const StudyProgress& progress)
 {
     checkPlan(network, plan);
-    std::vector<GroupOutcome> outcomes(plan.sizes.size() * static_cast<std::size_t>(plan.groupsPerSize));
-    if (outcomes.empty())
-        return outcomes;
-    GroupQueue queue(network, plan, outcomes);
-    const int workers = studyThreads(plan, static_cast<std::int64_t>(outcomes.size()));
+    const std::int64_t total = static_cast<std::int64_t>(plan.sizes.size()) * plan.groupsPerSize;
+    if (total == 0)
+        return;
+    const int workers = studyThreads(plan, total);
+    // A few groups per take keep the lock rare; a window of many takes keeps every worker busy.
+    const std::int64_t chunk = std::clamp<std::int64_t>(total / (16 * static_cast<std::int64_t>(workers)), 1, 16);
+    const std::int64_t window = std::min<std::int64_t>(total, (16 + 8 * static_cast<std::int64_t>(workers)) * chunk);
+    GroupQueue queue(network, plan, total, window, chunk);
     std::vector<std::thread> threads;
-    threads.reserve(workers);
+    threads.reserve(static_cast<std::size_t>(workers));
     try {
         for (int t = 0; t < workers; ++t)
             threads.emplace_back([&queue] { queue.work(); });
@@ -163,14 +242,15 @@ std::vector<GroupOutcome> runStudy(const StudyNetwork& network, const StudyPlan&
         if (threads.empty())
             throw;  // not one thread: nothing can be done
     }
-    try {
-        queue.wait(static_cast<int>(threads.size()), progress);
-    } catch (...) {
-        for (std::thread& thread : threads)
-            thread.join();
-        throw;
-    }
+    queue.consumeAll(static_cast<int>(threads.size()), consume, progress);
     for (std::thread& thread : threads)
         thread.join();
+    queue.finish(progress);
+}
+
+std::vector<GroupOutcome> runStudy(const StudyNetwork& network, const StudyPlan& plan, const StudyProgress& progress)
+{
+    std::vector<GroupOutcome> outcomes;
+    runStudy(network, plan, [&outcomes](GroupOutcome&& outcome) { outcomes.push_back(std::move(outcome)); }, progress);
     return outcomes;
 }

@@ -38,6 +38,7 @@ struct GroupOutcome {
     std::vector<int> members;
     int source = -1;
     std::array<std::optional<TreeMeasure>, 4> trees;  // by TreeKind; empty where not computed
+    std::array<std::vector<TopologyLink>, 4> links;   // by TreeKind; only when the plan keeps them
 };
 
 struct StudyPlan {
@@ -46,6 +47,8 @@ struct StudyPlan {
     std::uint64_t seed = 1;
     int threads = 1;
     TreeSelection trees{true, true, true, true};
+    int exactLimit = exactSteinerMemberLimit;  // the exact Steiner tree for groups up to this size (at most 16)
+    bool keepLinks = false;                    // outcomes carry their trees' links
 };
 
 // The threads runStudy starts for a plan of this many groups: the plan's
@@ -65,9 +68,10 @@ public:
     std::vector<int> drawGroup(std::uint64_t seed, int size, int group) const;
 
     // The selected trees of a group (members in one part). The exact Steiner
-    // tree is left out for more than exactSteinerMemberLimit members.
-    // The workspace must be over this network's graph.
-    GroupTrees buildTrees(std::span<const int> members, const TreeSelection& trees, TreeWorkspace& workspace) const;
+    // tree is left out for more than exactLimit members (at most
+    // exactSteinerLargestGroup). The workspace must be over this network's graph.
+    GroupTrees buildTrees(std::span<const int> members, const TreeSelection& trees, TreeWorkspace& workspace,
+                          int exactLimit = exactSteinerMemberLimit) const;
 
     const LinkGraph graph;
     const SpanningForest forest;
@@ -76,10 +80,20 @@ private:
     GroupDraw draws;
 };
 
-// Every group of the plan, ordered by size (as listed), then group number.
-// The results depend on the plan's seed only, never on its thread count.
-// progress(done, total) is called on the calling thread now and then while
-// the workers run, and once at the end. Throws std::invalid_argument when a
-// size is below 1 or no connected part holds it.
+using StudyProgress = std::function<void(std::int64_t, std::int64_t)>;
+
+// Every group of the plan, ordered by size (as listed), then group number,
+// handed to consume one at a time in that order on the calling thread as
+// the workers finish them. The workers run at most a bounded window of
+// groups ahead of the group consume waits for, so memory follows the thread
+// count, never the number of groups. The results depend on the plan's seed
+// only, never on its thread count. progress(done, total) is called on the
+// calling thread now and then while the workers run, and once at the end.
+// Throws std::invalid_argument when a size is below 1 or no connected part
+// holds it; an exception from consume stops the workers and is rethrown.
+void runStudy(const StudyNetwork& network, const StudyPlan& plan, const std::function<void(GroupOutcome&&)>& consume,
+              const StudyProgress& progress = {});
+
+// All outcomes of runStudy in one vector, for small plans.
 std::vector<GroupOutcome> runStudy(const StudyNetwork& network, const StudyPlan& plan,
-                                   const std::function<void(std::int64_t, std::int64_t)>& progress = {});
+                                   const StudyProgress& progress = {});

@@ -1,6 +1,8 @@
 #include "topology/link_weights.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <numbers>
 #include <utility>
 
@@ -14,7 +16,9 @@ constexpr double earthRadiusKm = 6371.0;
 constexpr double lightestWeight = 0.5;
 constexpr double heaviestWeight = 999999.0;  // excluded
 
-enum class Rule { Km, Hops, Value };
+enum class Rule { Km, Hops, Value, Inverse };
+
+constexpr std::string_view inversePrefix = "1/";
 
 std::string nodeName(const NetworkFile& file, int node)
 {
@@ -99,6 +103,12 @@ void sortByEnds(std::vector<TopologyLink>& links, int nodeCount)
 
 }  // namespace
 
+std::string valueAttribute(const std::string& weight)
+{
+    return weight.size() > inversePrefix.size() && weight.starts_with(inversePrefix) ? weight.substr(inversePrefix.size())
+                                                                                      : weight;
+}
+
 bool weighsByValue(const std::string& weight, TopologyFormat format)
 {
     if (weight == "km" || weight == "hops")
@@ -124,6 +134,8 @@ Topology weighLinks(NetworkFile file, const std::string& weight)
     std::string ruleName = weight;
     if (weight == "km" || weight == "hops") {
         rule = weight == "km" ? Rule::Km : Rule::Hops;
+    } else if (valueAttribute(weight) != weight) {
+        rule = Rule::Inverse;
     } else if (weight.empty()) {
         if (file.format == TopologyFormat::Gml)
             rule = anyLink(file) && everyLinkedNodeHasCoordinates(file) ? Rule::Km : Rule::Hops;
@@ -142,6 +154,22 @@ Topology weighLinks(NetworkFile file, const std::string& weight)
     topology.nodeCount = static_cast<int>(file.nodes.size());
     topology.warnings = std::move(file.warnings);
 
+    // Under the inverse rule each weight is the largest value over the edge's value.
+    double largestValue = 0.0;
+    if (rule == Rule::Inverse) {
+        for (const FileEdge& edge : file.edges) {
+            if (edge.from == edge.to)
+                continue;
+            if (!edge.hasValue)
+                throwAt(file.fileName, edge.line, 0, linkName(file, edge) + " has no " + file.valueName);
+            if (!(edge.value > 0.0))
+                throwAt(file.fileName, edge.line, 0,
+                        file.valueName + " " + exactNumberText(edge.value) + " of " + linkName(file, edge) +
+                            " cannot be inverted: " + weight + " needs values above 0");
+            largestValue = std::max(largestValue, edge.value);
+        }
+    }
+
     std::vector<TopologyLink> links;
     links.reserve(file.edges.size());
     const FileEdge* firstLoop = nullptr;
@@ -155,10 +183,10 @@ Topology weighLinks(NetworkFile file, const std::string& weight)
         double w = 1.0;
         if (rule == Rule::Km) {
             w = greatCircleKilometres(file.nodes[static_cast<std::size_t>(edge.from)], file.nodes[static_cast<std::size_t>(edge.to)]);
-        } else if (rule == Rule::Value) {
+        } else if (rule == Rule::Value || rule == Rule::Inverse) {
             if (!edge.hasValue)
                 throwAt(file.fileName, edge.line, 0, linkName(file, edge) + " has no " + file.valueName);
-            w = edge.value;
+            w = rule == Rule::Value ? edge.value : largestValue / edge.value;
             if (!(w >= lightestWeight && w < heaviestWeight))
                 throwAt(file.fileName, edge.line, 0,
                         "weight " + exactNumberText(w) + " of " + linkName(file, edge) + " is outside [0.5, 999999)");

@@ -13,9 +13,14 @@
 //   "hops"  1 for every link
 //   NAME    each edge's value: the GML attribute NAME; the third column of an
 //           edge list, whatever NAME is (conventionally "weight")
+//   1/NAME  the inverse of that value, scaled so that the smallest weight is
+//           1: the largest value over each edge's value (values above 0)
 //   ""      the default: km for GML when it has a link and every node that
 //           has a link has coordinates, hops otherwise; an edge list's third column when
 //           some line has one, hops otherwise
+
+// The attribute a value rule reads: NAME for "1/NAME", else the rule itself.
+std::string valueAttribute(const std::string& weight);
 
 // Whether rule weight reads the edges' values for a file of this format
 // (the readers then read them).
@@ -34,5 +39,6 @@ double greatCircleKilometres(const TopologyNode& a, const TopologyNode& b);
 //
 // Throws std::runtime_error naming the file and line: km where a linked node
 // has no coordinates (its number and label), an edge without a value under
-// a value rule, a weight outside [0.5, 999999) (the link).
+// a value rule, a value of at most 0 under an inverse rule, a weight outside
+// [0.5, 999999) (the link).
 Topology weighLinks(NetworkFile file, const std::string& weight);

@@ -40,7 +40,7 @@ Topology loadTopology(const std::string& fileName, const std::string& weight)
 {
     switch (formatOf(fileName)) {
     case TopologyFormat::Gml: {
-        const std::string attribute = weighsByValue(weight, TopologyFormat::Gml) ? weight : std::string();
+        const std::string attribute = weighsByValue(weight, TopologyFormat::Gml) ? valueAttribute(weight) : std::string();
         return weighLinks(readGmlFile(fileName, attribute), weight);
     }
     case TopologyFormat::EdgeList:

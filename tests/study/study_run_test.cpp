@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "study/group_study.h"
+#include "study/link_load.h"
 #include "study/study_summary.h"
 #include "tests/study/study_test_support.h"
 
@@ -52,6 +53,60 @@ TEST(Study, SameOutcomesWhateverTheThreadsInPlanOrder)
     plan.sizes = {12};
     const std::vector<GroupOutcome> alone = runStudy(network, plan);
     EXPECT_EQ(alone[5].members, one[2 * 37 + 5].members);
+}
+
+// The consumer sees the groups in order; when it fails, the workers stop
+// and its exception comes out of runStudy. The exact tree follows the limit.
+TEST(Study, ConsumesInOrderAndStopsWhenTheConsumerFails)
+{
+    const StudyNetwork network(studytest::randomConnectedTopology(30, 20, 3));
+    StudyPlan plan;
+    plan.sizes = {5, 6};
+    plan.groupsPerSize = 400;
+    plan.threads = 4;
+    plan.exactLimit = 5;
+    std::int64_t seen = 0;
+    runStudy(network, plan, [&](GroupOutcome&& outcome) {
+        EXPECT_EQ(outcome.size, seen < 400 ? 5 : 6);
+        EXPECT_EQ(outcome.group, seen % 400 + 1);
+        EXPECT_EQ(outcome.trees[treeIndex(TreeKind::Steiner)].has_value(), outcome.size <= 5);
+        EXPECT_TRUE(outcome.links[treeIndex(TreeKind::Shared)].empty()) << "links kept unasked";
+        ++seen;
+    });
+    EXPECT_EQ(seen, 800);
+    int consumed = 0;
+    EXPECT_THROW(runStudy(network, plan,
+                          [&](GroupOutcome&&) {
+                              if (++consumed == 5)
+                                  throw std::runtime_error("disk full");
+                          }),
+                 std::runtime_error);
+    EXPECT_EQ(consumed, 5);
+}
+
+// Loads count trees per link and kind, whichever way round a tree names
+// the link; a link the network lacks is an error.
+TEST(LinkLoad, CountsTreesPerLinkAndKind)
+{
+    const std::vector<TopologyLink> links{{0, 1, 1}, {1, 2, 1}, {2, 3, 1}, {0, 3, 5}};
+    LinkLoad load(links);
+    GroupOutcome outcome;
+    outcome.links[treeIndex(TreeKind::Shared)] = {{0, 1, 1}, {2, 1, 1}};
+    outcome.links[treeIndex(TreeKind::ShortestPath)] = {{3, 0, 5}};
+    load.add(outcome);
+    load.add(outcome);
+    outcome.links[treeIndex(TreeKind::Shared)] = {{1, 2, 1}, {2, 3, 1}};
+    load.add(outcome);
+    EXPECT_EQ(load.load(0), (std::array<std::int64_t, 4>{2, 0, 0, 0}));
+    EXPECT_EQ(load.load(1), (std::array<std::int64_t, 4>{3, 0, 0, 0}));
+    EXPECT_EQ(load.load(2), (std::array<std::int64_t, 4>{1, 0, 0, 0}));
+    EXPECT_EQ(load.load(3), (std::array<std::int64_t, 4>{0, 3, 0, 0}));
+    EXPECT_EQ(load.largest(TreeKind::Shared), 3);
+    EXPECT_EQ(load.unloaded(TreeKind::Shared), 1);
+    EXPECT_EQ(load.unloaded(TreeKind::ShortestPath), 3);
+    EXPECT_EQ(load.unloaded(TreeKind::Steiner), 4);
+    outcome.links[treeIndex(TreeKind::Steiner)] = {{1, 3, 1}};
+    EXPECT_THROW(load.add(outcome), std::invalid_argument);
 }
 
 TEST(Study, RecordsTheMeasuresOfTheTreesItBuilds)
@@ -113,7 +168,10 @@ GroupOutcome outcomeOf(int size, double shared, double spt, std::optional<double
     return outcome;
 }
 
-TEST(StudySummary, RatiosToSteinerCostAndToShortestPathDelay)
+// The summary keeps floats: seven digits, compared to that.
+constexpr double floatDigits = 1e-6;
+
+TEST(StudySummary, RatiosToTheBestTreeAndToShortestPathDelay)
 {
     StudyPlan plan;
     plan.sizes = {4, 12};
@@ -121,6 +179,7 @@ TEST(StudySummary, RatiosToSteinerCostAndToShortestPathDelay)
     const std::vector<GroupOutcome> outcomes{
         outcomeOf(4, 10, 12, 10, 5, 5),  outcomeOf(4, 12, 12, 10, 6, 5), outcomeOf(4, 15, 20, 10, 7, 5),
         outcomeOf(4, 20, 30, 10, 10, 5), outcomeOf(12, 8, 9, std::nullopt, 3, 3),
+        outcomeOf(12, 10, 8, std::nullopt, 3, 3),
     };
     const std::vector<SummaryRow> rows = summarizeStudy(outcomes, plan);
     ASSERT_EQ(rows.size(), 6u);
@@ -128,23 +187,69 @@ TEST(StudySummary, RatiosToSteinerCostAndToShortestPathDelay)
     EXPECT_EQ(rows[0].groups, 4);
     ASSERT_TRUE(rows[0].costRatio && rows[0].delayRatio);
     // cost ratios 1, 1.2, 1.5, 2 and delay ratios 1, 1.2, 1.4, 2
-    EXPECT_DOUBLE_EQ(rows[0].costRatio->median, 1.35);
-    EXPECT_DOUBLE_EQ(rows[0].costRatio->percentile90, 1.85);
-    EXPECT_DOUBLE_EQ(rows[0].costRatio->lowerQuartile, 1.15);
-    EXPECT_DOUBLE_EQ(rows[0].costRatio->upperQuartile, 1.625);
-    EXPECT_DOUBLE_EQ(rows[0].delayRatio->median, 1.3);
+    EXPECT_NEAR(rows[0].costRatio->median, 1.35, floatDigits);
+    EXPECT_NEAR(rows[0].costRatio->percentile90, 1.85, floatDigits);
+    EXPECT_NEAR(rows[0].costRatio->percentile10, 1.06, floatDigits);
+    EXPECT_NEAR(rows[0].costRatio->mean, 1.425, floatDigits);
+    EXPECT_NEAR(rows[0].costRatio->lowerQuartile, 1.15, floatDigits);
+    EXPECT_NEAR(rows[0].costRatio->upperQuartile, 1.625, floatDigits);
+    EXPECT_NEAR(rows[0].delayRatio->median, 1.3, floatDigits);
+    EXPECT_NEAR(rows[0].medianCost, 13.5, floatDigits);
+    EXPECT_NEAR(rows[0].medianLinks, 1.0, floatDigits);
     EXPECT_EQ(rows[1].tree, TreeKind::ShortestPath);
-    EXPECT_DOUBLE_EQ(rows[1].delayRatio->percentile90, 1.0);
+    EXPECT_NEAR(rows[1].delayRatio->percentile90, 1.0, floatDigits);
+    EXPECT_NEAR(rows[1].medianCost, 16.0, floatDigits);
     EXPECT_EQ(rows[2].tree, TreeKind::Steiner);
-    EXPECT_DOUBLE_EQ(rows[2].costRatio->median, 1.0);
-    EXPECT_DOUBLE_EQ(rows[2].delayRatio->median, 2.0);
-    // Size 12: no Steiner tree, so no cost ratio, and no steiner groups.
+    EXPECT_NEAR(rows[2].costRatio->median, 1.0, floatDigits);
+    EXPECT_NEAR(rows[2].delayRatio->median, 2.0, floatDigits);
+    // Size 12: no Steiner tree, so the cheaper of shared and spt divides:
+    // shared 8 / 8 and 10 / 8, spt 9 / 8 and 8 / 8.
     EXPECT_EQ(rows[3].size, 12);
-    EXPECT_FALSE(rows[3].costRatio.has_value());
-    EXPECT_DOUBLE_EQ(rows[3].delayRatio->median, 1.0);
+    ASSERT_TRUE(rows[3].costRatio.has_value());
+    EXPECT_NEAR(rows[3].costRatio->median, 1.125, floatDigits);
+    EXPECT_NEAR(rows[4].costRatio->mean, 1.0625, floatDigits);
+    EXPECT_NEAR(rows[3].delayRatio->median, 1.0, floatDigits);
     EXPECT_EQ(rows[5].tree, TreeKind::Steiner);
     EXPECT_EQ(rows[5].groups, 0);
     EXPECT_FALSE(rows[5].delayRatio.has_value());
+    EXPECT_FALSE(rows[5].costRatio.has_value());
+}
+
+// One tree alone has nothing to be compared with; appending keeps the
+// samples of both summaries.
+TEST(StudySummary, OneTreeHasNoCostRatioAndAppendingPoolsTheGroups)
+{
+    StudySummary first({4}, {true, false, false, false});
+    StudySummary second({4}, {true, false, false, false});
+    GroupOutcome outcome;
+    outcome.size = 4;
+    outcome.trees[treeIndex(TreeKind::Shared)] = TreeMeasure{6, 3, 2, 1};
+    first.add(outcome);
+    outcome.trees[treeIndex(TreeKind::Shared)] = TreeMeasure{10, 5, 2, 1};
+    second.add(outcome);
+    second.add(outcome);
+    first.append(std::move(second));
+    const std::vector<SummaryRow> rows = first.rows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].groups, 3);
+    EXPECT_FALSE(rows[0].costRatio.has_value());
+    EXPECT_FALSE(rows[0].delayRatio.has_value());
+    EXPECT_DOUBLE_EQ(rows[0].medianCost, 10.0);
+    EXPECT_DOUBLE_EQ(rows[0].medianLinks, 5.0);
+    outcome.size = 5;
+    EXPECT_THROW(first.add(outcome), std::invalid_argument);
+
+    // Link counts are kept as counts: the median interpolates between the middle two.
+    StudySummary links({4}, {true, false, false, false});
+    outcome.size = 4;
+    for (int count : {9, 2, 5, 2}) {
+        outcome.trees[treeIndex(TreeKind::Shared)] = TreeMeasure{10, count, 2, 1};
+        links.add(outcome);
+    }
+    EXPECT_DOUBLE_EQ(links.rows()[0].medianLinks, 3.5);
+    outcome.trees[treeIndex(TreeKind::Shared)] = TreeMeasure{10, 7, 2, 1};
+    links.add(outcome);
+    EXPECT_DOUBLE_EQ(links.rows()[0].medianLinks, 5.0);
 }
 
 }  // namespace

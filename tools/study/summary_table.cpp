@@ -9,11 +9,12 @@ namespace {
 
 std::string ratioColumns(const std::optional<RatioSpread>& spread)
 {
-    char text[64];
+    char text[80];
     if (spread)
-        std::snprintf(text, sizeof text, "%8.3f %8.3f", spread->median, spread->percentile90);
+        std::snprintf(text, sizeof text, "%8.3f %8.3f %8.3f %8.3f", spread->median, spread->percentile90,
+                      spread->percentile10, spread->mean);
     else
-        std::snprintf(text, sizeof text, "%8s %8s", "-", "-");
+        std::snprintf(text, sizeof text, "%8s %8s %8s %8s", "-", "-", "-", "-");
     return text;
 }
 
@@ -29,26 +30,51 @@ std::string sizeList(const std::vector<int>& sizes)
 
 void printSummaryTable(std::ostream& out, const std::vector<SummaryRow>& rows, const StudyPlan& plan)
 {
-    out << "                 cost / steiner cost   max delay / spt max delay\n";
-    out << "size  tree         median    90th %       median    90th %\n";
-    char line[160];
+    out << "                            cost / best cost                  max delay / spt max delay          "
+           "median\n";
+    out << "size  tree      groups   median   90th %   10th %     mean     median   90th %   10th %     mean  "
+           "      cost  links\n";
+    char line[200];
     for (const SummaryRow& row : rows) {
-        std::snprintf(line, sizeof line, "%4d  %-8s  %s     %s\n", row.size, std::string(treeName(row.tree)).c_str(),
-                      ratioColumns(row.costRatio).c_str(), ratioColumns(row.delayRatio).c_str());
+        char medians[40];
+        if (row.groups > 0)
+            std::snprintf(medians, sizeof medians, "%10.1f %6.1f", row.medianCost, row.medianLinks);
+        else
+            std::snprintf(medians, sizeof medians, "%10s %6s", "-", "-");
+        std::snprintf(line, sizeof line, "%4d  %-8s %7d %s   %s %s\n", row.size,
+                      std::string(treeName(row.tree)).c_str(), row.groups, ratioColumns(row.costRatio).c_str(),
+                      ratioColumns(row.delayRatio).c_str(), medians);
         out << line;
     }
 
+    const int exactLimit = std::min(plan.exactLimit, exactSteinerLargestGroup);
     std::vector<int> beyondLimit;
     for (int size : plan.sizes)
-        if (size > exactSteinerMemberLimit)
+        if (size > exactLimit)
             beyondLimit.push_back(size);
     if (!plan.trees[treeIndex(TreeKind::Steiner)]) {
-        out << "\nNo cost ratios: they divide by the exact Steiner tree's cost, and --trees leaves out steiner.\n";
+        out << "\nBest cost: the cheapest tree built for the group (--trees leaves out the exact Steiner tree).\n";
     } else if (!beyondLimit.empty()) {
-        out << "\nNo steiner tree and no cost ratios for size" << (beyondLimit.size() > 1 ? "s " : " ")
-            << sizeList(beyondLimit) << ": the exact Steiner tree is computed for groups of up to "
-            << exactSteinerMemberLimit << " members (its work grows with 3^k), so those steiner rows are empty.\n";
+        out << "\nBest cost: the exact Steiner tree's, for groups of up to " << exactLimit
+            << " members; for size" << (beyondLimit.size() > 1 ? "s " : " ") << sizeList(beyondLimit)
+            << " the cheapest tree built for the group, and the steiner rows are empty (its work grows with 3^k).\n";
     }
     if (!plan.trees[treeIndex(TreeKind::ShortestPath)])
         out << "\nNo delay ratios: they divide by the shortest-path tree's max delay, and --trees leaves out spt.\n";
+}
+
+void printLinkLoadSummary(std::ostream& out, const LinkLoadFigures& figures, const TreeSelection& trees)
+{
+    out << "\nlink load  most trees on one link   links unused\n";
+    char line[120];
+    for (TreeKind kind : allTreeKinds) {
+        if (!trees[treeIndex(kind)])
+            continue;
+        const double share = figures.links > 0 ? 100.0 * static_cast<double>(figures.unloaded[treeIndex(kind)]) /
+                                                     static_cast<double>(figures.links)
+                                               : 0.0;
+        std::snprintf(line, sizeof line, "%-9s  %20lld   %11.1f %%\n", std::string(treeName(kind)).c_str(),
+                      static_cast<long long>(figures.largest[treeIndex(kind)]), share);
+        out << line;
+    }
 }

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "study/link_graph.h"
+
+// A network cut down for one group's minimum Steiner tree without losing
+// an optimum (weights positive): only the connected part that holds the
+// group; non-members of degree one removed, again and again, since a tree
+// that ends in a non-member is cheaper without that end; and every chain of
+// non-members of degree two between two other nodes made one link of the
+// chain's total weight, since a tree uses such a chain whole or not at all
+// (a part of it would end in a non-member). A chain from a node back to
+// itself is left out, as is any link a tree never needs.
+struct SteinerReduction {
+    LinkGraph graph;              // the reduced network, its own node numbers
+    std::vector<int> fullNode;    // the full network's node of each reduced node
+    std::vector<int> member;      // the reduced node of each member, in the group's order
+    std::vector<int> chainStart;  // the full links of reduced link i: chainLinks[chainStart[i] .. chainStart[i + 1])
+    std::vector<int> chainLinks;  // link numbers of the full network
+};
+
+// Reduces the network for groups, one after the other; keeps its working
+// arrays between calls. After the steps above, every link for which a
+// cheaper path joins its ends is left out (a tree with it would be cheaper
+// with that path instead; no shortest path uses such a link, so each has
+// its cheaper path among the links that stay), and the steps above are
+// taken once more on what is left.
+class SteinerReducer {
+public:
+    // Needs distinct members in [0, full.nodeCount); throws
+    // std::invalid_argument when they are not all in one connected part.
+    void reduce(const LinkGraph& full, std::span<const int> group, SteinerReduction& out);
+
+private:
+    struct Marks {
+        void resize(int nodeCount);
+        std::vector<int> seen;      // == stamp: in the group's part
+        std::vector<int> removed;   // == stamp: a removed non-member
+        std::vector<int> isMember;  // == stamp: a member
+        std::vector<int> degree;
+        std::vector<int> reducedId;  // of the nodes that stay as nodes, else -1 (valid where seen)
+        int stamp = 0;
+    };
+    void reduceOnce(Marks& marks, const LinkGraph& full, std::span<const int> group, SteinerReduction& out);
+    void keepUndetouredLinks(const LinkGraph& graph);
+
+    Marks fullMarks, reducedMarks;
+    SteinerReduction first, second;
+    std::vector<int> part;  // the part's nodes, in the order found
+    std::vector<int> pending;
+    std::vector<TopologyLink> links;
+    std::vector<TopologyLink> kept;   // the first reduction's links that no cheaper path replaces
+    std::vector<int> keptLink;        // their numbers there
+    std::vector<double> distance;     // for the searches of keepUndetouredLinks
+    std::vector<int> reached;
+    std::vector<std::pair<double, int>> heap;
+};
