@@ -110,6 +110,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
                                         !std::filesystem::exists(topology, ignored);
         exitCode = defaultFileMissing ? 0 : 1;
     }
+    // Reports that could not be written anywhere end the program with 1 too,
+    // once the window (whose title says so) is closed.
+    if (!report.reportFailures.empty())
+        exitCode = 1;
     // The window keeps its own copy of what it shows; a loaded run also
     // gives it the way to ask for new groups (nothing asks yet).
     WindowInputSource newGroups;
