@@ -4,8 +4,6 @@
 #include <charconv>
 #include <cmath>
 
-#include "topology/replacing_file.h"
-
 void appendEdgeLine(std::string& text, int from, int to, double weight)
 {
     // Written straight into the text's own storage: reports run to 100 000 lines.
@@ -29,14 +27,4 @@ std::string formatEdgeLine(int from, int to, double weight)
     appendEdgeLine(line, from, to, weight);
     line.pop_back();
     return line;
-}
-
-std::string replaceReport(const std::string& fileName, std::string_view text)
-{
-    try {
-        replaceTextFile(fileName, text);
-    } catch (const WriteFailure& failure) {
-        return "Report file can not be written: " + failure.fileName() + ": " + failure.reason();
-    }
-    return {};
 }

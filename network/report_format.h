@@ -9,9 +9,3 @@
 std::string formatEdgeLine(int from, int to, double weight);
 // The same line and its line end, appended to text.
 void appendEdgeLine(std::string& text, int from, int to, double weight);
-
-// Replaces the report fileName whole with text, its lines ended by '\n',
-// each line end as a text stream writes it (CR LF on Windows), through
-// ReplacingFile. Returns an empty text, or "Report file can not be written:
-// <fileName>: <the system's reason>", the old report then left as it was.
-std::string replaceReport(const std::string& fileName, std::string_view text);

@@ -42,7 +42,7 @@ TEST(ExampleNetwork, SpanningTreeOfTheBundledMap)
     multicastRunCount = 0;
     std::srand(1);
     for (int i = 1; i <= 3; ++i) {
-        GroupRecord result{};
+        GroupResult result{};
         std::vector<int> treeFrom(21, -1);
         std::vector<int> treeTo(21, -1);
         graph.buildMulticastTree(result, treeFrom, treeTo);

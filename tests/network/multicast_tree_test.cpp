@@ -21,7 +21,7 @@ struct RunRecord {
 
     void on(Graph& graph) { graph.buildMulticastTree(result, from, to); }
 
-    GroupRecord result{};
+    GroupResult result{};
     std::vector<int> from;
     std::vector<int> to;
 };

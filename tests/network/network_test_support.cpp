@@ -50,7 +50,7 @@ std::vector<double> treeDistances(int n, const std::vector<Link>& edges, int sta
 
 }  // namespace
 
-void checkMulticastRun(const Graph& graph, const GroupRecord& result, const std::vector<int>& slotFrom,
+void checkMulticastRun(const Graph& graph, const GroupResult& result, const std::vector<int>& slotFrom,
                        const std::vector<int>& slotTo, const std::string& report)
 {
     const int n = graph.nodeCount;
@@ -64,7 +64,7 @@ void checkMulticastRun(const Graph& graph, const GroupRecord& result, const std:
         for (int j = 0; j < i; ++j)
             EXPECT_NE(members[i], members[j]);
     }
-    for (int i = k; i < GroupRecord::memberCapacity; ++i)
+    for (int i = k; i < GroupResult::memberCapacity; ++i)
         EXPECT_EQ(result.members[i], 0);
     ASSERT_EQ(result.edgeSlotCount, n - 1);
 

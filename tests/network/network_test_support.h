@@ -30,5 +30,5 @@ std::string loadFailure(const std::string& fileName);
 // least eccentricity over those by exact distance (within a relative 1e-9
 // counting as equal), the first drawn winning ties, and the
 // report's every byte.
-void checkMulticastRun(const Graph& graph, const GroupRecord& result, const std::vector<int>& slotFrom,
+void checkMulticastRun(const Graph& graph, const GroupResult& result, const std::vector<int>& slotFrom,
                        const std::vector<int>& slotTo, const std::string& report);

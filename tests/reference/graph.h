@@ -9,7 +9,7 @@
 
 // Outcome of one multicast run, as the first window read it. All node
 // numbers are 0-based; a zero-initialised record stands for "not computed".
-struct GroupRecord {
+struct GroupResult {
     static constexpr int memberCapacity = 14;
 
     int members[memberCapacity];  // the group in draw order; first memberCount entries
@@ -63,7 +63,7 @@ public:
     // <name>_broadcast<run>.txt and fills result and the slots of
     // treeFrom/treeTo that fit. Lets no failure out; a run that cannot draw
     // its group removes the report of that number an earlier start left.
-    void buildMulticastTree(GroupRecord& result, std::span<int> treeFrom, std::span<int> treeTo);
+    void buildMulticastTree(GroupResult& result, std::span<int> treeFrom, std::span<int> treeTo);
     // k distinct node indices in draw order, each drawNode(nodeCount)
     // (network/node_draw.h), a repeat drawn again; empty when no such group exists.
     std::vector<int> pickGroup(int k);

@@ -102,7 +102,7 @@ std::vector<int> Graph::pickGroup(int k)
 
 WeightMatrix Graph::copyTreeWeights() const { return treeWeights; }
 
-void Graph::buildMulticastTree(GroupRecord& result, std::span<int> treeFrom, std::span<int> treeTo)
+void Graph::buildMulticastTree(GroupResult& result, std::span<int> treeFrom, std::span<int> treeTo)
 {
     ++multicastRunCount;
     try {
@@ -127,11 +127,11 @@ void Graph::buildMulticastTree(GroupRecord& result, std::span<int> treeFrom, std
         std::string memberLine;
         for (int i = 0; i < k; ++i) {
             memberLine += std::to_string(group[i] + 1) + ' ';
-            if (i < GroupRecord::memberCapacity)
+            if (i < GroupResult::memberCapacity)
                 result.members[i] = group[i];
         }
         report.writeLine(memberLine);
-        result.memberCount = std::min(k, GroupRecord::memberCapacity);
+        result.memberCount = std::min(k, GroupResult::memberCapacity);
         report.writeLine("SourceNode: " + std::to_string(source + 1));
 
         // No count may promise more slots than the caller's arrays hold.

@@ -60,7 +60,7 @@ TEST_F(SharedTreeAgainstTheWindows, SameSpanningTreeSameTreesSameSources)
             }
             for (unsigned draws = 1; draws <= 20; ++draws) {
                 std::srand(draws);
-                GroupRecord result{};
+                GroupResult result{};
                 std::vector<int> slotFrom(c.nodes - 1, -1), slotTo(c.nodes - 1, -1);
                 graph->buildMulticastTree(result, slotFrom, slotTo);
                 const std::vector<int> group(result.members, result.members + result.memberCount);
