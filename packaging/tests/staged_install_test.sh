@@ -158,7 +158,7 @@ if [[ " ${programs[*]} " == *" nodvarel-study "* ]]; then
     [ "$(head -n 1 "$dir/study.csv")" = "network,size,group,tree,members,source,cost,links,max_delay,mean_delay" ] ||
         fail "the installed nodvarel-study wrote no CSV header: $(head -n 1 "$dir/study.csv")"
     for size in 6 7; do
-        grep -q "^$size,1," "$dir/study.csv" || fail "the installed nodvarel-study wrote no row for a group of $size"
+        grep -q "^network,$size,1," "$dir/study.csv" || fail "the installed nodvarel-study wrote no row for a group of $size"
     done
     pass "nodvarel-study on the installed network.txt"
 fi
