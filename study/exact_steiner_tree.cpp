@@ -39,7 +39,7 @@ std::size_t ExactSteinerTables::tableBytes(int reducedNodes, int members)
 
 std::size_t ExactSteinerTables::bytesHeld() const
 {
-    return blocks.size() * blockSize * sizeof(double) + work.capacity() * sizeof(double) +
+    return (blocks.size() * blockSize + denseCost.capacity()) * sizeof(double) + work.capacity() * sizeof(double) +
            rank.capacity() * sizeof(std::uint32_t) + rowStart.capacity() * sizeof(std::size_t) +
            finite.capacity() * sizeof(std::uint64_t) +
            (memberDistance.capacity() + nodeDistance.capacity() + boundValue.capacity()) * sizeof(double) +
@@ -90,6 +90,7 @@ struct ExactSteinerRun {
     const int members;  // the root is member members - 1
     const unsigned all;  // every member but the root
     double limit = unreached;
+    bool dense = false;  // a place in each row for every node
 
     ExactSteinerRun(ExactSteinerTables& tables, int memberCount)
         : t(tables),
@@ -103,14 +104,20 @@ struct ExactSteinerRun {
     // A finished row holds only its finite entries, in node order, from
     // rowStart in the store of blocks; an entry's place is the row's start
     // plus the finite entries before it (rank per 64 nodes and the bits).
+    // Where a row per node of every subset takes little memory, each row has
+    // a place for every node instead, which is faster to reach.
     std::size_t place(unsigned subset, int v) const
     {
+        if (dense)
+            return t.rowStart[subset] + static_cast<std::size_t>(v);
         const std::size_t at = static_cast<std::size_t>(subset) * words + (v >> 6);
         const std::uint64_t below = t.finite[at] & ((std::uint64_t{1} << (v & 63)) - 1);
         return t.rowStart[subset] + t.rank[at] + static_cast<std::size_t>(std::popcount(below));
     }
     double stored(std::size_t at) const
     {
+        if (dense)
+            return t.denseCost[at];
         return t.blocks[at >> ExactSteinerTables::blockShift][at & (ExactSteinerTables::blockSize - 1)];
     }
     // The entry of a finished row; infinity where there is none.
@@ -127,9 +134,24 @@ struct ExactSteinerRun {
     {
         const std::uint64_t* bits = finite(subset);
         std::uint32_t* rank = &t.rank[static_cast<std::size_t>(subset) * words];
+        double* costs = t.work.data();
+        if (dense) {
+            const std::size_t start = static_cast<std::size_t>(subset) * n;
+            t.rowStart[subset] = start;
+            bool any = false;
+            for (int w = 0; w < words; ++w) {
+                for (std::uint64_t left = bits[w]; left != 0; left &= left - 1) {
+                    const int v = w * 64 + std::countr_zero(left);
+                    t.denseCost[start + v] = costs[v];
+                    costs[v] = unreached;
+                    any = true;
+                }
+            }
+            t.anyFinite[subset] = any;
+            return;
+        }
         t.rowStart[subset] = t.storedCount;
         std::uint32_t count = 0;
-        double* costs = t.work.data();
         for (int w = 0; w < words; ++w) {
             rank[w] = count;
             for (std::uint64_t left = bits[w]; left != 0; left &= left - 1) {
@@ -145,13 +167,13 @@ struct ExactSteinerRun {
     void store(double value)
     {
         const std::size_t block = t.storedCount >> ExactSteinerTables::blockShift;
-        if (block == t.blocks.size()) {
-            const std::size_t bytes = (block + 1) * ExactSteinerTables::blockSize * sizeof(double);
-            if (bytes > (std::size_t{64} << 20) && block >= t.blocksChecked) {
+        while (block >= t.blocks.size()) {
+            const std::size_t bytes = (t.blocks.size() + 1) * ExactSteinerTables::blockSize * sizeof(double);
+            if (bytes > (std::size_t{64} << 20) && t.blocks.size() >= t.blocksChecked) {
                 const std::size_t available = availableMemory();
                 if (available > 0 && bytes > usableMemory(available))
                     throw std::bad_alloc();
-                t.blocksChecked = block + 64;  // the next look after 32 MiB more
+                t.blocksChecked = t.blocks.size() + 64;  // the next look after 32 MiB more
             }
             t.blocks.push_back(std::make_unique<double[]>(ExactSteinerTables::blockSize));
         }
@@ -393,6 +415,17 @@ struct ExactSteinerRun {
             const std::uint32_t* otherRank = &t.rank[static_cast<std::size_t>(other) * words];
             const std::size_t sideStart = t.rowStart[side];
             const std::size_t otherStart = t.rowStart[other];
+            if (dense) {
+                for (int w = 0; w < words; ++w) {
+                    const std::uint64_t both = sideBits[w] & otherBits[w];
+                    bits[w] |= both;
+                    for (std::uint64_t left = both; left != 0; left &= left - 1) {
+                        const int v = w * 64 + std::countr_zero(left);
+                        costs[v] = std::min(costs[v], t.denseCost[sideStart + v] + t.denseCost[otherStart + v]);
+                    }
+                }
+                return false;
+            }
             for (int w = 0; w < words; ++w) {
                 const std::uint64_t both = sideBits[w] & otherBits[w];
                 bits[w] |= both;
@@ -432,7 +465,10 @@ struct ExactSteinerRun {
                 throw std::bad_alloc();
         }
         const std::size_t subsets = std::size_t{1} << (members - 1);
+        dense = (static_cast<std::size_t>(n) << (members - 1)) <= t.denseEntries;
         t.work.assign(n, unreached);
+        if (dense)
+            t.denseCost.resize(static_cast<std::size_t>(n) << (members - 1));
         t.rank.assign(subsets * words, 0);
         t.rowStart.assign(subsets, 0);
         t.storedCount = 0;
