@@ -34,8 +34,8 @@ const char programUsage[] =
     "A topology that cannot be read opens the window all the same: instead of\n"
     "a map its panels say what could not be read and why.\n"
     "Exit code 0 when the window is closed; 1 when the topology cannot be read\n"
-    "(once its window is closed) or the window cannot open; 2 for a wrong\n"
-    "command line. A start without TOPOLOGY in a folder without network.txt\n"
+    "or the reports cannot be written (once its window is closed) or the\n"
+    "window cannot open; 2 for a wrong command line. A start without TOPOLOGY in a folder without network.txt\n"
     "ends with 0.\n";
 
 std::vector<std::string> splitCommandLine(std::string_view line)

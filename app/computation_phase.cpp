@@ -1,6 +1,6 @@
 #include "app/computation_phase.h"
 
-#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -9,30 +9,16 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "app/result_records.h"
+#include "app/run_reports.h"
+#include "app/run_result.h"
 #include "layout/network_map.h"
 #include "network/multicast_run.h"
 #include "topology/load_topology.h"
-#include "topology/nodes_report.h"
+#include "topology/located_error.h"
 #include "topology/replacing_file.h"
 #include "topology/report_names.h"
 
 namespace {
-
-// Copies one multicast run into its result set; a run that drew no group
-// leaves the set holding none.
-void recordMulticastRun(const MulticastOutcome& outcome, int nodeCount, ResultSet& set)
-{
-    if (outcome.group.empty())
-        return;
-    GroupResult& group = set.group;
-    group.memberCount = std::min(static_cast<int>(outcome.group.size()), GroupResult::memberCapacity);
-    std::copy_n(outcome.group.begin(), group.memberCount, group.members);
-    group.source = outcome.source;
-    group.edgeSlotCount = nodeCount - 1;
-    std::copy(outcome.slotFrom.begin(), outcome.slotFrom.end(), set.treeFrom.begin());
-    std::copy(outcome.slotTo.begin(), outcome.slotTo.end(), set.treeTo.begin());
-}
 
 // What standard error should hear of run number `run`.
 void noteMulticastRun(const MulticastOutcome& outcome, int run, std::vector<std::string>& notes)
@@ -78,79 +64,90 @@ std::string chooseReportBase(const std::string& topologyBase, const ReportPlace&
     }
 }
 
-void computeAndRecord(const std::string& fileName, const std::string& weight, std::optional<unsigned> seed,
-                      const ReportPlace& place, PhaseReport& report)
+// The C library's generator, the one source of the groups: seeded and read
+// in this file only.
+RandomSource cLibraryRandom() { return {[] { return std::rand(); }, static_cast<std::uint64_t>(RAND_MAX)}; }
+
+// The groups follow the clock's seconds, as ever, unless a seed is given.
+RandomSource seededCLibraryRandom(std::optional<unsigned> seed)
 {
-    Topology topology = loadTopology(fileName, weight);
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    if (seed)
+        std::srand(*seed);
+    return cLibraryRandom();
+}
+
+void computeRun(const std::string& fileName, const std::string& weight, std::optional<unsigned> seed,
+                const ReportPlace& place, RunResult& run)
+{
+    PhaseReport& report = run.report;
+    run.network = loadTopology(fileName, weight);
+    Topology& topology = run.network;
     report.loaded = true;
     report.weightRule = topology.weightRule;
-    for (const std::string& warning : topology.warnings)
-        report.notes.push_back(withoutFileName(warning, fileName));
+    report.notes = topology.warnings;
 
     topology.reportBase = chooseReportBase(topology.reportBase, place, report);
     report.reportBase = topology.reportBase;
 
-    // The groups follow the clock's seconds, as ever, unless a seed is given.
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
-    if (seed)
-        std::srand(*seed);
-    const NetworkRun run = runNetwork(topology, resultSetCount);
+    NetworkRun engineRun = runNetwork(topology, seededCLibraryRandom(seed), multicastTreeCount);
+    run.forest = std::move(engineRun.forest);
+    run.multicast = std::move(engineRun.multicast);
+    for (std::size_t i = 0; i < run.multicast.size(); ++i)
+        noteMulticastRun(run.multicast[i], static_cast<int>(i) + 1, report.notes);
 
-    sizeResultRecords(topology.nodeCount);
-    for (std::size_t r = 0; r < run.forest.edges.size() && r < mstFrom.size(); ++r) {
-        mstFrom[r] = run.forest.edges[r].from;
-        mstTo[r] = run.forest.edges[r].to;
-    }
-    for (int i = 0; i < resultSetCount && i < static_cast<int>(run.multicast.size()); ++i) {
-        recordMulticastRun(run.multicast[i], topology.nodeCount, resultSets[i]);
-        noteMulticastRun(run.multicast[i], i + 1, report.notes);
-    }
-    report.reportFailures = run.reportFailures;
-    report.reportsWritten = run.reportsWritten;
-
-    if (topology.format == TopologyFormat::Gml) {
-        const std::string nodesReport = topology.reportBase + "_nodes.txt";
-        try {
-            writeNodesReport(topology, nodesReport);
-            report.reportsWritten.push_back(nodesReport);
-        } catch (const WriteFailure& failure) {
-            report.reportFailures.push_back("Report file can not be written: " + failure.fileName() + ": " +
-                                            failure.reason());
-        }
-    }
+    writeRunReports(run);
     report.notes.insert(report.notes.end(), report.reportFailures.begin(), report.reportFailures.end());
-    networkMap = layoutNetwork(topology);
+    run.map = layoutNetwork(topology);
 }
 
 }  // namespace
 
-PhaseReport computationPhase(const std::string& fileName, const std::string& weight, std::optional<unsigned> seed,
-                             const ReportPlace& place)
+RunResult computationPhase(const std::string& fileName, const std::string& weight, std::optional<unsigned> seed,
+                           const ReportPlace& place)
 {
-    PhaseReport report;
+    RunResult run;
+    PhaseReport& report = run.report;
     report.matrixFile = formatOf(fileName) == TopologyFormat::Matrix;
     try {
-        computeAndRecord(fileName, weight, seed, place, report);
+        computeRun(fileName, weight, seed, place, run);
     } catch (const std::bad_alloc&) {
         report.failure = "out of memory";
+    } catch (const TopologyError& failure) {
+        report.failure = describeWithoutFile(failure.problem());
     } catch (const std::exception& failure) {
-        report.failure = withoutFileName(failure.what(), fileName);
+        report.failure = failure.what();
     } catch (...) {
         report.failure = "unexpected failure";
     }
-    return report;
+    if (!report.failure.empty()) {
+        // A load that failed leaves nothing of the run behind.
+        PhaseReport kept = std::move(report);
+        run = RunResult{};
+        run.report = std::move(kept);
+    }
+    return run;
 }
 
-const char* runComputationPhase(const std::string& fileName, const std::string& weight, std::optional<unsigned> seed)
+void drawNewGroups(RunResult& run)
 {
-    static PhaseReport last;
-    last = computationPhase(fileName, weight, seed);
-    for (const std::string& note : last.notes)
-        std::fprintf(stderr, "nodvarel: %s: %s\n", fileName.c_str(), note.c_str());
-    return last.failure.empty() ? nullptr : last.failure.c_str();
+    run.multicast.clear();
+    for (int i = 0; i < multicastTreeCount; ++i)
+        run.multicast.push_back(runMulticast(run.forest, cLibraryRandom()));
+    run.report.reportsWritten.clear();
+    run.report.reportFailures.clear();
+    writeRunReports(run);
 }
 
-const char* runComputationPhase(const std::string& fileName, std::optional<unsigned> seed)
+RunResult runComputationPhase(const std::string& fileName, const std::string& weight, std::optional<unsigned> seed)
+{
+    RunResult run = computationPhase(fileName, weight, seed);
+    for (const std::string& note : run.report.notes)
+        std::fprintf(stderr, "nodvarel: %s: %s\n", fileName.c_str(), note.c_str());
+    return run;
+}
+
+RunResult runComputationPhase(const std::string& fileName, std::optional<unsigned> seed)
 {
     return runComputationPhase(fileName, "", seed);
 }

@@ -8,7 +8,12 @@
 // in the working directory.
 inline constexpr char topologyFileName[] = "network.txt";
 
-// What a computation phase tells besides the records it fills.
+struct RunResult;
+
+// How many multicast trees a run computes: trees 1, 2 and 3.
+inline constexpr int multicastTreeCount = 3;
+
+// What a computation phase tells besides the trees it computes.
 struct PhaseReport {
     std::string failure;             // why the phase ended early; empty when every step ran
     std::vector<std::string> notes;  // for standard error, in order: what the reader took as no link or
@@ -34,28 +39,32 @@ struct ReportPlace {
 
 // Every computation of a run, once and in this order: loads the topology
 // file (its format by its extension, weight choosing the link weights of GML
-// and edge lists), seeds the random generator from the clock and then with
-// seed when given, computes the spanning forest into mstFrom/mstTo and its
-// report, then three multicast runs into result sets 1, 2 and 3 with their
-// reports, a GML file's nodes report, and the map. The reports are named
-// after fileName less its extension and land beside it, or in
-// place.folder; when that folder cannot be written they go to
-// place.fallback, and report.reportsMovedFrom and a note say so. A report
-// that cannot be written leaves its older file as it was and is named in
-// reportFailures and in the notes. The records are sized by the network.
+// and edge lists), seeds the C library's generator from the clock and then
+// with seed when given, computes the spanning forest, then three multicast
+// runs drawing from that generator, writes their reports (app/run_reports.h)
+// and computes the map. The reports are named after fileName less its
+// extension and land beside it, or in place.folder; when that folder cannot
+// be written they go to place.fallback, and report.reportsMovedFrom and a
+// note say so. A report that cannot be written leaves its older file as it
+// was and is named in reportFailures and in the notes.
 //
-// A failure of the load ends the phase and leaves every record as it was;
-// a multicast run that fails leaves its result set empty and the next runs
-// go on.
-PhaseReport computationPhase(const std::string& fileName, const std::string& weight = "",
-                             std::optional<unsigned> seed = std::nullopt, const ReportPlace& place = {});
+// A failure of the load ends the phase: the result then holds its report
+// only (no network, the bundled map, no trees); a multicast run that fails
+// holds no group and the next runs go on.
+RunResult computationPhase(const std::string& fileName, const std::string& weight = "",
+                           std::optional<unsigned> seed = std::nullopt, const ReportPlace& place = {});
+
+// Three new multicast runs on the run's spanning forest, drawing on from
+// where the generator's sequence stands (so that a seeded run followed by
+// this is reproducible), and their reports written again: what a window
+// that asks for new groups is to show. A loaded run only.
+void drawNewGroups(RunResult& run);
 
 // computationPhase, telling its notes on standard error as nodvarel does
-// ("nodvarel: network.txt: run 2: ..."). Returns nullptr when every step
-// ran, else the failure's text, valid until the next call.
-const char* runComputationPhase(const std::string& fileName, const std::string& weight = "",
-                                std::optional<unsigned> seed = std::nullopt);
-const char* runComputationPhase(const std::string& fileName, std::optional<unsigned> seed);
+// ("nodvarel: network.txt: run 2: ...").
+RunResult runComputationPhase(const std::string& fileName, const std::string& weight = "",
+                              std::optional<unsigned> seed = std::nullopt);
+RunResult runComputationPhase(const std::string& fileName, std::optional<unsigned> seed);
 
 // The topology as a window caption or a message names it: "Kdl.gml
 // (weights: km)" for a GML file or an edge list that was read, the name

@@ -10,7 +10,7 @@
 #include "app/command_line.h"
 #include "app/computation_phase.h"
 #include "app/example_folder.h"
-#include "app/result_records.h"
+#include "app/run_result.h"
 #include "display/main_window.h"
 #include "nodvarel_version.h"
 #include "platform/win32.h"
@@ -95,28 +95,40 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
     //    program ends with 1 once the window is closed. Only a start
     //    without a topology in a folder without network.txt ends with 0
     //    all the same: the window then just says that the file is missing.
-    const PhaseReport report =
+    RunResult run =
         computationPhase(topology, request.weight, std::nullopt, {request.reports, reportsFallbackFolder().string()});
+    const PhaseReport& report = run.report;
     for (const std::string& note : report.notes)
         std::fprintf(stderr, "nodvarel: %s: %s\n", topology.c_str(), note.c_str());
-    static std::string loadFailure;
-    WindowInput input = resultRecordsInput();
+    std::string loadFailure;
     int exitCode = 0;
     if (!report.failure.empty()) {
         loadFailure = "nodvarel: " + topology + ": " + report.failure;
         std::fprintf(stderr, "%s\n", loadFailure.c_str());
-        input.loadFailure = &loadFailure;
         std::error_code ignored;
         const bool defaultFileMissing = request.topology.empty() && request.weight.empty() &&
                                         !std::filesystem::exists(topology, ignored);
         exitCode = defaultFileMissing ? 0 : 1;
     }
-    showInMainWindow(input);
+    // Reports that could not be written anywhere end the program with 1 too,
+    // once the window (whose title says so) is closed.
+    if (!report.reportFailures.empty())
+        exitCode = 1;
+    // The window keeps its own copy of what it shows; a loaded run also
+    // gives it the way to ask for new groups (nothing asks yet).
+    WindowInputSource newGroups;
+    if (report.failure.empty()) {
+        newGroups = [&run] {
+            drawNewGroups(run);
+            return windowInputOf(run);
+        };
+    }
+    MainWindowState shown(windowInputOf(run, loadFailure), newGroups);
 
     // 3. Window.
     const std::string caption = windowCaption(topology, report) + reportsCaption(report);
     HWND window = CreateWindowExA(0, mainWindowClassName, caption.c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                                  CW_USEDEFAULT, mainWindowWidth, mainWindowHeight, nullptr, nullptr, instance, nullptr);
+                                  CW_USEDEFAULT, mainWindowWidth, mainWindowHeight, nullptr, nullptr, instance, &shown);
     if (window == nullptr) {
         std::fprintf(stderr, "nodvarel: cannot open the main window: %s\n", windowFailureReason().c_str());
         return 1;

@@ -18,6 +18,7 @@
 #include "network/multicast_run.h"
 #include "tests/support/test_files.h"
 #include "topology/load_topology.h"
+#include "tests/support/c_library_random.h"
 
 namespace bench {
 
@@ -173,7 +174,7 @@ bool runChildWork(int argc, char** argv)
         const Topology topology = loadTopology(argv[2]);
         if (work == "run") {
             std::srand(1);
-            const NetworkRun run = runNetwork(topology);
+            const NetworkRun run = runNetwork(topology, cLibraryRandom());
             if (run.forest.edges.empty() && topology.nodeCount > 1)
                 std::exit(3);
         }

@@ -22,6 +22,7 @@
 #include "network/multicast_run.h"
 #include "tests/support/test_files.h"
 #include "topology/load_topology.h"
+#include "tests/support/c_library_random.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ void engineRun(benchmark::State& state, const std::vector<std::filesystem::path>
         for (const auto& file : files) {
             const Topology topology = loadTopology(file.string());
             std::srand(1);
-            benchmark::DoNotOptimize(runNetwork(topology));
+            benchmark::DoNotOptimize(runNetwork(topology, cLibraryRandom()));
         }
     }
 }

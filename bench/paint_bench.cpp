@@ -7,11 +7,12 @@
 #include <cairo.h>
 
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "app/computation_phase.h"
-#include "app/result_records.h"
+#include "app/run_result.h"
 #include "bench/bench_support.h"
 #include "bench/comparison.h"
 #include "display/main_window.h"
@@ -20,12 +21,13 @@
 
 namespace {
 
-// The records of one topology, as the window would draw them (seed 1),
-// handed to the window; computed again only when another topology is asked
-// for.
+// What the window shows of one topology (seed 1); computed again only when
+// another topology is asked for.
+std::string shown;
+std::unique_ptr<MainWindowState> shownState;
+
 void showRecordsOf(const std::string& topology)
 {
-    static std::string shown;
     if (shown == topology)
         return;
     static apptest::ScratchDirectory directory;
@@ -34,13 +36,13 @@ void showRecordsOf(const std::string& topology)
         std::filesystem::copy_file(NODVAREL_EXAMPLE_FILE, file, std::filesystem::copy_options::overwrite_existing);
     else if (!std::filesystem::exists(file))
         bench::writeGeometricWan(file, 100000);
-    apptest::resetResultRecords();
-    if (runComputationPhase(file.string(), 1u) != nullptr)
+    const RunResult run = runComputationPhase(file.string(), 1u);
+    if (!run.report.failure.empty())
         throw std::runtime_error(topology + " does not load");
     static const bool registered = registerMainWindowClass(nullptr);
     if (!registered)
         throw std::runtime_error("cannot register the main window class");
-    showInMainWindow(resultRecordsInput());
+    shownState = std::make_unique<MainWindowState>(windowInputOf(run));
     shown = topology;
 }
 
@@ -48,7 +50,8 @@ void showRecordsOf(const std::string& topology)
 void fourPanelPaint(benchmark::State& state, const std::string& topology, int width, int height)
 {
     showRecordsOf(topology);
-    HWND window = offscreen::createWindow(mainWindowClassName, width, height);
+    HWND window = offscreen::createWindow(mainWindowClassName, width, height, offscreen::SurfaceKind::Image, nullptr,
+                                          shownState.get());
     offscreen::keepJournal(window, false);
     for (auto _ : state)
         offscreen::paint(window);

@@ -5,11 +5,12 @@
 // panels 2 to 4 the multicast trees 1 to 3, each with its legend. The map
 // is the bundled network's constant tables, one logical unit per canvas
 // unit, or a computed map on a finer grid (PanelMap::unit); the drawing
-// order and the drawing objects are the same for both. Node indices, member
-// counts and edge slots that lie outside the map or the records are
-// skipped, so no table is read outside its range whatever the records hold.
+// order and the drawing objects are the same for both. Node numbers that
+// lie outside the map are skipped, so no table is read outside its range
+// whatever the input holds.
 // A topology that could not be loaded has no map: its picture is the four
-// frames, each with the text that says what could not be read.
+// frames, each with the text that says what could not be read. The paint
+// reads its input only.
 
 #include <algorithm>
 #include <cstdio>
@@ -34,7 +35,7 @@ constexpr int panelCount = 4;
 constexpr PanelOrigin panelOrigin[panelCount] = {{0, 0}, {600, 0}, {0, 400}, {600, 400}};
 
 // Multicast tree k + 1 is drawn in panel k + 2, in its own colour.
-constexpr COLORREF treeColour[resultSetCount] = {RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 0, 0)};
+constexpr COLORREF treeColour[multicastPanelCount] = {RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 0, 0)};
 
 // Window texts, Windows-1252 bytes: 0xFC is u-umlaut, 0xF6 o-umlaut.
 struct WindowText {
@@ -184,19 +185,6 @@ std::string decimal(int number)
     return std::string(text, static_cast<std::size_t>(length));
 }
 
-// The members a record holds: none when the count lies outside the list.
-int readableMembers(const GroupResult& group)
-{
-    return group.memberCount >= 0 && group.memberCount <= GroupResult::memberCapacity ? group.memberCount : 0;
-}
-
-// The edge slots a record covers and its lists hold.
-int readableSlots(const ResultSet& set)
-{
-    const std::size_t held = std::min(set.treeFrom.size(), set.treeTo.size());
-    return set.group.edgeSlotCount >= 0 ? static_cast<int>(std::min<std::size_t>(set.group.edgeSlotCount, held)) : 0;
-}
-
 // Step 7.5: two dashed rings around the source node and a disc on it.
 void sourceMark(HDC dc, const Panel& panel, int source, COLORREF colour)
 {
@@ -212,45 +200,43 @@ void sourceMark(HDC dc, const Panel& panel, int source, COLORREF colour)
     release(dc, dashed);
 }
 
-// Step 7: one multicast tree in its panel. A record that holds no group
+// Step 7: one multicast tree in its panel. A tree that holds no group
 // draws no source mark.
-void multicastTree(HDC dc, const Panel& panel, const ResultSet& set, COLORREF colour)
+void multicastTree(HDC dc, const Panel& panel, const ShownGroupTree& tree, COLORREF colour)
 {
-    const GroupResult& group = set.group;
-    const int members = readableMembers(group);
     const Selection solid = select(dc, createPen(colour, PS_SOLID, panel.map.units(2)));
     StrokedPath path(dc);
-    for (int i = 0; i < members; ++i) {
-        if (panel.map.hasNode(group.members[i]))
-            panel.circle(dc, path, group.members[i], panel.map.memberRadius);
+    for (int member : tree.members) {
+        if (panel.map.hasNode(member))
+            panel.circle(dc, path, member, panel.map.memberRadius);
     }
-    const int slots = readableSlots(set);
-    for (int s = 0; s < slots; ++s)
-        panel.segment(dc, path, set.treeFrom[s], set.treeTo[s]);
+    for (const TreeLink& link : tree.links)
+        panel.segment(dc, path, link.from, link.to);
     path.stroke();
     release(dc, solid);
 
-    if (members > 0 && panel.map.hasNode(group.source))
-        sourceMark(dc, panel, group.source, colour);
+    if (!tree.members.empty() && panel.map.hasNode(tree.source))
+        sourceMark(dc, panel, tree.source, colour);
 }
 
-// Step 12: the group's members, sorted in place, listed in the legend box.
-void memberList(HDC dc, const Panel& panel, GroupResult& group)
+// Step 12: the group's members in ascending order, listed in the legend box.
+void memberList(HDC dc, const Panel& panel, const ShownGroupTree& tree)
 {
-    const int members = readableMembers(group);
-    std::sort(group.members, group.members + members);
+    std::vector<int> members = tree.members;
+    std::sort(members.begin(), members.end());
     const int characterWidth = panel.map.units(5);
-    for (int i = 0; i < members; ++i) {
-        if (!panel.map.hasNode(group.members[i]))
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        if (!panel.map.hasNode(members[i]))
             continue;
-        const std::string text = decimal(group.members[i] + 1);
-        textOut(dc, panel.atX(560) - characterWidth * static_cast<int>(text.size()), panel.atY(270 + 10 * i), text);
+        const std::string text = decimal(members[i] + 1);
+        textOut(dc, panel.atX(560) - characterWidth * static_cast<int>(text.size()),
+                panel.atY(270 + 10 * static_cast<int>(i)), text);
     }
 }
 
 // Step 1: the canvas, in the map's logical units, stretched over the whole
 // client area.
-void mapCanvas(HDC dc, const PanelMap& map)
+void mapCanvas(HDC dc, const PanelMap& map, int clientWidth, int clientHeight)
 {
     SetMapMode(dc, MM_ANISOTROPIC);
     SetWindowExtEx(dc, map.units(canvasWidth), map.units(canvasHeight), nullptr);
@@ -294,12 +280,12 @@ std::vector<std::string> wrappedLines(const std::string& text, std::size_t width
 
 // A topology that could not be loaded: no map, only the panel frames and,
 // in every panel, what could not be read and why.
-void paintLoadFailure(HDC dc, const std::string& failure)
+void paintLoadFailure(HDC dc, const std::string& failure, int clientWidth, int clientHeight)
 {
     const PanelMap canvas;
     const Panel panels[panelCount] = {{canvas, panelOrigin[0]}, {canvas, panelOrigin[1]}, {canvas, panelOrigin[2]},
                                       {canvas, panelOrigin[3]}};
-    mapCanvas(dc, canvas);
+    mapCanvas(dc, canvas, clientWidth, clientHeight);
     panelFrames(dc, panels);
 
     constexpr std::size_t lineLength = 72;  // characters of the font below across a panel
@@ -319,23 +305,10 @@ void paintLoadFailure(HDC dc, const std::string& failure)
     release(dc, font);
 }
 
-}  // namespace
-
-void paintFourPanels(HDC dc)
+// Step 2: the links of the map, grey, in all four panels.
+void mapLinks(HDC dc, const Panel (&panels)[panelCount])
 {
-    const WindowInput& input = mainWindowInput();
-    if (input.loadFailure != nullptr) {
-        paintLoadFailure(dc, *input.loadFailure);
-        return;
-    }
-    const PanelMap map = input.map != nullptr ? panelMapOf(*input.map) : bundledPanelMap();
-    const Panel panels[panelCount] = {{map, panelOrigin[0]}, {map, panelOrigin[1]}, {map, panelOrigin[2]},
-                                      {map, panelOrigin[3]}};
-
-    // 1. Mapping: the canvas stretched over the whole client area.
-    mapCanvas(dc, map);
-
-    // 2. Links of the map in all four panels.
+    const PanelMap& map = panels[0].map;
     const Selection linkPen = select(dc, createPen(RGB(220, 220, 220), PS_SOLID, map.lineWidth));
     StrokedPath links(dc);
     for (const PanelMap::Link& link : map.links) {
@@ -344,21 +317,29 @@ void paintFourPanels(HDC dc)
     }
     links.stroke();
     release(dc, linkPen);
+}
 
-    // 3. Titles, on the DC's default opaque background. The bundled map's
-    //    are in the DC's default font, the stock system font, whose cell is
-    //    16 logical units high. A font's height is in logical units, so on a
-    //    computed map's ten times finer grid that cell would be a tenth of
-    //    a canvas unit, a dash of one pixel: those titles get a bold font of
-    //    the same 16 canvas units instead.
+// Step 3: the titles, on the DC's default opaque background. The bundled
+// map's are in the DC's default font, the stock system font, whose cell is
+// 16 logical units high. A font's height is in logical units, so on a
+// computed map's ten times finer grid that cell would be a tenth of a
+// canvas unit, a dash of one pixel: those titles get a bold font of the same
+// 16 canvas units instead.
+void panelTitles(HDC dc, const Panel (&panels)[panelCount])
+{
+    const PanelMap& map = panels[0].map;
     SetTextColor(dc, RGB(0, 0, 0));
     const Selection titleFont =
         map.unit == 1 ? Selection{nullptr, nullptr} : select(dc, createArialFont(map.units(16), 0, FW_BOLD));
     for (int p = 0; p < panelCount; ++p)
         TextOutA(dc, panels[p].atX(210), panels[p].atY(360), panelTitle[p].bytes, panelTitle[p].length);
     release(dc, titleFont);
+}
 
-    // 4. Node circles in all four panels.
+// Step 4: the node circles, grey, in all four panels.
+void nodeCircles(HDC dc, const Panel (&panels)[panelCount])
+{
+    const PanelMap& map = panels[0].map;
     const Selection nodePen = select(dc, createPen(RGB(200, 200, 200), PS_SOLID, map.lineWidth));
     StrokedPath circles(dc);
     for (int n = 0; n < static_cast<int>(map.centres.size()); ++n) {
@@ -367,56 +348,83 @@ void paintFourPanels(HDC dc)
     }
     circles.stroke();
     release(dc, nodePen);
+}
 
-    // 5. Panel frames.
-    panelFrames(dc, panels);
-
-    // 6. The spanning tree in panel 1.
-    StrokedPath spanningTree(dc);
-    const Selection spanningPen = select(dc, createPen(RGB(0, 255, 255), PS_SOLID, map.units(2)));
-    if (input.mstFrom != nullptr && input.mstTo != nullptr) {
-        const std::size_t slots = std::min(input.mstFrom->size(), input.mstTo->size());
-        for (std::size_t i = 0; i < slots; ++i)
-            panels[0].segment(dc, spanningTree, (*input.mstFrom)[i], (*input.mstTo)[i]);
-    }
-    spanningTree.stroke();
+// Step 6: the spanning tree in panel 1.
+void spanningTree(HDC dc, const Panel& panel, const std::vector<TreeLink>& tree)
+{
+    StrokedPath path(dc);
+    const Selection spanningPen = select(dc, createPen(RGB(0, 255, 255), PS_SOLID, panel.map.units(2)));
+    for (const TreeLink& link : tree)
+        panel.segment(dc, path, link.from, link.to);
+    path.stroke();
     release(dc, spanningPen);
+}
 
-    // 7. Multicast trees 1, 2 and 3 in panels 2, 3 and 4.
-    for (int k = 0; k < resultSetCount && input.resultSets != nullptr; ++k)
-        multicastTree(dc, panels[k + 1], input.resultSets[k], treeColour[k]);
-
-    // 8. Link weight labels near the middle of each link, panel 1 only.
+// Steps 8 and 9: the link weight labels near the middle of each link and
+// the node numbers centred in their circles, panel 1 only.
+void panelOneLabels(HDC dc, const PanelMap& map)
+{
     SetTextColor(dc, RGB(102, 102, 102));
     const Selection labelFont = select(dc, createArialFont(map.labelHeight, map.labelWidth, FW_HEAVY));
     SetBkMode(dc, TRANSPARENT);
     for (const PlacedText& label : map.linkLabels)
         textOut(dc, label.at.x, label.at.y, label.text);
-
-    // 9. Node numbers, centred in panel 1's node circles.
     for (const PlacedText& number : map.nodeNumbers)
         textOut(dc, number.at.x, number.at.y, number.text);
     release(dc, labelFont);
+}
 
-    // 10. Legend boxes in panels 2 to 4, sharing the frame's right and bottom sides.
+// Step 10: the legend boxes of panels 2 to 4, sharing the frame's right and
+// bottom sides.
+void legendBoxes(HDC dc, const Panel (&panels)[panelCount])
+{
     BeginPath(dc);
-    const Selection legendPen = select(dc, createPen(RGB(0, 0, 0), PS_SOLID, map.units(1)));
+    const Selection legendPen = select(dc, createPen(RGB(0, 0, 0), PS_SOLID, panels[0].map.units(1)));
     for (int p = 1; p < panelCount; ++p)
         Rectangle(dc, panels[p].atX(530), panels[p].atY(270), panels[p].atX(590), panels[p].atY(390));
     EndPath(dc);
     StrokePath(dc);
     release(dc, legendPen);
+}
 
-    // 11. Legend words just above each box.
+// Steps 11 and 12: the legend words just above each box, then each group's
+// members in it.
+void legends(HDC dc, const Panel (&panels)[panelCount], const std::vector<ShownGroupTree>& trees)
+{
     SetTextColor(dc, RGB(0, 0, 0));
-    const Selection legendFont = select(dc, createArialFont(map.units(12), map.units(5), FW_BOLD));
+    const Selection legendFont = select(dc, createArialFont(panels[0].map.units(12), panels[0].map.units(5), FW_BOLD));
     for (int p = 1; p < panelCount; ++p) {
         TextOutA(dc, panels[p].atX(540), panels[p].atY(245), legendFirstWord, sizeof legendFirstWord - 1);
         TextOutA(dc, panels[p].atX(540), panels[p].atY(255), legendSecondWord, sizeof legendSecondWord - 1);
     }
-
-    // 12. Member lists, sorted ascending in place.
-    for (int k = 0; k < resultSetCount && input.resultSets != nullptr; ++k)
-        memberList(dc, panels[k + 1], input.resultSets[k].group);
+    for (std::size_t k = 0; k < trees.size() && k < multicastPanelCount; ++k)
+        memberList(dc, panels[k + 1], trees[k]);
     release(dc, legendFont);
+}
+
+}  // namespace
+
+void paintFourPanels(HDC dc, const WindowInput& input, int clientWidth, int clientHeight)
+{
+    if (!input.loadFailure.empty()) {
+        paintLoadFailure(dc, input.loadFailure, clientWidth, clientHeight);
+        return;
+    }
+    const PanelMap map = panelMapOf(input.map);
+    const Panel panels[panelCount] = {{map, panelOrigin[0]}, {map, panelOrigin[1]}, {map, panelOrigin[2]},
+                                      {map, panelOrigin[3]}};
+    mapCanvas(dc, map, clientWidth, clientHeight);
+    mapLinks(dc, panels);
+    panelTitles(dc, panels);
+    nodeCircles(dc, panels);
+    panelFrames(dc, panels);
+    spanningTree(dc, panels[0], input.spanningTree);
+    const ShownGroupTree noTree;
+    for (std::size_t k = 0; k < multicastPanelCount; ++k)
+        multicastTree(dc, panels[k + 1], k < input.multicastTrees.size() ? input.multicastTrees[k] : noTree,
+                      treeColour[k]);
+    panelOneLabels(dc, map);
+    legendBoxes(dc, panels);
+    legends(dc, panels, input.multicastTrees);
 }

@@ -2,19 +2,21 @@
 
 #include "resources/resource_ids.h"
 
-int clientWidth;
-int clientHeight;
-
 namespace {
 
-void paintMainWindow(HWND window)
+MainWindowState* stateOf(HWND window)
+{
+    return reinterpret_cast<MainWindowState*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+}
+
+void paintMainWindow(HWND window, const MainWindowState& state)
 {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
     // A minimised window has an empty client area: there is no scale to map
     // the canvas onto, so nothing is drawn.
-    if (dc != nullptr && clientWidth > 0 && clientHeight > 0)
-        paintFourPanels(dc);
+    if (dc != nullptr && state.clientWidth() > 0 && state.clientHeight() > 0)
+        paintFourPanels(dc, state.shown(), state.clientWidth(), state.clientHeight());
     EndPaint(window, &paint);
 }
 
@@ -38,16 +40,25 @@ bool registerMainWindowClass(HINSTANCE instance)
 
 LRESULT CALLBACK mainWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        if (create->lpCreateParams == nullptr)
+            return FALSE;
+        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+    MainWindowState* state = stateOf(window);
+    if (state == nullptr)
+        return DefWindowProcA(window, message, wParam, lParam);
     switch (message) {
     case WM_DESTROY:
         PostQuitMessage(0);
         return 0;
     case WM_SIZE:
-        clientWidth = LOWORD(lParam);
-        clientHeight = HIWORD(lParam);
+        state->resize(LOWORD(lParam), HIWORD(lParam));
         return 0;
     case WM_PAINT:
-        paintMainWindow(window);
+        paintMainWindow(window, *state);
         return 0;
     default:
         return DefWindowProcA(window, message, wParam, lParam);

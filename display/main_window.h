@@ -1,10 +1,11 @@
 #pragma once
 
+#include "display/window_input.h"
 #include "platform/win32.h"
 
 // The main window: its class, its caption and size, and the one window
-// procedure that draws the four panels from what showInMainWindow handed
-// over (display/window_input.h).
+// procedure that draws the four panels from the value the window was
+// created with.
 
 inline constexpr char mainWindowClassName[] = "nodvarel";
 // The caption of a window on a topology matrix file, the bundled network's.
@@ -13,26 +14,61 @@ inline constexpr char mainWindowCaption[] = "nodvarel - multicast distribution t
 inline constexpr int mainWindowWidth = 900;
 inline constexpr int mainWindowHeight = 600;
 
+// What one main window holds: its own copy of what it shows, its client
+// size (stored at every WM_SIZE: the area the canvas is scaled to, 0 by 0
+// until the first), and where it may ask for a new value. Whoever creates
+// the window makes it, passes its address as CreateWindowExA's lpParam and
+// keeps it alive until the window is destroyed; the window procedure finds
+// it again through GWLP_USERDATA.
+class MainWindowState {
+public:
+    explicit MainWindowState(WindowInput shown = {}, WindowInputSource source = {})
+        : shownInput(std::move(shown)), nextInput(std::move(source))
+    {
+    }
+
+    const WindowInput& shown() const { return shownInput; }
+    // Replaces what the window shows by a new value from its source; false,
+    // and the value kept, when it was given none.
+    bool showNext()
+    {
+        if (!nextInput)
+            return false;
+        shownInput = nextInput();
+        return true;
+    }
+
+    int clientWidth() const { return width; }
+    int clientHeight() const { return height; }
+    void resize(int clientWidth, int clientHeight)
+    {
+        width = clientWidth;
+        height = clientHeight;
+    }
+
+private:
+    WindowInput shownInput;
+    int width = 0;
+    int height = 0;
+    WindowInputSource nextInput;
+};
+
 // Registers the class "nodvarel" for the module instance: redrawn whole on
 // every size change, the module's icon resource 101, the arrow cursor and the
 // white stock brush. False when the class cannot be registered.
 bool registerMainWindowClass(HINSTANCE instance);
 
-// The main window's client area, stored at every size change: the area the
-// canvas is scaled to. 0 by 0 until the first WM_SIZE.
-extern int clientWidth;
-extern int clientHeight;
-
-// WM_SIZE stores the client size in clientWidth/clientHeight, WM_PAINT draws
-// the four panels, WM_DESTROY posts the quit message with 0; everything else
-// goes to DefWindowProcA.
+// WM_NCCREATE keeps the MainWindowState of lpCreateParams (a window created
+// without one is refused), WM_SIZE stores the client size in it, WM_PAINT
+// draws the four panels of what it shows, WM_DESTROY posts the quit message
+// with 0; everything else goes to DefWindowProcA.
 LRESULT CALLBACK mainWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Draws the four panels into a device context fresh from BeginPaint: the
-// 1200 by 800 canvas scaled onto clientWidth x clientHeight, then the map,
-// the spanning tree, the three multicast trees, the labels and the legends,
-// all from mainWindowInput(); when that input holds a load failure, only
-// the four frames and the failure's text in each panel. Sorts each group's member list in place. Every pen, brush and font it makes
-// is deselected and deleted before it returns, so the context holds its
-// original objects again.
-void paintFourPanels(HDC dc);
+// Draws the four panels of input into a device context fresh from
+// BeginPaint: the 1200 by 800 canvas scaled onto clientWidth x
+// clientHeight, then the map, the spanning tree, the three multicast trees,
+// the labels and the legends; when input holds a load failure, only the
+// four frames and the failure's text in each panel. Every pen, brush and
+// font it makes is deselected and deleted before it returns, so the context
+// holds its original objects again.
+void paintFourPanels(HDC dc, const WindowInput& input, int clientWidth, int clientHeight);

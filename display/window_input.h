@@ -1,42 +1,51 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "layout/network_map.h"
-#include "network/group_result.h"
 
-// What the main window draws: the trees that were computed before it
-// opened and the map of their network. Whoever computed them keeps them and
-// hands them over with showInMainWindow; the window only reads them, except
-// that a paint sorts each group's member list in place.
+// What the main window shows, as a plain value in the display's own terms:
+// the window keeps its own copy and never changes it. Node numbers are
+// 0-based; a number outside the map is skipped, so no value can make the
+// paint read outside a table.
 
-inline constexpr int resultSetCount = 3;  // multicast trees 1, 2 and 3
+inline constexpr int multicastPanelCount = 3;  // multicast trees 1, 2 and 3
 
-// Outcome of one multicast run: its group record and one slot per entry of
-// the run's work list, nodeCount - 1 of them. A slot holds the ends of an
-// edge that stayed in the tree; a pruned slot holds 0 and 0.
-struct ResultSet {
-    GroupResult group{};
-    std::vector<int> treeFrom;
-    std::vector<int> treeTo;
+// The two ends of one tree edge; both ends one node: a slot that holds no
+// edge (a forest's missing edge, a pruned one), drawn as nothing.
+struct TreeLink {
+    int from = 0;
+    int to = 0;
 };
 
-// The records the window reads; every pointer names an object that outlives
-// the window. Slot r of mstFrom/mstTo holds the ends of the r-th spanning
-// tree edge in acceptance order.
+// One multicast tree: its group in draw order (empty: no group was drawn,
+// nothing is drawn but the legend), its source and its edge slots.
+struct ShownGroupTree {
+    std::vector<int> members;
+    int source = -1;
+    std::vector<TreeLink> links;
+};
+
+// The bundled network's map, as the window shows it before any network is
+// loaded.
+inline NetworkMap bundledMapShown()
+{
+    NetworkMap map;
+    map.bundled = true;
+    return map;
+}
+
 struct WindowInput {
-    const std::vector<int>* mstFrom = nullptr;
-    const std::vector<int>* mstTo = nullptr;
-    ResultSet* resultSets = nullptr;  // resultSetCount entries: tree k + 1 at index k
-    const NetworkMap* map = nullptr;
+    NetworkMap map = bundledMapShown();        // where the nodes and links are drawn
+    std::vector<TreeLink> spanningTree;          // in acceptance order
+    std::vector<ShownGroupTree> multicastTrees;  // tree k + 1 at index k; a missing one is drawn empty
     // What could not be read and why, when the topology was not loaded:
-    // the panels then show this text and no map at all.
-    const std::string* loadFailure = nullptr;
+    // the panels then show this text and no map at all. Empty: loaded.
+    std::string loadFailure;
 };
 
-// What every later paint of the main window draws. Until the first call the
-// window draws the bundled network's map without any tree.
-void showInMainWindow(const WindowInput& input);
-// The input of the last showInMainWindow, or an empty one.
-const WindowInput& mainWindowInput();
+// How the window asks for a new value to show (for example new groups),
+// given by whoever made the first one; empty when there is none to ask.
+using WindowInputSource = std::function<WindowInput()>;

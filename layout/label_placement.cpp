@@ -53,30 +53,45 @@ public:
 
     // After the circles, before any text: marks where the top-left cell of a
     // free box of at least this many characters can be, and the blocks that
-    // hold such a cell (a summed table of the circles' cells).
+    // hold such a cell.
     void markRoomFor(int length, double characterWidth, double height)
     {
         const TextBox smallest = grown({0.0, 0.0, length * characterWidth, height});
         const int spanColumns = std::max(1, int(std::floor((smallest.right - smallest.left) * cellsPerUnit)));
         const int spanRows = std::max(1, int(std::floor((smallest.bottom - smallest.top) * cellsPerUnit)));
-        std::vector<std::uint32_t> sums(std::size_t(columns + 1) * std::size_t(rows + 1), 0);
-        const auto sum = [&](int row, int column) -> std::uint32_t& { return sums[std::size_t(row) * (columns + 1) + column]; };
-        for (int row = 0; row < rows; ++row)
-            for (int column = 0; column < columns; ++column)
-                sum(row + 1, column + 1) = (circles[std::size_t(row) * columns + column] != 0 ? 1u : 0u) +
-                                           sum(row, column + 1) + sum(row + 1, column) - sum(row, column);
+        // A cell has room when the spanRows rows from it down each hold
+        // spanColumns free cells from it rightwards: the free run to the
+        // right of every cell, then the run of such cells downwards.
         blockColumns = (columns + blockSide - 1) / blockSide;
         room.assign(std::size_t(columns) * rows, 0);
-        roomInBlock.assign(std::size_t(blockColumns) * std::size_t((rows + blockSide - 1) / blockSide), 0);
-        for (int row = 0; row + spanRows <= rows; ++row)
-            for (int column = 0; column + spanColumns <= columns; ++column) {
-                const std::uint32_t taken = sum(row + spanRows, column + spanColumns) - sum(row, column + spanColumns) -
-                                            sum(row + spanRows, column) + sum(row, column);
-                if (taken == 0) {
-                    room[std::size_t(row) * columns + column] = 1;
-                    roomInBlock[std::size_t(row / blockSide) * blockColumns + column / blockSide] = 1;
+        blockRows = (rows + blockSide - 1) / blockSide;
+        std::vector<std::uint8_t> roomInBlock(std::size_t(blockColumns) * std::size_t(blockRows), 0);
+        std::vector<std::uint16_t> down(std::size_t(columns), 0);
+        std::vector<std::uint16_t> right(std::size_t(columns) + 1, 0);
+        const auto wide = std::uint16_t(std::min(spanColumns, int(UINT16_MAX)));
+        const auto tall = std::uint16_t(std::min(spanRows, int(UINT16_MAX)));
+        for (int row = rows - 1; row >= 0; --row) {
+            const std::uint16_t* circleRow = circles.data() + std::size_t(row) * columns;
+            for (int column = columns - 1; column >= 0; --column)
+                right[column] = circleRow[column] != 0 ? 0 : std::uint16_t(std::min(right[column + 1] + 1, int(wide)));
+            std::uint8_t* roomRow = room.data() + std::size_t(row) * columns;
+            std::uint8_t* blockRow = roomInBlock.data() + std::size_t(row / blockSide) * blockColumns;
+            for (int column = 0; column < columns; ++column) {
+                down[column] = right[column] == wide ? std::uint16_t(std::min(down[column] + 1, int(tall))) : 0;
+                if (down[column] == tall) {
+                    roomRow[column] = 1;
+                    blockRow[column / blockSide] = 1;
                 }
             }
+        }
+        blocksBefore.assign(std::size_t(blockColumns + 1) * std::size_t(blockRows + 1), 0);
+        const auto before = [&](int row, int column) -> std::uint32_t& {
+            return blocksBefore[std::size_t(row) * (blockColumns + 1) + column];
+        };
+        for (int row = 0; row < blockRows; ++row)
+            for (int column = 0; column < blockColumns; ++column)
+                before(row + 1, column + 1) = roomInBlock[std::size_t(row) * blockColumns + column] + before(row, column + 1) +
+                                              before(row + 1, column) - before(row, column);
     }
 
     // False when no box with its top-left corner within these bounds can
@@ -85,13 +100,14 @@ public:
     {
         if (room.empty())
             return true;
-        const int lastRow = rowOf(corners.bottom - lineGap / 2) / blockSide;
-        const int lastColumn = columnOf(corners.right - sideGap / 2) / blockSide;
-        for (int row = rowOf(corners.top - lineGap / 2) / blockSide; row <= lastRow; ++row)
-            for (int column = columnOf(corners.left - sideGap / 2) / blockSide; column <= lastColumn; ++column)
-                if (roomInBlock[std::size_t(row) * blockColumns + column])
-                    return true;
-        return false;
+        const int firstRow = rowOf(corners.top - lineGap / 2) / blockSide;
+        const int firstColumn = columnOf(corners.left - sideGap / 2) / blockSide;
+        const int endRow = rowOf(corners.bottom - lineGap / 2) / blockSide + 1;
+        const int endColumn = columnOf(corners.right - sideGap / 2) / blockSide + 1;
+        const auto before = [&](int row, int column) { return blocksBefore[std::size_t(row) * (blockColumns + 1) + column]; };
+        return before(endRow, endColumn) - before(firstRow, endColumn) - before(endRow, firstColumn) +
+                   before(firstRow, firstColumn) !=
+               0;
     }
 
     // True when no text and no circle but the one given (if any) touches the box.
@@ -179,7 +195,8 @@ private:
     std::vector<std::uint8_t> texts;
     int blockColumns = 0;
     std::vector<std::uint8_t> room;         // per cell; empty: not marked
-    std::vector<std::uint8_t> roomInBlock;  // per block
+    int blockRows = 0;
+    std::vector<std::uint32_t> blocksBefore;  // blocks with room above and left of each block corner
 };
 
 // Texts keep clear of the frame's and the legend box's lines (2 units wide).

@@ -1,23 +1,19 @@
 #include "network/multicast_run.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <system_error>
-
 #include "network/node_draw.h"
 #include "network/report_format.h"
 
 namespace {
 
-// k distinct nodes in draw order, each drawNode(N) (rand() % N up to
-// RAND_MAX + 1 nodes), repeats drawn again.
-std::vector<int> drawGroup(int size, int nodeCount)
+// k distinct nodes in draw order, each drawNode(N) from random, repeats
+// drawn again.
+std::vector<int> drawGroup(int size, int nodeCount, const RandomSource& random)
 {
     std::vector<char> drawn(static_cast<std::size_t>(nodeCount), 0);
     std::vector<int> group;
     group.reserve(static_cast<std::size_t>(size));
     while (static_cast<int>(group.size()) < size) {
-        const int node = drawNode(nodeCount);
+        const int node = drawNode(nodeCount, random.next, random.max);
         if (!drawn[node]) {
             drawn[node] = 1;
             group.push_back(node);
@@ -26,17 +22,9 @@ std::vector<int> drawGroup(int size, int nodeCount)
     return group;
 }
 
-// A report of this number from an earlier start must not pass for this one's.
-std::string removeStaleReport(const std::string& reportFile)
-{
-    std::error_code error;
-    std::filesystem::remove(reportFile, error);
-    if (error)
-        return "Report file can not be removed: " + reportFile + ": " + error.message();
-    return {};
-}
+}  // namespace
 
-std::string reportText(const SpanningForest& forest, const MulticastOutcome& outcome)
+std::string multicastReportText(const SpanningForest& forest, const MulticastOutcome& outcome)
 {
     std::string text = std::to_string(outcome.group.size()) + "  nodes are selected for multicast group:\n";
     for (int m : outcome.group)
@@ -50,21 +38,18 @@ std::string reportText(const SpanningForest& forest, const MulticastOutcome& out
     return text;
 }
 
-}  // namespace
-
-MulticastOutcome runMulticast(const SpanningForest& forest, const std::string& reportFile)
+MulticastOutcome runMulticast(const SpanningForest& forest, const RandomSource& random)
 {
     MulticastOutcome outcome;
     const int nodeCount = forest.nodeCount;
-    outcome.drawnSize = std::rand() % 6 + 6;
+    outcome.drawnSize = random.next() % 6 + 6;
     if (nodeCount < outcome.drawnSize) {
         outcome.failure = "a group of " + std::to_string(outcome.drawnSize) + " nodes cannot be drawn from " +
                           std::to_string(nodeCount);
-        outcome.reportFailure = removeStaleReport(reportFile);
         return outcome;
     }
 
-    outcome.group = drawGroup(outcome.drawnSize, nodeCount);
+    outcome.group = drawGroup(outcome.drawnSize, nodeCount, random);
     outcome.kept = connectGroup(forest, outcome.group);
     outcome.source = chooseSource(forest, outcome.kept, outcome.group);
     outcome.partsSpanned = partsSpanned(forest, outcome.group);
@@ -78,7 +63,5 @@ MulticastOutcome runMulticast(const SpanningForest& forest, const std::string& r
         outcome.slotFrom[workListSlot(forest, e)] = forest.edges[e].from;
         outcome.slotTo[workListSlot(forest, e)] = forest.edges[e].to;
     }
-
-    outcome.reportFailure = replaceReport(reportFile, reportText(forest, outcome));
     return outcome;
 }

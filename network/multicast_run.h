@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -32,6 +34,14 @@ int partsSpanned(const SpanningForest& forest, std::span<const int> group);
 // work list is the nodeCount - 1 tree entries in reverse acceptance order.
 inline int workListSlot(const SpanningForest& forest, int edge) { return forest.nodeCount - 2 - edge; }
 
+// Where a run's draws come from: next() yields raw draws of 0 .. max, such
+// as std::rand's (max RAND_MAX). The engine only reads it; whoever makes it
+// owns the sequence and its seed.
+struct RandomSource {
+    std::function<int()> next;
+    std::uint64_t max = 0;
+};
+
 // The outcome of one multicast run.
 struct MulticastOutcome {
     int drawnSize = 0;        // k as drawn, 6 to 11
@@ -43,26 +53,24 @@ struct MulticastOutcome {
     std::vector<int> slotFrom;
     std::vector<int> slotTo;
     std::string failure;      // empty on success, else why: "a group of 8 nodes cannot be drawn from 5"
-    std::string reportFailure;  // empty, or why the report could not be written (or an old one removed)
 };
 
-// One run with the reference's draws from std::rand: the size k = rand() % 6 + 6,
-// then k distinct nodes (drawNode(N), that is rand() % N up to RAND_MAX + 1
-// nodes, network/node_draw.h; a repeat drawn again). Writes
-// reportFile as Graph::buildMulticastTree writes its report, in one piece.
-// With fewer nodes than k nothing more is drawn, no report is written and
-// reportFile is removed if an earlier start left one.
-MulticastOutcome runMulticast(const SpanningForest& forest, const std::string& reportFile);
+// One run with the reference's draws: the size k = next() % 6 + 6, then k
+// distinct nodes (drawNode(N, next, max), that is next() % N up to max + 1
+// nodes, network/node_draw.h; a repeat drawn again), the group's tree and
+// its source. With fewer nodes than k nothing more is drawn.
+MulticastOutcome runMulticast(const SpanningForest& forest, const RandomSource& random);
 
-// The whole engine run: rank, span, write <reportBase>_kruskal.txt, then
-// runs 1 .. runs into <reportBase>_broadcast<i>.txt, each report replaced
-// whole or not at all (replaceReport). Draws from std::rand
-// without seeding it (the caller does) and prints nothing: warnings,
-// failures and report failures are the caller's to show.
+// The report of a run that drew a group: the group in draw order, the
+// source, then the kept edges in work-list order, as
+// Graph::buildMulticastTree writes its report; each line ended by '\n'.
+std::string multicastReportText(const SpanningForest& forest, const MulticastOutcome& outcome);
+
+// The whole engine run: rank, span, then runs 1 .. runs, each drawing from
+// random. Writes nothing and prints nothing: the reports, warnings and
+// failures are the caller's to make and show.
 struct NetworkRun {
     SpanningForest forest;
     std::vector<MulticastOutcome> multicast;
-    std::vector<std::string> reportFailures;  // every report that could not be written, in writing order
-    std::vector<std::string> reportsWritten;  // the file name of every report written, in writing order
 };
-NetworkRun runNetwork(const Topology& topology, int runs = 3);
+NetworkRun runNetwork(const Topology& topology, const RandomSource& random, int runs = 3);

@@ -32,20 +32,13 @@ std::string formatEdgeLine(int from, int to, double weight)
     return line;
 }
 
-std::string replaceReport(const std::string& fileName, std::string_view text)
+ReportFile::~ReportFile()
 {
     try {
         replaceTextFile(fileName, text);
     } catch (const WriteFailure& failure) {
-        return "Report file can not be written: " + failure.fileName() + ": " + failure.reason();
+        std::cerr << "Report file can not be written: " << failure.fileName() << ": " << failure.reason() << '\n';
     }
-    return {};
-}
-
-ReportFile::~ReportFile()
-{
-    if (const std::string failure = replaceReport(fileName, text); !failure.empty())
-        std::cerr << failure << '\n';
 }
 
 void ReportFile::writeLine(std::string_view line)

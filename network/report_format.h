@@ -10,14 +10,8 @@ std::string formatEdgeLine(int from, int to, double weight);
 // The same line and its line end, appended to text.
 void appendEdgeLine(std::string& text, int from, int to, double weight);
 
-// Replaces the report fileName whole with text, its lines ended by '\n',
-// each line end as a text stream writes it (CR LF on Windows), through
-// ReplacingFile. Returns an empty text, or "Report file can not be written:
-// <fileName>: <the system's reason>", the old report then left as it was.
-std::string replaceReport(const std::string& fileName, std::string_view text);
-
-// A report written line by line: the lines are kept and the file is
-// replaced whole by replaceReport when the object ends. A report that
+// A report written line by line (the reference model's): the lines are kept
+// and the file is replaced whole through ReplacingFile when the object ends. A report that
 // cannot be written costs its lines, never the run: the failure goes to
 // standard error as one line naming the file and the system's reason.
 class ReportFile {

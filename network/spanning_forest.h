@@ -46,8 +46,6 @@ struct SpanningForest {
 // 0 .. nodeCount - 1. Storage grows with nodeCount + links.
 SpanningForest spanningForest(int nodeCount, std::span<const TopologyLink> ranked);
 
-// "<from> - <to> : <weight>" per edge in acceptance order, then
-// "Total Cost : <sum>": the bytes Graph::spanningTree writes, written in one
-// piece. Returns an empty text, or why the file could not be written
-// ("Report file can not be written: network_kruskal.txt: Permission denied").
-std::string writeSpanningTreeReport(const SpanningForest& forest, const std::string& fileName);
+// The spanning tree's report: "<from> - <to> : <weight>" per edge in
+// acceptance order, then "Total Cost : <sum>", each line ended by '\n'.
+std::string spanningTreeReportText(const SpanningForest& forest);

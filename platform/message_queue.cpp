@@ -8,12 +8,14 @@
 
 #include "platform/window_error.h"
 #include "platform/window_state.h"
-#include "platform/window_x11.h"
+#include "platform/message_pump.h"
 
 namespace {
 
 std::deque<MSG> posted;
 std::deque<platform::InputMessage> input;
+// Where input comes from: installed by the X window layer with its first window.
+platform::EventPump eventPump = nullptr;
 bool quitPending = false;
 int quitCode = 0;
 
@@ -89,7 +91,7 @@ bool takePaint(const Filter& filter, MSG* out) {
 int fetch(const Filter& filter, MSG* out, bool remove, bool& connected) {
     int taken = takeQueued(filter, out, remove);
     if (taken != noMessage) return taken;
-    connected = platform::pumpScreenEvents(input, false);
+    connected = eventPump != nullptr && eventPump(input, false);
     taken = takeQueued(filter, out, remove);
     if (taken != noMessage) return taken;
     return takePaint(filter, out) ? 1 : noMessage;
@@ -116,6 +118,8 @@ std::string typedByKey(WPARAM key) {
 
 namespace platform {
 
+void installEventPump(EventPump pump) { eventPump = pump; }
+
 void forgetPostedMessages(HWND window) {
     std::erase_if(posted, [window](const MSG& message) { return message.hwnd == window; });
     std::erase_if(input, [window](const InputMessage& message) { return message.message.hwnd == window; });
@@ -136,7 +140,7 @@ BOOL GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax)
                                    "no message is queued and no display is open, so none can arrive");
             return -1;
         }
-        platform::pumpScreenEvents(input, true);
+        eventPump(input, true);
     }
 }
 

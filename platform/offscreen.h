@@ -37,12 +37,14 @@ struct JournalEntry {
 // A window of a registered class that paints into an offscreen surface of
 // the given client size. Creation sends WM_CREATE and WM_SIZE to the class
 // procedure, as CreateWindowExA does. For SurfaceKind::Svg, svgPath names the
-// file that destroyWindow finishes.
+// file that destroyWindow finishes. createParam reaches the procedure as
+// CREATESTRUCTA::lpCreateParams, as CreateWindowExA's lpParam does.
 HWND createWindow(const char* className, int clientWidth, int clientHeight,
-                  SurfaceKind kind = SurfaceKind::Image, const char* svgPath = nullptr);
+                  SurfaceKind kind = SurfaceKind::Image, const char* svgPath = nullptr, LPVOID createParam = nullptr);
 // The same for an SVG surface that writes its document into out, complete
 // once destroyWindow returns.
-HWND createSvgWindow(const char* className, int clientWidth, int clientHeight, std::ostream& out);
+HWND createSvgWindow(const char* className, int clientWidth, int clientHeight, std::ostream& out,
+                     LPVOID createParam = nullptr);
 // Invalidates the whole client area and delivers WM_PAINT to the procedure.
 void paint(HWND window);
 // Sends WM_SIZE with the new client size and resizes the surface.

@@ -23,7 +23,8 @@ namespace {
 
 // Creates the window around the frame that makeFrame makes for the client size.
 template <typename MakeFrame>
-HWND createAround(const char* className, int clientWidth, int clientHeight, SurfaceKind kind, MakeFrame makeFrame) {
+HWND createAround(const char* className, int clientWidth, int clientHeight, SurfaceKind kind, LPVOID createParam,
+                  MakeFrame makeFrame) {
     const platform::WindowClass* windowClass = platform::findClass(className);
     if (windowClass == nullptr) {
         platform::setLastError(ERROR_CANNOT_FIND_WND_CLASS, "the window class is not registered");
@@ -39,7 +40,7 @@ HWND createAround(const char* className, int clientWidth, int clientHeight, Surf
     window.surfaceKind = kind;
     window.frame = makeFrame();
     HWND handle = window.handle;
-    CREATESTRUCTA create{nullptr, windowClass->instance, nullptr, nullptr, clientHeight, clientWidth, 0, 0,
+    CREATESTRUCTA create{createParam, windowClass->instance, nullptr, nullptr, clientHeight, clientWidth, 0, 0,
                          0,       nullptr,               className, 0};
     if (!platform::sendCreationMessages(window, create)) {
         DestroyWindow(handle);
@@ -51,19 +52,20 @@ HWND createAround(const char* className, int clientWidth, int clientHeight, Surf
 
 }  // namespace
 
-HWND createWindow(const char* className, int clientWidth, int clientHeight, SurfaceKind kind, const char* svgPath) {
+HWND createWindow(const char* className, int clientWidth, int clientHeight, SurfaceKind kind, const char* svgPath,
+                  LPVOID createParam) {
     if (kind == SurfaceKind::Svg && svgPath == nullptr) {
         platform::setLastError(ERROR_INVALID_PARAMETER, "an offscreen window needs a size (and an SVG file name)");
         return nullptr;
     }
-    return createAround(className, clientWidth, clientHeight, kind, [&] {
+    return createAround(className, clientWidth, clientHeight, kind, createParam, [&] {
         return kind == SurfaceKind::Svg ? platform::createSvgDC(svgPath, clientWidth, clientHeight)
                                         : platform::createImageDC(clientWidth, clientHeight);
     });
 }
 
-HWND createSvgWindow(const char* className, int clientWidth, int clientHeight, std::ostream& out) {
-    return createAround(className, clientWidth, clientHeight, SurfaceKind::Svg,
+HWND createSvgWindow(const char* className, int clientWidth, int clientHeight, std::ostream& out, LPVOID createParam) {
+    return createAround(className, clientWidth, clientHeight, SurfaceKind::Svg, createParam,
                         [&] { return platform::createSvgDC(out, clientWidth, clientHeight); });
 }
 

@@ -8,7 +8,6 @@
 #include "platform/device_context.h"
 #include "platform/window_error.h"
 #include "platform/window_state.h"
-#include "platform/window_x11.h"
 
 namespace {
 
@@ -154,8 +153,8 @@ BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint) {
     }
     if (window->kind == platform::WindowKind::Offscreen) platform::stopJournal(window->frame);
     window->painting = false;
-    if (window->kind == platform::WindowKind::Screen && window->visible && !isEmpty(lpPaint->rcPaint))
-        platform::presentFrame(*window, lpPaint->rcPaint);
+    if (window->presentFrame != nullptr && window->visible && !isEmpty(lpPaint->rcPaint))
+        window->presentFrame(*window, lpPaint->rcPaint);
     if (!window->invalid) window->frameCurrent = true;
     return TRUE;
 }

@@ -1,13 +1,12 @@
-// Live windows: their handles, the messages of creation, and DestroyWindow,
-// which undoes creation for both screen and offscreen windows.
+// Live windows: their handles and state, and the value a window's owner
+// keeps with it (GWLP_USERDATA). The bottom of the window layer: it sends no
+// message and knows no window system.
 
 #include <map>
 #include <memory>
 
-#include "platform/device_context.h"
 #include "platform/window_error.h"
 #include "platform/window_state.h"
-#include "platform/window_x11.h"
 
 namespace {
 
@@ -47,35 +46,36 @@ std::vector<HWND> liveWindows() {
 
 void removeWindow(HWND window) { windows().erase(reinterpret_cast<std::uintptr_t>(window)); }
 
-bool sendCreationMessages(WindowState& window, const CREATESTRUCTA& create) {
-    HWND handle = window.handle;
-    LPARAM createParam = reinterpret_cast<LPARAM>(&create);
-    if (!SendMessageA(handle, WM_NCCREATE, 0, createParam) || windowOf(handle) == nullptr) return false;
-    if (SendMessageA(handle, WM_CREATE, 0, createParam) == -1 || windowOf(handle) == nullptr) return false;
-    SendMessageA(handle, WM_SIZE, SIZE_RESTORED, MAKELPARAM(window.clientWidth, window.clientHeight));
-    int x = create.x == CW_USEDEFAULT ? 0 : create.x;
-    int y = create.y == CW_USEDEFAULT ? 0 : create.y;
-    SendMessageA(handle, WM_MOVE, 0, MAKELPARAM(x, y));
-    return windowOf(handle) != nullptr;
-}
-
 }  // namespace platform
 
-BOOL DestroyWindow(HWND hWnd) {
+namespace {
+
+// The window's GWLP_USERDATA slot, or null (and the last error) for a
+// handle that names no window or another index.
+LONG_PTR* userDataOf(HWND hWnd, int nIndex) {
     platform::WindowState* window = platform::windowOf(hWnd);
     if (window == nullptr) {
         platform::setLastError(ERROR_INVALID_WINDOW_HANDLE, "not a window");
-        return FALSE;
+        return nullptr;
     }
-    if (window->destroying) return TRUE;
-    window->destroying = true;
-    SendMessageA(hWnd, WM_DESTROY, 0, 0);
-    SendMessageA(hWnd, WM_NCDESTROY, 0, 0);
-    platform::forgetPostedMessages(hWnd);
-    // The frame first: its image may live in memory shared with the X server.
-    if (window->frame != nullptr) platform::destroyDC(window->frame);
-    window->frame = nullptr;
-    if (window->kind == platform::WindowKind::Screen) platform::destroyScreenWindow(*window);
-    platform::removeWindow(hWnd);
-    return TRUE;
+    if (nIndex != GWLP_USERDATA) {
+        platform::setLastError(ERROR_INVALID_INDEX, "only GWLP_USERDATA is kept");
+        return nullptr;
+    }
+    return &window->userData;
+}
+
+}  // namespace
+
+LONG_PTR SetWindowLongPtrA(HWND hWnd, int nIndex, LONG_PTR dwNewLong) {
+    LONG_PTR* slot = userDataOf(hWnd, nIndex);
+    if (slot == nullptr) return 0;
+    const LONG_PTR previous = *slot;
+    *slot = dwNewLong;
+    return previous;
+}
+
+LONG_PTR GetWindowLongPtrA(HWND hWnd, int nIndex) {
+    LONG_PTR* slot = userDataOf(hWnd, nIndex);
+    return slot == nullptr ? 0 : *slot;
 }

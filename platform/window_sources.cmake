@@ -3,6 +3,7 @@
 list(APPEND PLATFORM_WINDOW_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/window_class.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_registry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/window_lifetime.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_display.cpp
   ${CMAKE_CURRENT_LIST_DIR}/warm_up.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_x11.cpp

@@ -42,6 +42,7 @@ struct WindowState {
     int clientHeight = 0;
     bool visible = false;
     bool destroying = false;
+    LONG_PTR userData = 0;  // GWLP_USERDATA
 
     // Update region, kept as its bounding rectangle.
     bool invalid = false;
@@ -68,6 +69,11 @@ struct WindowState {
     int outerHeight = 0;
     bool frameExtentsSeen = false;
     bool xwindowGone = false;     // destroyed by another client: no request may name it any more
+    // Installed by the layer that made the screen window: EndPaint copies a
+    // painted area to the screen with presentFrame, DestroyWindow releases
+    // the screen's side with releaseScreen.
+    void (*presentFrame)(WindowState& window, const RECT& area) = nullptr;
+    void (*releaseScreen)(WindowState& window) = nullptr;
 };
 
 // Live windows. The handle of a window is a number that is never reused, so

@@ -552,6 +552,9 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
     CREATESTRUCTA create{lpParam, hInstance, hMenu,       hWndParent,  nHeight,
                          nWidth,  Y,         X,           static_cast<LONG>(dwStyle), lpWindowName,
                          lpClassName, dwExStyle};
+    window.presentFrame = platform::presentFrame;
+    window.releaseScreen = platform::destroyScreenWindow;
+    platform::installEventPump(platform::pumpScreenEvents);
     if (!platform::sendCreationMessages(window, create)) {
         DestroyWindow(handle);
         platform::setLastError(ERROR_INVALID_PARAMETER, "the window procedure refused the creation");

@@ -1,25 +1,20 @@
 #pragma once
 
-// Inside the layer: the X11 side of screen windows, used by the message
-// loop, the paint code and DestroyWindow.
+// Inside the layer: the X11 side of screen windows. It sits on top of the
+// window registry, the message queue and the paint code, and reaches them
+// only through what it installs: its event pump (platform/message_pump.h)
+// and each screen window's present and release hooks (window_state.h).
 
 #include <deque>
-#include <string>
 
+#include "platform/message_pump.h"
 #include "platform/window_state.h"
 
 union _XEvent;
 
 namespace platform {
 
-// A message made from an X event; a key press also carries the characters
-// it types (Windows-1252), for TranslateMessage.
-struct InputMessage {
-    MSG message;
-    std::string text;
-};
-
-// Turns every X event already received into messages: input and close
+// The event pump of the X connection (an EventPump): turns every X event already received into messages: input and close
 // requests are appended to `input`; size changes, exposures and frame
 // extents are handled on the spot (WM_SIZE is sent from here). With wait, first
 // blocks until the X connection has something to read. False when no

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <stdexcept>
 
 #include "topology/edge_list_file.h"
 #include "topology/gml_file.h"
 #include "topology/link_weights.h"
+#include "topology/located_error.h"
 #include "topology/matrix_file.h"
 
 namespace {
@@ -49,17 +49,6 @@ Topology loadTopology(const std::string& fileName, const std::string& weight)
         break;
     }
     if (!weight.empty())
-        throw std::runtime_error(fileName + ": --weight applies to GML files and edge lists");
+        throwAt(fileName, 0, 0, "--weight applies to GML files and edge lists");
     return readMatrixFile(fileName);
-}
-
-std::string withoutFileName(std::string message, const std::string& fileName)
-{
-    const std::string prefix = fileName + ": ";
-    if (message.compare(0, prefix.size(), prefix) == 0)
-        return message.erase(0, prefix.size());
-    const std::string inner = ": " + prefix;
-    if (const std::size_t at = message.find(inner); at != std::string::npos)
-        message.erase(at + 2, prefix.size());
-    return message;
 }

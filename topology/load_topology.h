@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "topology/located_error.h"
 #include "topology/topology.h"
 
 // Reads a topology file, its format chosen by its extension: ".gml" GML,
@@ -14,8 +15,9 @@
 // otherwise; the third column when there is one, else hops, for an edge
 // list). It must be empty for a matrix file.
 //
-// Throws std::runtime_error whose what() is the whole message, naming the
-// file and where: "Kdl.gml: line 12, column 3: expected ']' but found 'node'".
+// Throws TopologyError (topology/located_error.h): the file, the place, what
+// was expected and found, as a value; its what() is the whole message,
+// "Kdl.gml: line 12, column 3: expected ']' but found 'node'".
 // For a matrix file the message starts with the text the program has always
 // given, e.g. "Graph file can not be opened for reading: network.txt: it is
 // a directory". A weight for a matrix file:
@@ -27,9 +29,3 @@ Topology loadTopology(const std::string& fileName, const std::string& weight = "
 
 // The format loadTopology reads fileName in: by its extension, in any case.
 TopologyFormat formatOf(const std::string& fileName);
-
-// A message of loadTopology (or a warning of the topology it read) without
-// the file name, for a program that puts "FILE: " in front of every message
-// itself: the name is taken off the start, or after the matrix reader's
-// failure text ("Graph can not be read to matrix from file: line 2, ...").
-std::string withoutFileName(std::string message, const std::string& fileName);

@@ -1,7 +1,5 @@
 #include "topology/located_error.h"
 
-#include <stdexcept>
-
 namespace {
 
 constexpr std::size_t longestShownToken = 40;
@@ -36,22 +34,47 @@ std::string describeString(std::string_view content)
     return quoted(content, '"');
 }
 
+std::string describeWithoutFile(const LoadProblem& problem)
+{
+    std::string text = problem.lead.empty() ? std::string() : problem.lead + ": ";
+    if (problem.line > 0) {
+        text += "line " + std::to_string(problem.line);
+        if (problem.column > 0)
+            text += ", column " + std::to_string(problem.column);
+        text += ": ";
+    }
+    if (!problem.expected.empty())
+        return text + "expected " + problem.expected + " but found " + problem.found;
+    return text + problem.what;
+}
+
+std::string describeWithFile(const LoadProblem& problem)
+{
+    LoadProblem named = problem;
+    named.lead = (problem.lead.empty() ? std::string() : problem.lead + ": ") + problem.fileName;
+    return describeWithoutFile(named);
+}
+
 void throwExpected(const std::string& fileName, long long line, long long column, const std::string& expected,
                    const std::string& found)
 {
-    throwAt(fileName, line, column, "expected " + expected + " but found " + found);
+    LoadProblem problem;
+    problem.fileName = fileName;
+    problem.line = line;
+    problem.column = column;
+    problem.expected = expected;
+    problem.found = found;
+    throw TopologyError(std::move(problem));
 }
 
 void throwAt(const std::string& fileName, long long line, long long column, const std::string& what)
 {
-    std::string place = fileName + ": ";
-    if (line > 0) {
-        place += "line " + std::to_string(line);
-        if (column > 0)
-            place += ", column " + std::to_string(column);
-        place += ": ";
-    }
-    throw std::runtime_error(place + what);
+    LoadProblem problem;
+    problem.fileName = fileName;
+    problem.line = line;
+    problem.column = column;
+    problem.what = what;
+    throw TopologyError(std::move(problem));
 }
 
 TextPlace placeOf(std::string_view text, std::size_t offset)

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "topology/located_error.h"
 #include "topology/matrix_number_scanner.h"
 #include "topology/report_names.h"
 
@@ -109,87 +110,106 @@ bool tooShortForNodeCount(const std::string& fileName, long long nodeCount, std:
     return true;
 }
 
-}  // namespace
-
-Topology readMatrixFile(const std::string& fileName)
+[[noreturn]] void throwProblem(const char* lead, const std::string& fileName, long long line, long long column,
+                               const std::string& what)
 {
-    const std::string failurePrefix = std::string(readFailure) + ": " + fileName + ": ";
-    auto failAt = [&](const MatrixNumberScanner& scanner, const std::string& what) {
-        throw std::runtime_error(failurePrefix + "line " + std::to_string(scanner.line()) + ", column " +
-                                 std::to_string(scanner.column()) + ": " + what);
-    };
+    LoadProblem problem;
+    problem.lead = lead;
+    problem.fileName = fileName;
+    problem.line = line;
+    problem.column = column;
+    problem.what = what;
+    throw TopologyError(std::move(problem));
+}
 
+[[noreturn]] void failAt(const std::string& fileName, const MatrixNumberScanner& scanner, const std::string& what)
+{
+    throwProblem(readFailure, fileName, scanner.line(), scanner.column(), what);
+}
+
+// The file, open for reading; a directory or a file that cannot be opened
+// is the open failure.
+std::ifstream openMatrixFile(const std::string& fileName)
+{
     std::error_code error;
     if (std::filesystem::is_directory(fileName, error))
-        throw std::runtime_error(std::string(openFailure) + ": " + fileName + ": it is a directory");
+        throwProblem(openFailure, fileName, 0, 0, "it is a directory");
     std::ifstream file(fileName);
     if (!file) {
         const int reason = errno;
-        throw std::runtime_error(std::string(openFailure) + ": " + fileName + ": " +
-                                 std::generic_category().message(reason));
+        throwProblem(openFailure, fileName, 0, 0, std::generic_category().message(reason));
     }
+    return file;
+}
 
-    Topology topology;
-    topology.format = TopologyFormat::Matrix;
-    topology.fileName = fileName;
-    topology.reportBase = reportBaseOf(fileName);
-    topology.weightRule = "matrix";
-
-    MatrixNumberScanner scanner(file);
-    if (scanner.skipByteOrderMark())
-        topology.warnings.push_back("a UTF-8 byte-order mark at the start of the file was skipped");
-
+// The leading node count, 1 to INT_MAX, followed by a separator; a regular
+// file too short for so many weights fails at once when the count is large.
+int readNodeCount(const std::string& fileName, MatrixNumberScanner& scanner)
+{
     long long count = 0;
     const auto countRead = scanner.readInteger(count);
     if (countRead != MatrixNumberScanner::Result::Read || !scanner.atSeparator() || count < 1 || count > INT_MAX)
-        failAt(scanner, "expected the node count, a whole number from 1 to " + std::to_string(INT_MAX) +
-                            ", but found " + scanner.found());
+        failAt(fileName, scanner, "expected the node count, a whole number from 1 to " + std::to_string(INT_MAX) +
+                                      ", but found " + scanner.found());
     const int nodeCount = static_cast<int>(count);
     if (std::string why; nodeCount > nodeCountReadOnTrust && tooShortForNodeCount(fileName, nodeCount, why))
-        throw std::runtime_error(failurePrefix + "too short for its node count: " + why);
+        throwProblem(readFailure, fileName, 0, 0, "too short for its node count: " + why);
+    return nodeCount;
+}
 
+// What the cells of a matrix held besides its links: the kinds that are
+// taken as no link or not read, for the warnings.
+struct CellTallies {
     CellTally noLink;
     CellTally tooLight;
     CellTally asymmetric;
     CellTally diagonal;
-    MirrorIndex mirrors;
-    const auto weightCount = static_cast<unsigned long long>(nodeCount) * static_cast<unsigned long long>(nodeCount);
-    unsigned long long weightsRead = 0;
+};
 
+// The weight of row i, column j (0-based), or the read failure that says
+// what was found instead.
+double readWeight(const std::string& fileName, MatrixNumberScanner& scanner, int i, int j, int nodeCount,
+                  unsigned long long weightsRead)
+{
+    const std::string cell = "the weight of row " + std::to_string(i + 1) + ", column " + std::to_string(j + 1);
+    double w = 0.0;
+    switch (scanner.readDecimal(w)) {
+    case MatrixNumberScanner::Result::Read:
+        break;
+    case MatrixNumberScanner::Result::EndOfFile: {
+        const auto weightCount = static_cast<unsigned long long>(nodeCount) * static_cast<unsigned long long>(nodeCount);
+        failAt(fileName, scanner, "expected " + cell + " but found the end of the file: too short for its node count " +
+                                      std::to_string(nodeCount) + ", which calls for " + std::to_string(weightCount) +
+                                      " weights, and the file holds " + std::to_string(weightsRead));
+    }
+    case MatrixNumberScanner::Result::OutOfRange:
+        failAt(fileName, scanner, "expected " + cell + " but found " + scanner.found() + ", beyond the range of a double");
+    case MatrixNumberScanner::Result::NotANumber:
+        failAt(fileName, scanner, "expected " + cell + " but found " + scanner.found());
+    }
+    return w;
+}
+
+// Every weight, row by row: the rankable upper-triangle cells become the
+// links; the lower triangle is checked against its mirror.
+void readWeights(const std::string& fileName, MatrixNumberScanner& scanner, int nodeCount, Topology& topology,
+                 CellTallies& tallies)
+{
+    MirrorIndex mirrors;
+    unsigned long long weightsRead = 0;
     for (int i = 0; i < nodeCount; ++i) {
         int mirror = mirrors.first(i);  // the upper cells [j][i], j < i, that are links
         for (int j = 0; j < nodeCount; ++j, ++weightsRead) {
-            double w = 0.0;
-            switch (scanner.readDecimal(w)) {
-            case MatrixNumberScanner::Result::Read:
-                break;
-            case MatrixNumberScanner::Result::EndOfFile:
-                failAt(scanner, "expected the weight of row " + std::to_string(i + 1) + ", column " +
-                                    std::to_string(j + 1) + " but found the end of the file: too short for its "
-                                    "node count " + std::to_string(nodeCount) + ", which calls for " +
-                                    std::to_string(weightCount) + " weights, and the file holds " +
-                                    std::to_string(weightsRead));
-                break;
-            case MatrixNumberScanner::Result::OutOfRange:
-                failAt(scanner, "expected the weight of row " + std::to_string(i + 1) + ", column " +
-                                    std::to_string(j + 1) + " but found " + scanner.found() +
-                                    ", beyond the range of a double");
-                break;
-            case MatrixNumberScanner::Result::NotANumber:
-                failAt(scanner, "expected the weight of row " + std::to_string(i + 1) + ", column " +
-                                    std::to_string(j + 1) + " but found " + scanner.found());
-                break;
-            }
-
+            const double w = readWeight(fileName, scanner, i, j, nodeCount, weightsRead);
             if (i == j) {
                 if (w != 0.0)
-                    diagonal.add(i, j, scanner, shown(w));
+                    tallies.diagonal.add(i, j, scanner, shown(w));
                 continue;
             }
             if (w < 0.0 || w >= noLinkFrom)
-                noLink.add(i, j, scanner, shown(w));
+                tallies.noLink.add(i, j, scanner, shown(w));
             else if (w > 0.0 && w < lightestLink)
-                tooLight.add(i, j, scanner, shown(w));
+                tallies.tooLight.add(i, j, scanner, shown(w));
             if (i < j) {
                 if (isRankable(w)) {
                     mirrors.add(static_cast<int>(topology.links.size()), j);
@@ -202,29 +222,57 @@ Topology readMatrixFile(const std::string& fileName)
             if (mirrored)
                 mirror = mirrors.after(mirror);
             if (mirrored != isRankable(w) || (mirrored && upper != w))
-                asymmetric.add(i, j, scanner, shown(w) + " against " + (mirrored ? shown(upper) : "no link") + " above");
+                tallies.asymmetric.add(i, j, scanner,
+                                       shown(w) + " against " + (mirrored ? shown(upper) : "no link") + " above");
         }
     }
+}
 
-    if (noLink.count > 0)
-        topology.warnings.push_back(cells(noLink.count) + " taken as no link (negative, or 999999 and more), the first at " +
-                                    noLink.where());
-    if (tooLight.count > 0)
-        topology.warnings.push_back(cells(tooLight.count) + " above 0 and below 0.5 taken as no link, the first at " +
-                                    tooLight.where());
-    if (asymmetric.count > 0)
-        topology.warnings.push_back("the matrix is not symmetric: " + cells(asymmetric.count) +
-                                    " of the lower triangle differ from their mirror, the first at " +
-                                    asymmetric.where() + "; the upper triangle was read");
-    if (diagonal.count > 0)
-        topology.warnings.push_back(cells(diagonal.count) + " of the diagonal nonzero, taken as no link, the first at " +
-                                    diagonal.where());
-
+// One warning per kind of cell that was not read as it stands, then one
+// for text after the last weight.
+void addWarnings(const CellTallies& tallies, MatrixNumberScanner& scanner, int nodeCount, Topology& topology)
+{
+    std::vector<std::string>& warnings = topology.warnings;
+    if (tallies.noLink.count > 0)
+        warnings.push_back(cells(tallies.noLink.count) + " taken as no link (negative, or 999999 and more), the first at " +
+                           tallies.noLink.where());
+    if (tallies.tooLight.count > 0)
+        warnings.push_back(cells(tallies.tooLight.count) + " above 0 and below 0.5 taken as no link, the first at " +
+                           tallies.tooLight.where());
+    if (tallies.asymmetric.count > 0)
+        warnings.push_back("the matrix is not symmetric: " + cells(tallies.asymmetric.count) +
+                           " of the lower triangle differ from their mirror, the first at " +
+                           tallies.asymmetric.where() + "; the upper triangle was read");
+    if (tallies.diagonal.count > 0)
+        warnings.push_back(cells(tallies.diagonal.count) + " of the diagonal nonzero, taken as no link, the first at " +
+                           tallies.diagonal.where());
     if (!scanner.atEnd()) {
+        const auto weightCount = static_cast<unsigned long long>(nodeCount) * static_cast<unsigned long long>(nodeCount);
         const std::string where = "line " + std::to_string(scanner.line()) + ", column " + std::to_string(scanner.column());
-        topology.warnings.push_back("text after the last of the " + std::to_string(weightCount) + " weights ignored, from " +
-                                    where + " (" + scanner.found() + ")");
+        warnings.push_back("text after the last of the " + std::to_string(weightCount) + " weights ignored, from " +
+                           where + " (" + scanner.found() + ")");
     }
+}
+
+}  // namespace
+
+Topology readMatrixFile(const std::string& fileName)
+{
+    std::ifstream file = openMatrixFile(fileName);
+
+    Topology topology;
+    topology.format = TopologyFormat::Matrix;
+    topology.fileName = fileName;
+    topology.reportBase = reportBaseOf(fileName);
+    topology.weightRule = "matrix";
+
+    MatrixNumberScanner scanner(file);
+    if (scanner.skipByteOrderMark())
+        topology.warnings.push_back("a UTF-8 byte-order mark at the start of the file was skipped");
+    const int nodeCount = readNodeCount(fileName, scanner);
+    CellTallies tallies;
+    readWeights(fileName, scanner, nodeCount, topology, tallies);
+    addWarnings(tallies, scanner, nodeCount, topology);
 
     topology.nodeCount = nodeCount;
     topology.nodes.resize(static_cast<std::size_t>(nodeCount));

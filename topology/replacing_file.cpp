@@ -56,6 +56,11 @@ using Handler = void (*)(int);
 std::array<Handler, 2> previousHandlers{};
 #else
 std::array<struct sigaction, 2> previousHandlers{};
+// A file-size limit (ulimit -f) raises SIGXFSZ, whose default ends the
+// process and leaves the temporary file behind; ignored while temporary
+// files live, the write fails with EFBIG instead, and the writer reports it
+// and removes its temporary file as for any other failed write.
+struct sigaction previousFileSizeAction {};
 #endif
 
 void removeTemporariesAndExit(int signal)
@@ -91,6 +96,12 @@ void installHandlers()
             ::sigaction(cleanedSignals[i], &previousHandlers[i], nullptr);
 #endif
     }
+#ifndef _WIN32
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGXFSZ, &ignore, &previousFileSizeAction);
+#endif
 }
 
 void restoreHandlers()
@@ -102,6 +113,9 @@ void restoreHandlers()
         ::sigaction(cleanedSignals[i], &previousHandlers[i], nullptr);
 #endif
     }
+#ifndef _WIN32
+    ::sigaction(SIGXFSZ, &previousFileSizeAction, nullptr);
+#endif
 }
 
 // Puts name into a free slot; -1 when the list is full or the name too long

@@ -7,6 +7,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "topology/located_error.h"
+
 namespace {
 
 struct FileCloser {
@@ -26,12 +28,12 @@ SourceText readSourceText(const std::string& fileName)
 {
     std::error_code ignored;
     if (std::filesystem::is_directory(fileName, ignored))
-        throw std::runtime_error(fileName + ": cannot be opened for reading: it is a directory");
+        throwAt(fileName, 0, 0, "cannot be opened for reading: it is a directory");
 
     errno = 0;
     FileHandle file(std::fopen(fileName.c_str(), "rb"));
     if (!file)
-        throw std::runtime_error(fileName + ": cannot be opened for reading: " + reason(errno, ENOENT));
+        throwAt(fileName, 0, 0, "cannot be opened for reading: " + reason(errno, ENOENT));
 
     // A regular file is read in place: the size as the file system gives
     // it, then more should the file have grown meanwhile. Anything else (a
@@ -49,16 +51,16 @@ SourceText readSourceText(const std::string& fileName)
         if (!regular && filled >= streamedLimit) {
             char more = 0;
             if (std::fread(&more, 1, 1, file.get()) == 1)
-                throw std::runtime_error(fileName + ": cannot be read: not a regular file, and longer than " +
-                                         std::to_string(streamedLimit >> 20) +
-                                         " MiB, the most read from a pipe or device");
+                throwAt(fileName, 0, 0,
+                        "cannot be read: not a regular file, and longer than " + std::to_string(streamedLimit >> 20) +
+                            " MiB, the most read from a pipe or device");
             break;
         }
         text.bytes.resize(2 * filled);
     }
     text.bytes.resize(filled);
     if (std::ferror(file.get()))
-        throw std::runtime_error(fileName + ": cannot be read: " + reason(errno, EIO));
+        throwAt(fileName, 0, 0, "cannot be read: " + reason(errno, EIO));
 
     if (text.bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
         text.bytes.erase(0, 3);

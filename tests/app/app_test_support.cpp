@@ -1,7 +1,5 @@
 #include "app_test_support.h"
 
-#include "app/result_records.h"
-
 namespace apptest {
 
 const std::vector<Link>& mapNetworkLinks()
@@ -12,18 +10,6 @@ const std::vector<Link>& mapNetworkLinks()
         {8, 9, 900},  {8, 11, 500},  {8, 13, 500},  {10, 11, 800}, {10, 13, 800}, {11, 12, 300}, {12, 13, 300},
     };
     return links;
-}
-
-void resetResultRecords()
-{
-    mstFrom.clear();
-    mstTo.clear();
-    for (ResultSet& set : resultSets)
-        set = ResultSet{};
-    networkMap = NetworkMap();
-    networkMap.bundled = true;
-    multicastRunCount = 0;
-    showInMainWindow(resultRecordsInput());
 }
 
 }  // namespace apptest

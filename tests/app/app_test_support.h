@@ -19,10 +19,4 @@ using testsupport::writeTopology;
 // weights its labels name (the bundled example holds the same network).
 const std::vector<Link>& mapNetworkLinks();
 
-// Puts every result record and the multicast run counter back as at
-// process start (empty, the bundled map), so that one test process can run
-// the computation phase more than once, and hands the records to the main
-// window. The product itself never resets them.
-void resetResultRecords();
-
 }  // namespace apptest

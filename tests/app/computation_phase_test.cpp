@@ -1,5 +1,5 @@
-// The computation phase on small topologies in a scratch directory: what it
-// leaves in the result records and which reports it writes.
+// The computation phase on small topologies in a scratch directory: what its
+// result hands the window and which reports it writes.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -16,7 +17,8 @@
 
 #include "allocation_failure.h"
 #include "app/computation_phase.h"
-#include "app/result_records.h"
+#include "app/run_reports.h"
+#include "app/run_result.h"
 #include "app_test_support.h"
 #include "network/graph.h"
 #include "topology/load_topology.h"
@@ -30,26 +32,60 @@ namespace {
 const char* const reportNames[] = {"network_kruskal.txt", "network_broadcast1.txt", "network_broadcast2.txt",
                                    "network_broadcast3.txt"};
 
+constexpr int resultSetCount = multicastTreeCount;
+
+// What the window is handed of a run, as slot lists.
+struct ResultSet {
+    std::vector<int> members;  // draw order
+    int source = -1;
+    std::vector<int> treeFrom;
+    std::vector<int> treeTo;
+    bool operator==(const ResultSet&) const = default;
+};
+struct Records {
+    std::vector<int> mstFrom, mstTo;
+    ResultSet resultSets[resultSetCount];
+};
+
+Records recordsOf(const RunResult& run)
+{
+    const WindowInput input = windowInputOf(run);
+    Records records;
+    for (const TreeLink& link : input.spanningTree) {
+        records.mstFrom.push_back(link.from);
+        records.mstTo.push_back(link.to);
+    }
+    for (std::size_t i = 0; i < input.multicastTrees.size() && i < resultSetCount; ++i) {
+        const ShownGroupTree& tree = input.multicastTrees[i];
+        ResultSet& set = records.resultSets[i];
+        set.members = tree.members;
+        set.source = tree.source;
+        for (const TreeLink& link : tree.links) {
+            set.treeFrom.push_back(link.from);
+            set.treeTo.push_back(link.to);
+        }
+    }
+    return records;
+}
+
 class ComputationPhase : public ::testing::Test {
 protected:
-    void SetUp() override { apptest::resetResultRecords(); }
+    // Runs the phase as nodvarel does and keeps what the window is handed.
+    RunResult run(std::optional<unsigned> seed = std::nullopt)
+    {
+        RunResult result = runComputationPhase(topology(), seed);
+        records = recordsOf(result);
+        return result;
+    }
+    std::string failureOfRun(std::optional<unsigned> seed = std::nullopt) { return run(seed).report.failure; }
 
     std::string topology() const { return (scratch / "network.txt").string(); }
 
-    static bool allZero(const std::vector<int>& values)
-    {
-        return std::all_of(values.begin(), values.end(), [](int v) { return v == 0; });
-    }
+    static bool holdsNoGroup(const ResultSet& set) { return set.members.empty() && set.source == -1; }
 
-    static bool holdsNoGroup(const ResultSet& set)
+    bool resultSetsEmpty() const
     {
-        const GroupResult zero{};
-        return std::memcmp(&set.group, &zero, sizeof zero) == 0;
-    }
-
-    static bool resultSetsEmpty()
-    {
-        return std::all_of(std::begin(resultSets), std::end(resultSets), [](const ResultSet& set) {
+        return std::all_of(std::begin(records.resultSets), std::end(records.resultSets), [](const ResultSet& set) {
             return holdsNoGroup(set) && set.treeFrom.empty() && set.treeTo.empty();
         });
     }
@@ -59,30 +95,27 @@ protected:
     void expectResultSetMatchesReport(int i, int nodeCount) const
     {
         SCOPED_TRACE("result set " + std::to_string(i + 1));
-        const ResultSet& set = resultSets[i];
-        const GroupResult& group = set.group;
-        ASSERT_GE(group.memberCount, 6);
-        ASSERT_LE(group.memberCount, 11);
-        EXPECT_EQ(group.edgeSlotCount, nodeCount - 1);
+        const ResultSet& set = records.resultSets[i];
+        const int memberCount = static_cast<int>(set.members.size());
+        ASSERT_GE(memberCount, 6);
+        ASSERT_LE(memberCount, 11);
         ASSERT_EQ(set.treeFrom.size(), static_cast<std::size_t>(nodeCount - 1)) << "one slot per tree edge";
         ASSERT_EQ(set.treeTo.size(), set.treeFrom.size());
 
-        const std::set<int> distinct(group.members, group.members + group.memberCount);
-        EXPECT_EQ(distinct.size(), static_cast<std::size_t>(group.memberCount));
+        const std::set<int> distinct(set.members.begin(), set.members.end());
+        EXPECT_EQ(distinct.size(), set.members.size());
         EXPECT_GE(*distinct.begin(), 0);
         EXPECT_LT(*distinct.rbegin(), nodeCount);
-        EXPECT_TRUE(distinct.count(group.source)) << "the source is one of the members";
-        EXPECT_TRUE(std::all_of(group.members + group.memberCount, group.members + GroupResult::memberCapacity,
-                                [](int v) { return v == 0; }));
+        EXPECT_TRUE(distinct.count(set.source)) << "the source is one of the members";
 
         const std::vector<std::string> lines = readLines(scratch / reportNames[i + 1]);
         ASSERT_GE(lines.size(), 3u);
-        EXPECT_EQ(lines[0], std::to_string(group.memberCount) + "  nodes are selected for multicast group:");
+        EXPECT_EQ(lines[0], std::to_string(memberCount) + "  nodes are selected for multicast group:");
         std::string memberLine;
-        for (int m = 0; m < group.memberCount; ++m)
-            memberLine += std::to_string(group.members[m] + 1) + " ";
+        for (int m : set.members)
+            memberLine += std::to_string(m + 1) + " ";
         EXPECT_EQ(lines[1], memberLine) << "members in the order they were drawn";
-        EXPECT_EQ(lines[2], "SourceNode: " + std::to_string(group.source + 1));
+        EXPECT_EQ(lines[2], "SourceNode: " + std::to_string(set.source + 1));
 
         // The edge lines are exactly the slots that were written; a pruned
         // slot keeps 0 and 0, which is no tree edge.
@@ -96,21 +129,22 @@ protected:
         ASSERT_EQ(lines.size() - 3, slotLines.size());
         for (std::size_t e = 0; e < slotLines.size(); ++e)
             EXPECT_EQ(lines[3 + e].rfind(slotLines[e], 0), 0u) << lines[3 + e];
-        EXPECT_GE(slotLines.size(), static_cast<std::size_t>(group.memberCount) - 1) << "the tree connects the group";
+        EXPECT_GE(slotLines.size(), set.members.size() - 1) << "the tree connects the group";
     }
 
     apptest::ScratchDirectory scratch;
+    Records records;
 };
 
 TEST_F(ComputationPhase, MapNetworkFillsEveryRecordAndWritesTheFourReports)
 {
     apptest::writeTopology(topology(), 14, apptest::mapNetworkLinks());
 
-    EXPECT_EQ(runComputationPhase(topology()), nullptr);
+    EXPECT_EQ(failureOfRun(), "");
 
     // Kruskal's acceptance order over the map's weights (ties: lower row, then lower column).
-    EXPECT_EQ(mstFrom, (std::vector<int>{11, 12, 8, 1, 3, 6, 7, 4, 10, 8, 1, 0, 4}));
-    EXPECT_EQ(mstTo, (std::vector<int>{12, 13, 11, 2, 4, 7, 8, 6, 11, 9, 3, 1, 5}));
+    EXPECT_EQ(records.mstFrom, (std::vector<int>{11, 12, 8, 1, 3, 6, 7, 4, 10, 8, 1, 0, 4}));
+    EXPECT_EQ(records.mstTo, (std::vector<int>{12, 13, 11, 2, 4, 7, 8, 6, 11, 9, 3, 1, 5}));
 
     const std::vector<std::string> kruskal = readLines(scratch / "network_kruskal.txt");
     ASSERT_EQ(kruskal.size(), 14u);
@@ -130,12 +164,12 @@ TEST_F(ComputationPhase, RecordsHoldOneSlotPerTreeEdgeOfASmallerNetwork)
     links.push_back({0, 6, 1.5});
     apptest::writeTopology(topology(), 12, links);
 
-    EXPECT_EQ(runComputationPhase(topology()), nullptr);
+    EXPECT_EQ(failureOfRun(), "");
 
-    ASSERT_EQ(mstFrom.size(), 11u);
-    ASSERT_EQ(mstTo.size(), 11u);
-    EXPECT_EQ(mstFrom[0], 0);
-    EXPECT_EQ(mstTo[0], 6);
+    ASSERT_EQ(records.mstFrom.size(), 11u);
+    ASSERT_EQ(records.mstTo.size(), 11u);
+    EXPECT_EQ(records.mstFrom[0], 0);
+    EXPECT_EQ(records.mstTo[0], 6);
     for (int i = 0; i < resultSetCount; ++i)
         expectResultSetMatchesReport(i, 12);
 }
@@ -152,26 +186,28 @@ TEST_F(ComputationPhase, RecordsOfALargerNetworkHoldEveryTreeEdge)
         links.push_back({n, (n + 17) % nodeCount, 2.5});
     apptest::writeTopology(topology(), nodeCount, links);
 
-    ASSERT_EQ(runComputationPhase(topology(), 7u), nullptr);
+    ASSERT_EQ(failureOfRun(7u), "");
 
     const std::vector<std::string> kruskal = readLines(scratch / "network_kruskal.txt");
     ASSERT_EQ(kruskal.size(), static_cast<std::size_t>(nodeCount));
-    ASSERT_EQ(mstFrom.size(), static_cast<std::size_t>(nodeCount - 1));
-    ASSERT_EQ(mstTo.size(), mstFrom.size());
+    ASSERT_EQ(records.mstFrom.size(), static_cast<std::size_t>(nodeCount - 1));
+    ASSERT_EQ(records.mstTo.size(), records.mstFrom.size());
     for (int r = 0; r < nodeCount - 1; ++r) {
-        const std::string edge = std::to_string(mstFrom[r] + 1) + " - " + std::to_string(mstTo[r] + 1) + " : ";
+        const std::string edge =
+            std::to_string(records.mstFrom[r] + 1) + " - " + std::to_string(records.mstTo[r] + 1) + " : ";
         EXPECT_EQ(kruskal[r].rfind(edge, 0), 0u) << "slot " << r << ": " << kruskal[r];
     }
     for (int i = 0; i < resultSetCount; ++i)
         expectResultSetMatchesReport(i, nodeCount);
 }
 
-// The groups that a generator seeded with seed draws for three runs on a
-// network of nodeCount nodes: a size of 6 to 11, then distinct nodes.
-std::vector<std::vector<int>> groupsDrawnFrom(unsigned seed, int nodeCount)
+// The groups that a generator seeded with seed draws for runs (three by
+// default) on a network of nodeCount nodes: a size of 6 to 11, then distinct
+// nodes.
+std::vector<std::vector<int>> groupsDrawnFrom(unsigned seed, int nodeCount, int runs = resultSetCount)
 {
     std::srand(seed);
-    std::vector<std::vector<int>> groups(resultSetCount);
+    std::vector<std::vector<int>> groups(static_cast<std::size_t>(runs));
     for (std::vector<int>& group : groups) {
         const int size = std::rand() % 6 + 6;
         while (static_cast<int>(group.size()) < size) {
@@ -191,14 +227,10 @@ TEST_F(ComputationPhase, GivenSeedDrawsTheGroupsAfterTheLoadHasSeededFromTheCloc
     apptest::writeTopology(topology(), 14, apptest::mapNetworkLinks());
     for (unsigned seed : {1u, 2u, 1234u, 4000000000u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        apptest::resetResultRecords();
-        ASSERT_EQ(runComputationPhase(topology(), seed), nullptr);
+        ASSERT_EQ(failureOfRun(seed), "");
         const std::vector<std::vector<int>> expected = groupsDrawnFrom(seed, 14);
-        for (int i = 0; i < resultSetCount; ++i) {
-            const GroupResult& group = resultSets[i].group;
-            EXPECT_EQ(std::vector<int>(group.members, group.members + group.memberCount), expected[i])
-                << "result set " << i + 1;
-        }
+        for (int i = 0; i < resultSetCount; ++i)
+            EXPECT_EQ(records.resultSets[i].members, expected[i]) << "result set " << i + 1;
     }
 }
 
@@ -206,17 +238,29 @@ TEST_F(ComputationPhase, SameSeedDrawsTheSameGroups)
 {
     apptest::writeTopology(topology(), 14, apptest::mapNetworkLinks());
     std::vector<ResultSet> runs[2];
-    for (auto& run : runs) {
-        apptest::resetResultRecords();
-        ASSERT_EQ(runComputationPhase(topology(), 1234u), nullptr);
-        run.assign(std::begin(resultSets), std::end(resultSets));
+    for (auto& sets : runs) {
+        ASSERT_EQ(failureOfRun(1234u), "");
+        sets.assign(std::begin(records.resultSets), std::end(records.resultSets));
     }
+    EXPECT_EQ(runs[0], runs[1]);
+}
+
+TEST_F(ComputationPhase, NewGroupsContinueTheSequenceAndRewriteTheirReports)
+{
+    apptest::writeTopology(topology(), 14, apptest::mapNetworkLinks());
+    RunResult result = run(42u);
+    const std::vector<int> treeFrom = records.mstFrom;
+    drawNewGroups(result);
+    records = recordsOf(result);
+
+    // Six groups drawn from the seed: the run's three, then the new three.
+    const std::vector<std::vector<int>> six = groupsDrawnFrom(42u, 14, 2 * resultSetCount);
+    EXPECT_EQ(records.mstFrom, treeFrom) << "the spanning tree stays";
     for (int i = 0; i < resultSetCount; ++i) {
-        SCOPED_TRACE("result set " + std::to_string(i + 1));
-        EXPECT_EQ(std::memcmp(&runs[0][i].group, &runs[1][i].group, sizeof(GroupResult)), 0);
-        EXPECT_EQ(runs[0][i].treeFrom, runs[1][i].treeFrom);
-        EXPECT_EQ(runs[0][i].treeTo, runs[1][i].treeTo);
+        EXPECT_EQ(records.resultSets[i].members, six[resultSetCount + i]) << "new group " << i + 1;
+        expectResultSetMatchesReport(i, 14);
     }
+    EXPECT_EQ(result.report.reportsWritten.size(), 4u);
 }
 
 struct LoadFailureCase {
@@ -236,12 +280,12 @@ TEST_P(ComputationPhaseLoadFailure, ReturnsTheFailureAndLeavesEverythingAtZero)
         std::ofstream(topology()) << GetParam().content;
     }
 
-    const char* failure = runComputationPhase(topology());
+    const std::string failure = failureOfRun();
 
-    ASSERT_NE(failure, nullptr);
-    EXPECT_EQ(std::string(failure).rfind(GetParam().failure, 0), 0u) << failure;
-    EXPECT_TRUE(mstFrom.empty());
-    EXPECT_TRUE(mstTo.empty());
+    ASSERT_NE(failure, "");
+    EXPECT_EQ(failure.rfind(GetParam().failure, 0), 0u) << failure;
+    EXPECT_TRUE(records.mstFrom.empty());
+    EXPECT_TRUE(records.mstTo.empty());
     EXPECT_TRUE(resultSetsEmpty());
     for (const char* report : reportNames)
         EXPECT_FALSE(fs::exists(scratch / report)) << report;
@@ -257,10 +301,23 @@ INSTANTIATE_TEST_SUITE_P(
 // The records and reports of the reference model (Graph, as the window was
 // first fed) for the same network and the same draws.
 struct ReferenceRun {
-    std::vector<int> mstFrom, mstTo;
-    ResultSet resultSets[resultSetCount];
+    Records records;
     std::vector<std::string> reports[4];
 };
+
+// The slots that hold an edge, as the window draws them.
+void keepEdgeSlotsOnly(std::vector<int>& from, std::vector<int>& to)
+{
+    std::size_t kept = 0;
+    for (std::size_t s = 0; s < from.size(); ++s) {
+        if (from[s] != to[s]) {
+            from[kept] = from[s];
+            to[kept++] = to[s];
+        }
+    }
+    from.resize(kept);
+    to.resize(kept);
+}
 
 ReferenceRun referenceRun(const fs::path& topology, unsigned seed)
 {
@@ -269,13 +326,23 @@ ReferenceRun referenceRun(const fs::path& topology, unsigned seed)
     Graph graph(topology.string());
     std::srand(seed);
     const std::size_t slots = static_cast<std::size_t>(graph.nodeCount - 1);
-    run.mstFrom.assign(slots, 0);
-    run.mstTo.assign(slots, 0);
-    graph.spanningTree(run.mstFrom, run.mstTo);
-    for (ResultSet& set : run.resultSets) {
+    Records& records = run.records;
+    records.mstFrom.assign(slots, 0);
+    records.mstTo.assign(slots, 0);
+    graph.spanningTree(records.mstFrom, records.mstTo);
+    keepEdgeSlotsOnly(records.mstFrom, records.mstTo);
+    for (ResultSet& set : records.resultSets) {
         set.treeFrom.assign(slots, 0);
         set.treeTo.assign(slots, 0);
-        graph.buildMulticastTree(set.group, set.treeFrom, set.treeTo);
+        GroupResult group{};
+        graph.buildMulticastTree(group, set.treeFrom, set.treeTo);
+        if (group.memberCount == 0) {
+            set.treeFrom.clear();
+            set.treeTo.clear();
+            continue;
+        }
+        set.members.assign(group.members, group.members + group.memberCount);
+        set.source = group.source;
     }
     for (int i = 0; i < 4; ++i)
         run.reports[i] = readLines(topology.parent_path() / reportNames[i]);
@@ -303,19 +370,13 @@ TEST_F(ComputationPhase, RecordsAndReportsAreThoseOfTheReferenceModel)
         for (unsigned seed : {1u, 2u, 42u, 1234u}) {
             SCOPED_TRACE(std::string(network.what) + ", seed " + std::to_string(seed));
             apptest::writeTopology(topology(), network.nodeCount, network.links);
-            apptest::resetResultRecords();
             const ReferenceRun expected = referenceRun(topology(), seed);
 
-            apptest::resetResultRecords();
-            ASSERT_EQ(runComputationPhase(topology(), seed), nullptr);
-            EXPECT_EQ(mstFrom, expected.mstFrom);
-            EXPECT_EQ(mstTo, expected.mstTo);
-            for (int i = 0; i < resultSetCount; ++i) {
-                EXPECT_EQ(std::memcmp(&resultSets[i].group, &expected.resultSets[i].group, sizeof(GroupResult)), 0)
-                    << "result set " << i + 1;
-                EXPECT_EQ(resultSets[i].treeFrom, expected.resultSets[i].treeFrom) << "result set " << i + 1;
-                EXPECT_EQ(resultSets[i].treeTo, expected.resultSets[i].treeTo) << "result set " << i + 1;
-            }
+            ASSERT_EQ(failureOfRun(seed), "");
+            EXPECT_EQ(records.mstFrom, expected.records.mstFrom);
+            EXPECT_EQ(records.mstTo, expected.records.mstTo);
+            for (int i = 0; i < resultSetCount; ++i)
+                EXPECT_EQ(records.resultSets[i], expected.records.resultSets[i]) << "result set " << i + 1;
             for (int i = 0; i < 4; ++i)
                 EXPECT_EQ(readLines(scratch / reportNames[i]), expected.reports[i]) << reportNames[i];
         }
@@ -328,7 +389,8 @@ TEST_F(ComputationPhase, RunsThatCannotDrawAGroupAreNotedAndLeaveTheirSetsEmpty)
     // An earlier start's report must not stay as if this start wrote it.
     std::ofstream(scratch / "network_broadcast2.txt") << "stale\n";
 
-    const PhaseReport report = computationPhase(topology(), "", 3u);
+    const RunResult result = run(3u);
+    const PhaseReport& report = result.report;
 
     EXPECT_EQ(report.failure, "");
     ASSERT_EQ(report.notes.size(), 3u);
@@ -337,11 +399,12 @@ TEST_F(ComputationPhase, RunsThatCannotDrawAGroupAreNotedAndLeaveTheirSetsEmpty)
         const int size = std::rand() % 6 + 6;
         EXPECT_EQ(report.notes[i], "run " + std::to_string(i + 1) + ": a group of " + std::to_string(size) +
                                        " nodes cannot be drawn from 5");
-        EXPECT_TRUE(holdsNoGroup(resultSets[i])) << "result set " << i + 1;
-        EXPECT_TRUE(allZero(resultSets[i].treeFrom));
+        EXPECT_TRUE(holdsNoGroup(records.resultSets[i])) << "result set " << i + 1;
+        EXPECT_TRUE(records.resultSets[i].treeFrom.empty());
         EXPECT_FALSE(fs::exists(scratch / reportNames[i + 1])) << reportNames[i + 1];
     }
-    EXPECT_EQ(mstFrom, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(records.mstFrom, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(result.report.reportsWritten, std::vector<std::string>{(scratch / reportNames[0]).string()});
 }
 
 TEST_F(ComputationPhase, GroupAcrossPartsIsNotedWithTheNumberOfParts)
@@ -356,16 +419,15 @@ TEST_F(ComputationPhase, GroupAcrossPartsIsNotedWithTheNumberOfParts)
 
     int runsAcross = 0;
     for (unsigned seed = 1; seed <= 5; ++seed) {
-        apptest::resetResultRecords();
-        const PhaseReport report = computationPhase(topology(), "", seed);
+        const PhaseReport report = run(seed).report;
         std::vector<std::string> expected;
         for (int i = 0; i < resultSetCount; ++i) {
-            const GroupResult& group = resultSets[i].group;
-            const bool first = std::any_of(group.members, group.members + group.memberCount, [](int m) { return m < 6; });
-            const bool second = std::any_of(group.members, group.members + group.memberCount, [](int m) { return m >= 6; });
+            const std::vector<int>& members = records.resultSets[i].members;
+            const bool first = std::any_of(members.begin(), members.end(), [](int m) { return m < 6; });
+            const bool second = std::any_of(members.begin(), members.end(), [](int m) { return m >= 6; });
             if (first && second)
                 expected.push_back("run " + std::to_string(i + 1) + ": the group of " +
-                                   std::to_string(group.memberCount) + " nodes spans 2 parts of the network");
+                                   std::to_string(members.size()) + " nodes spans 2 parts of the network");
         }
         EXPECT_EQ(report.notes, expected) << "seed " << seed;
         runsAcross += static_cast<int>(expected.size());
@@ -377,7 +439,7 @@ TEST_F(ComputationPhase, ReaderWarningsComeFirstAndTheWeightRuleIsTold)
 {
     std::ofstream(topology()) << "3\n0 -4 1\n-4 0 2\n1 2 0\n";
 
-    const PhaseReport report = computationPhase(topology(), "", 1u);
+    const PhaseReport report = computationPhase(topology(), "", 1u).report;
 
     EXPECT_EQ(report.failure, "");
     EXPECT_TRUE(report.loaded);
@@ -402,15 +464,34 @@ TEST_F(ComputationPhase, FailureInTheSpanningTreeRunLeavesEveryRecordEmptyAndWri
     loadTopology(file);
     const long long loading = apptest::allocationCount() - before;
     apptest::failOneAllocationAfter(loading);
-    const char* failure = runComputationPhase(file);
+    const std::string failure = failureOfRun();
     apptest::stopFailingAllocations();
 
-    ASSERT_NE(failure, nullptr);
-    EXPECT_STREQ(failure, "out of memory");
-    EXPECT_TRUE(mstFrom.empty());
+    EXPECT_EQ(failure, "out of memory");
+    EXPECT_TRUE(records.mstFrom.empty());
     EXPECT_TRUE(resultSetsEmpty());
     for (const char* report : reportNames)
         EXPECT_FALSE(fs::exists(scratch / report)) << report;
+}
+
+// Reports are written over the files of an earlier start: what they held
+// before, longer or shorter, must leave no trace.
+TEST(RunReports, ReplaceTheFilesOfAnEarlierStartWhateverTheirLength)
+{
+    apptest::ScratchDirectory dir;
+    const std::string file = dir.file("network_kruskal.txt");
+    const std::string expected = "2 - 3 : 2\n1 - 2 : 5\nTotal Cost : 7\n";
+    for (const std::string& before : {std::string(5000, 'x'), std::string("1 -"), std::string(), expected}) {
+        dir.write("network_kruskal.txt", before);
+        EXPECT_EQ(replaceReport(file, expected), "");
+        EXPECT_EQ(apptest::readFile(file), expected) << before.size() << " bytes before";
+    }
+    fs::remove(file);
+    EXPECT_EQ(replaceReport(file, expected), "");
+    EXPECT_EQ(apptest::readFile(file), expected);
+    EXPECT_EQ(replaceReport((dir / "missing" / "network_kruskal.txt").string(), expected)
+                  .rfind("Report file can not be written: " + (dir / "missing" / "network_kruskal.txt").string() + ": ", 0),
+              0u);
 }
 
 }  // namespace

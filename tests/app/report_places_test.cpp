@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/computation_phase.h"
+#include "app/run_result.h"
 #include "app_test_support.h"
 #include "topology/report_names.h"
 
@@ -77,13 +78,12 @@ TEST(ReportPlaces, ReportsAreNamedAfterTheTopologyLessItsExtensionInItsFolderOrT
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.topology) + " --reports '" + c.reports + "'");
-        apptest::resetResultRecords();
         ScratchDirectory scratch;
         fs::create_directories(scratch / c.folder);
         fs::create_directories((scratch / c.topology).parent_path());
         apptest::writeTopology(scratch / c.topology, 12, pathLinks());
         InFolder here(scratch.path());
-        const PhaseReport report = computationPhase(c.topology, "", 5u, {c.reports, ""});
+        const PhaseReport report = computationPhase(c.topology, "", 5u, {c.reports, ""}).report;
         ASSERT_EQ(report.failure, "");
 
         std::set<std::string> expected{c.topology};
@@ -109,8 +109,7 @@ TEST(ReportPlaces, AFolderThatCannotBeWrittenSendsTheReportsToTheFallback)
     const std::string missing = scratch.file("missing/folder");
     const std::string fallback = scratch.file("fallback");
 
-    apptest::resetResultRecords();
-    const PhaseReport moved = computationPhase(scratch.file("net.txt"), "", 5u, {missing, fallback});
+    const PhaseReport moved = computationPhase(scratch.file("net.txt"), "", 5u, {missing, fallback}).report;
     EXPECT_EQ(moved.failure, "");
     EXPECT_EQ(moved.reportsMovedFrom, missing);
     EXPECT_EQ(fs::path(reportFolderOf(moved)), fs::path(fallback));
@@ -121,8 +120,7 @@ TEST(ReportPlaces, AFolderThatCannotBeWrittenSendsTheReportsToTheFallback)
         << moved.notes.front();
     EXPECT_EQ(reportsCaption(moved), " - reports in " + fallback);
 
-    apptest::resetResultRecords();
-    const PhaseReport lost = computationPhase(scratch.file("net.txt"), "", 5u, {missing, ""});
+    const PhaseReport lost = computationPhase(scratch.file("net.txt"), "", 5u, {missing, ""}).report;
     EXPECT_EQ(lost.reportsWritten.size(), 0u);
     EXPECT_EQ(lost.reportFailures.size(), 4u);
     for (const std::string& failure : lost.reportFailures)

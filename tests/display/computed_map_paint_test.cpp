@@ -1,7 +1,7 @@
 // The paint of a network that is not the bundled one: drawn from its
 // NetworkMap on a grid of ten logical units per canvas unit, with the same
 // drawing order and the same drawing objects. The test makes its own
-// records and map and hands them to the window, as the application does.
+// trees and map and hands them to the window, as the application does.
 
 #include <gtest/gtest.h>
 
@@ -37,17 +37,27 @@ protected:
         map.linkLabelText = {"1100", "600", "2.5", "1"};
         map.nodeNumberShown = {1, 1, 0, 1};
         map.nodeNumberAt = {{97.9, 95}, {297.9, 95}, {297.9, 245}, {98.4, 245}};
-        for (ResultSet& set : sets) {
+        for (Tree& set : sets) {
             set.treeFrom.assign(3, 0);
             set.treeTo.assign(3, 0);
         }
-        showInMainWindow({&mstFrom, &mstTo, sets, &map});
     }
 
-    void TearDown() override
+    // The window shows the fixture's trees and map as they are at the paint.
+    std::vector<JournalEntry> paint(int width = 1200, int height = 800)
     {
-        showInMainWindow({});
-        PaintedWindow::TearDown();
+        input = WindowInput{};
+        input.map = map;
+        for (std::size_t r = 0; r < mstFrom.size() && r < mstTo.size(); ++r)
+            input.spanningTree.push_back({mstFrom[r], mstTo[r]});
+        for (const Tree& set : sets) {
+            ShownGroupTree& tree = input.multicastTrees.emplace_back();
+            tree.members = set.members;
+            tree.source = set.source;
+            for (std::size_t r = 0; r < set.treeFrom.size() && r < set.treeTo.size(); ++r)
+                tree.links.push_back({set.treeFrom[r], set.treeTo[r]});
+        }
+        return PaintedWindow::paint(width, height);
     }
 
     // The spanning tree 0-1, 1-2, 2-3 and tree 1: members 3, 1, 2 (as
@@ -56,13 +66,8 @@ protected:
     {
         mstFrom = {0, 1, 2};
         mstTo = {1, 2, 3};
-        GroupResult& group = sets[0].group;
-        group.members[0] = 3;
-        group.members[1] = 1;
-        group.members[2] = 2;
-        group.memberCount = 3;
-        group.edgeSlotCount = 3;
-        group.source = 2;
+        sets[0].members = {3, 1, 2};
+        sets[0].source = 2;
         sets[0].treeFrom = {1, 2, 0};
         sets[0].treeTo = {2, 3, 0};
     }
@@ -78,8 +83,13 @@ protected:
         return found;
     }
 
+    struct Tree {
+        std::vector<int> members;
+        int source = -1;
+        std::vector<int> treeFrom, treeTo;
+    };
     std::vector<int> mstFrom, mstTo;
-    ResultSet sets[resultSetCount];
+    Tree sets[multicastPanelCount];
     NetworkMap map;
 };
 
@@ -169,8 +179,8 @@ TEST_F(ComputedMapPaint, NodesBeyondTheMapAreSkipped)
 {
     fillTrees();
     mstTo[2] = 4;
-    sets[0].group.members[1] = 7;
-    sets[0].group.source = 9;
+    sets[0].members[1] = 7;
+    sets[0].source = 9;
     sets[0].treeTo[0] = -1;
     const std::vector<JournalEntry> journal = paint();
 
@@ -201,12 +211,11 @@ TEST_F(ComputedMapPaint, LargeMapTakesTheSameDrawingObjectsAndFewLargePaths)
     map.linkLabelShown.assign(map.links.size(), 1);
     mstFrom.assign(nodeCount - 1, 0);
     mstTo.assign(nodeCount - 1, 0);
-    for (ResultSet& set : sets) {
-        set.group.memberCount = 11;
+    for (Tree& set : sets) {
+        set.members.clear();
         for (int i = 0; i < 11; ++i)
-            set.group.members[i] = 100 * i + 7;
-        set.group.source = 507;
-        set.group.edgeSlotCount = nodeCount - 1;
+            set.members.push_back(100 * i + 7);
+        set.source = 507;
         set.treeFrom.assign(nodeCount - 1, 0);
         set.treeTo.assign(nodeCount - 1, 0);
     }
@@ -271,14 +280,7 @@ using namespace displaytest;
 // A topology that could not be loaded: the four frames and, in each panel,
 // the failure's text broken at blanks into lines of at most 72 characters
 // (a longer word cut), 20 canvas units apart; no map at all.
-class LoadFailurePaint : public PaintedWindow {
-protected:
-    void TearDown() override
-    {
-        showInMainWindow({});
-        PaintedWindow::TearDown();
-    }
-};
+class LoadFailurePaint : public PaintedWindow {};
 
 TEST_F(LoadFailurePaint, EveryPanelSaysWhatCouldNotBeReadAndNoMapIsDrawn)
 {
@@ -288,10 +290,8 @@ TEST_F(LoadFailurePaint, EveryPanelSaysWhatCouldNotBeReadAndNoMapIsDrawn)
     NetworkMap map;  // a map that must not be drawn
     map.centres = {{100, 100}, {300, 100}};
     map.links = {{0, 1, 5}};
-    WindowInput input;
-    input.map = &map;
-    input.loadFailure = &failure;
-    showInMainWindow(input);
+    input.map = map;
+    input.loadFailure = failure;
 
     const std::vector<JournalEntry> journal = paint(1200, 800);
     EXPECT_TRUE(callsNamed(journal, "Arc").empty());

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "app/result_records.h"
 #include "display/window_input.h"
 #include "display/main_window.h"
 #include "layout/bundled_map.h"
@@ -28,43 +27,37 @@ constexpr long long roundGeometric = PS_GEOMETRIC | PS_ENDCAP_ROUND | PS_JOIN_RO
 
 class FourPanelPaint : public displaytest::PaintedWindow {
 protected:
-    void SetUp() override { apptest::resetResultRecords(); }
 };
 
 // The spanning tree of the bundled network, in acceptance order.
 const std::vector<int> bundledTreeFrom = {11, 12, 8, 1, 3, 6, 7, 4, 10, 8, 1, 0, 4};
 const std::vector<int> bundledTreeTo = {12, 13, 11, 2, 4, 7, 8, 6, 11, 9, 3, 1, 5};
 
-// Records set by hand as a run on the bundled network leaves them: its
-// spanning tree, and tree 1 of three members 12, 3, 7 (as drawn), source 3,
-// with the edges 3-7 and 7-12 in slots 0 and 2 and a pruned slot 1 between.
-// Trees 2 and 3 hold no group.
-void fillTreeOne()
+// An input as a run on the bundled network makes it: its spanning tree, and
+// tree 1 of three members 12, 3, 7 (as drawn), source 3, with the edges 3-7
+// and 7-12 in slots 0 and 2 and a pruned slot 1 between (13 slots). Trees 2
+// and 3 hold no group.
+void fillTreeOne(WindowInput& input)
 {
-    sizeResultRecords(14);
-    mstFrom = bundledTreeFrom;
-    mstTo = bundledTreeTo;
-    ResultSet& set = resultSets[0];
-    set.group.members[0] = 12;
-    set.group.members[1] = 3;
-    set.group.members[2] = 7;
-    set.group.memberCount = 3;
-    set.group.edgeSlotCount = 13;
-    set.group.source = 3;
-    set.treeFrom[0] = 3;
-    set.treeTo[0] = 7;
-    set.treeFrom[2] = 7;
-    set.treeTo[2] = 12;
+    input.spanningTree.clear();
+    for (std::size_t r = 0; r < bundledTreeFrom.size(); ++r)
+        input.spanningTree.push_back({bundledTreeFrom[r], bundledTreeTo[r]});
+    input.multicastTrees.assign(multicastPanelCount, ShownGroupTree{});
+    ShownGroupTree& tree = input.multicastTrees[0];
+    tree.members = {12, 3, 7};
+    tree.source = 3;
+    tree.links.assign(13, TreeLink{});
+    tree.links[0] = {3, 7};
+    tree.links[2] = {7, 12};
 }
 
 // fillTreeOne, and trees 2 and 3 of one member each, node 10, their source.
-void fillEveryTree()
+void fillEveryTree(WindowInput& input)
 {
-    fillTreeOne();
-    for (int k = 1; k < resultSetCount; ++k) {
-        resultSets[k].group.memberCount = 1;
-        resultSets[k].group.members[0] = 9;
-        resultSets[k].group.source = 9;
+    fillTreeOne(input);
+    for (int k = 1; k < multicastPanelCount; ++k) {
+        input.multicastTrees[k].members = {9};
+        input.multicastTrees[k].source = 9;
     }
 }
 
@@ -99,8 +92,7 @@ TEST_F(FourPanelPaint, TheBundledMapsLabelsAreItsOwnWeights)
     topology.nodes.resize(mapNodeCount);
     for (int i = 0; i < mapLinkCount; ++i)
         topology.links.push_back({linkFrom[i] - 1, linkTo[i] - 1, i == 2 ? 2900.0 : std::stod(linkLabel[i])});
-    networkMap = layoutNetwork(topology);
-    showInMainWindow(resultRecordsInput());
+    input.map = layoutNetwork(topology);
     const std::vector<TextAt> texts = textsOf(paint());
     // Link 3 between (89, 86) and (364, 133): (226 + 27, 109 + 7).
     for (const TextAt& text : {TextAt{"2900", 253, 116}, TextAt{"1100", 68, 163}, TextAt{"600 ", 81, 259}})
@@ -109,27 +101,28 @@ TEST_F(FourPanelPaint, TheBundledMapsLabelsAreItsOwnWeights)
     EXPECT_EQ(texts.size(), 4u + 21 + 14 + 6);
 }
 
-TEST_F(FourPanelPaint, MemberListIsDrawnSortedAndStaysSorted)
+TEST_F(FourPanelPaint, MemberListIsDrawnSortedAndTheInputStaysAsGiven)
 {
-    fillTreeOne();
+    fillTreeOne(input);
 
-    const std::vector<TextAt> listed = memberListTexts(paint());
-
+    const std::vector<JournalEntry> first = paint();
     const std::vector<TextAt> expected = {{"4", 1155, 270}, {"8", 1155, 280}, {"13", 1150, 290}};
-    EXPECT_EQ(listed, expected);
-    const int sorted[] = {3, 7, 12};
-    EXPECT_TRUE(std::equal(sorted, sorted + 3, resultSets[0].group.members));
-    EXPECT_EQ(resultSets[0].group.source, 3) << "sorting moves no source";
+    EXPECT_EQ(memberListTexts(first), expected);
+    EXPECT_EQ(state.shown().multicastTrees[0].members, (std::vector<int>{12, 3, 7})) << "the group in draw order";
+    EXPECT_EQ(state.shown().multicastTrees[0].source, 3);
 
-    EXPECT_EQ(memberListTexts(paint()), expected) << "a second paint draws the same list";
+    // A second paint draws the member circles in draw order again, node 13 first.
+    const std::vector<JournalEntry> second = paint();
+    EXPECT_EQ(memberListTexts(second), expected);
+    EXPECT_EQ(callsNamed(second, "Arc").at(56).args, callsNamed(first, "Arc").at(56).args);
 }
 
 TEST_F(FourPanelPaint, DrawsInTheFixedOrder)
 {
-    fillTreeOne();
-    resultSets[2].group.memberCount = 1;
-    resultSets[2].group.members[0] = 13;
-    resultSets[2].group.edgeSlotCount = 2;
+    fillTreeOne(input);
+    input.multicastTrees[2].members = {13};
+    input.multicastTrees[2].source = 0;
+    input.multicastTrees[2].links.assign(2, TreeLink{});
 
     const std::vector<std::string> sourceMark = {"ExtCreatePen", "SelectObject", "Arc*2", "CreateSolidBrush",
                                                  "SelectObject", "Ellipse",      "SelectObject", "DeleteObject",
@@ -164,13 +157,13 @@ TEST_F(FourPanelPaint, MapsTheCanvasOntoTheClientArea)
     EXPECT_EQ(journal[0].args, std::vector<long long>{MM_ANISOTROPIC});
     EXPECT_EQ(journal[1].args, (std::vector<long long>{1200, 800}));
     EXPECT_EQ(journal[2].args, (std::vector<long long>{640, 480}));
-    EXPECT_EQ(clientWidth, 640);
-    EXPECT_EQ(clientHeight, 480);
+    EXPECT_EQ(state.clientWidth(), 640);
+    EXPECT_EQ(state.clientHeight(), 480);
 }
 
 TEST_F(FourPanelPaint, PensBrushesAndFontsHaveTheirArguments)
 {
-    fillEveryTree();
+    fillEveryTree(input);
     const std::vector<JournalEntry> journal = paint();
 
     struct Pen {
@@ -214,12 +207,12 @@ TEST_F(FourPanelPaint, PensBrushesAndFontsHaveTheirArguments)
     EXPECT_EQ(callsNamed(journal, "SetBkMode").at(0).args, std::vector<long long>{TRANSPARENT});
 }
 
-// Records that hold nothing: as at process start (no slot at all), and as
-// a load that sized them and then failed (every slot 0 and 0, no group).
-// Neither draws a tree segment, a source mark or a member list.
+// Inputs that hold no tree: none at all, and three runs that drew no group
+// (every slot 0 and 0). Neither draws a tree segment, a source mark or a
+// member list.
 struct EmptyRecordsCase {
     const char* what;
-    void (*fill)();
+    void (*fill)(WindowInput&);
 };
 
 void PrintTo(const EmptyRecordsCase& c, std::ostream* out) { *out << c.what; }
@@ -228,7 +221,7 @@ class FourPanelPaintEmptyRecords : public FourPanelPaint, public ::testing::With
 
 TEST_P(FourPanelPaintEmptyRecords, DrawTheMapOnly)
 {
-    GetParam().fill();
+    GetParam().fill(input);
     const std::vector<JournalEntry> journal = paint();
 
     EXPECT_EQ(callsNamed(journal, "MoveToEx").size(), 84u) << "the links of the map, no tree segment";
@@ -240,9 +233,14 @@ TEST_P(FourPanelPaintEmptyRecords, DrawTheMapOnly)
 }
 
 const EmptyRecordsCase emptyRecordsCases[] = {
-    {"AtProcessStart", [] {}},
-    {"SizedAndNeverFilled", [] { sizeResultRecords(14); }},
-    {"NotHandedOver", [] { showInMainWindow(WindowInput{}); }},
+    {"NoTree", [](WindowInput&) {}},
+    {"NoGroupDrawn",
+     [](WindowInput& input) {
+         input.spanningTree.assign(13, TreeLink{});
+         input.multicastTrees.assign(multicastPanelCount, ShownGroupTree{});
+         for (ShownGroupTree& tree : input.multicastTrees)
+             tree.links.assign(13, TreeLink{});
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Records, FourPanelPaintEmptyRecords, ::testing::ValuesIn(emptyRecordsCases),
@@ -250,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(Records, FourPanelPaintEmptyRecords, ::testing::ValuesI
 
 TEST_F(FourPanelPaint, TreeEdgesAndSourceRingsUseTheMapPositions)
 {
-    fillTreeOne();
+    fillTreeOne(input);
     const std::vector<JournalEntry> journal = paint();
 
     const std::vector<JournalEntry> moves = callsNamed(journal, "MoveToEx");
@@ -276,7 +274,7 @@ TEST_F(FourPanelPaint, TreeEdgesAndSourceRingsUseTheMapPositions)
 
 TEST_F(FourPanelPaint, ReleasesEveryObjectAndGivesTheContextBackAsItWas)
 {
-    fillEveryTree();
+    fillEveryTree(input);
     const int before = offscreen::liveObjectCount();
     const std::vector<JournalEntry> journal = paint();
     expectObjectsReleased(journal);
@@ -288,7 +286,7 @@ TEST_F(FourPanelPaint, ReleasesEveryObjectAndGivesTheContextBackAsItWas)
 // outside its table, and the rest of the picture is drawn as usual.
 struct OutOfRangeCase {
     const char* what;
-    void (*spoil)();
+    void (*spoil)(WindowInput&);
     std::size_t moves;        // MoveToEx calls of the whole paint
     std::size_t arcs;         // Arc calls
     std::size_t ellipses;     // source discs
@@ -299,28 +297,27 @@ void PrintTo(const OutOfRangeCase& c, std::ostream* out) { *out << c.what; }
 
 class FourPanelPaintOutOfRange : public FourPanelPaint, public ::testing::WithParamInterface<OutOfRangeCase> {};
 
-// With the records filled as above: 84 + 13 + 2 segments, 56 + 3 + 2 arcs,
-// 1 disc, 3 list lines. A group whose member count cannot be read holds no
-// group: no circle, no mark, no list.
+// With the input filled as above: 84 + 13 + 2 segments, 56 + 3 + 2 arcs,
+// 1 disc, 3 list lines. More trees than panels draw the first three only.
 const OutOfRangeCase outOfRangeCases[] = {
-    {"SpanningTreeNode14", [] { mstTo[4] = 14; }, 98, 61, 1, 3},
-    {"SpanningTreeNodeNegative", [] { mstFrom[0] = -1; }, 98, 61, 1, 3},
-    {"SpanningTreeEndsShorter", [] { mstTo.resize(5); }, 91, 61, 1, 3},
-    {"TreeEdgeNode20", [] { resultSets[0].treeTo[2] = 20; }, 98, 61, 1, 3},
-    {"TreeSlotsFewerThanTheCount", [] { resultSets[0].treeFrom.resize(1); }, 98, 61, 1, 3},
-    {"MemberNode14", [] { resultSets[0].group.members[0] = 14; }, 99, 60, 1, 2},
-    {"MemberCount15", [] { resultSets[0].group.memberCount = 15; }, 99, 56, 0, 0},
-    {"MemberCountNegative", [] { resultSets[0].group.memberCount = -3; }, 99, 56, 0, 0},
-    {"EdgeSlotCount22", [] { resultSets[0].group.edgeSlotCount = 22; }, 99, 61, 1, 3},
-    {"EdgeSlotCountNegative", [] { resultSets[0].group.edgeSlotCount = -1; }, 97, 61, 1, 3},
-    {"SourceNode14", [] { resultSets[0].group.source = 14; }, 99, 59, 0, 3},
-    {"SourceNodeNegative", [] { resultSets[0].group.source = -1; }, 99, 59, 0, 3},
+    {"SpanningTreeNode14", [](WindowInput& in) { in.spanningTree[4].to = 14; }, 98, 61, 1, 3},
+    {"SpanningTreeNodeNegative", [](WindowInput& in) { in.spanningTree[0].from = -1; }, 98, 61, 1, 3},
+    {"SpanningTreeShorter", [](WindowInput& in) { in.spanningTree.resize(5); }, 91, 61, 1, 3},
+    {"TreeEdgeNode20", [](WindowInput& in) { in.multicastTrees[0].links[2].to = 20; }, 98, 61, 1, 3},
+    {"TreeSlotsFewer", [](WindowInput& in) { in.multicastTrees[0].links.resize(1); }, 98, 61, 1, 3},
+    {"TreeSlotsMore", [](WindowInput& in) { in.multicastTrees[0].links.resize(40); }, 99, 61, 1, 3},
+    {"MemberNode14", [](WindowInput& in) { in.multicastTrees[0].members[0] = 14; }, 99, 60, 1, 2},
+    {"MemberNodeNegative", [](WindowInput& in) { in.multicastTrees[0].members[2] = -3; }, 99, 60, 1, 2},
+    {"FifteenMembers", [](WindowInput& in) { in.multicastTrees[0].members.resize(15, 14); }, 99, 61, 1, 3},
+    {"SourceNode14", [](WindowInput& in) { in.multicastTrees[0].source = 14; }, 99, 59, 0, 3},
+    {"SourceNodeNegative", [](WindowInput& in) { in.multicastTrees[0].source = -1; }, 99, 59, 0, 3},
+    {"FourTrees", [](WindowInput& in) { in.multicastTrees.push_back(in.multicastTrees[0]); }, 99, 61, 1, 3},
 };
 
 TEST_P(FourPanelPaintOutOfRange, SkipsWhatHasNoPlaceOnTheMap)
 {
-    fillTreeOne();
-    GetParam().spoil();
+    fillTreeOne(input);
+    GetParam().spoil(input);
     const int before = offscreen::liveObjectCount();
 
     const std::vector<JournalEntry> journal = paint();
@@ -339,7 +336,7 @@ INSTANTIATE_TEST_SUITE_P(Records, FourPanelPaintOutOfRange, ::testing::ValuesIn(
 
 TEST_F(FourPanelPaint, EmptyClientAreaPaintsNothingAndLeavesTheContextSound)
 {
-    fillTreeOne();
+    fillTreeOne(input);
     const std::vector<JournalEntry> full = paint();
     const int before = offscreen::liveObjectCount();
 
@@ -365,8 +362,13 @@ TEST_F(FourPanelPaint, SizeMessageStoresTheClientSizeUnsigned)
 {
     paint();
     EXPECT_EQ(mainWindowProcedure(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(0xFFFF, 37)), 0);
-    EXPECT_EQ(clientWidth, 65535);
-    EXPECT_EQ(clientHeight, 37);
+    EXPECT_EQ(state.clientWidth(), 65535);
+    EXPECT_EQ(state.clientHeight(), 37);
+}
+
+TEST_F(FourPanelPaint, WindowWithoutAStateIsRefused)
+{
+    EXPECT_EQ(offscreen::createWindow(mainWindowClassName, 100, 100), nullptr);
 }
 
 // Pixels of the painted picture at 1200 x 800, one device pixel per unit.
@@ -410,11 +412,10 @@ protected:
 
 TEST_F(FourPanelPicture, TreesAppearInTheirColoursInTheirPanels)
 {
-    fillTreeOne();
+    fillTreeOne(input);
     for (int k = 1; k < 3; ++k) {
-        resultSets[k].group.memberCount = 1;  // trees 2 and 3: one member, node 14, its own source
-        resultSets[k].group.members[0] = 13;
-        resultSets[k].group.source = 13;
+        input.multicastTrees[k].members = {13};  // trees 2 and 3: one member, node 14, its own source
+        input.multicastTrees[k].source = 13;
     }
     // Spanning-tree slot 0: node 12 (511, 46) to node 13 (522, 205).
     paint();

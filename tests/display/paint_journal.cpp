@@ -19,8 +19,10 @@ void PaintedWindow::TearDown()
 
 std::vector<JournalEntry> PaintedWindow::paint(int width, int height)
 {
+    state.showNext();
     if (window == nullptr)
-        window = offscreen::createWindow(mainWindowClassName, width, height);
+        window = offscreen::createWindow(mainWindowClassName, width, height, offscreen::SurfaceKind::Image, nullptr,
+                                         &state);
     else
         offscreen::resize(window, width, height);
     EXPECT_NE(window, nullptr);

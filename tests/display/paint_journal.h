@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "display/main_window.h"
 #include "platform/offscreen.h"
 
 // Reading the journal of a paint of the main window, for the display tests.
@@ -14,7 +15,8 @@ namespace displaytest {
 using offscreen::JournalEntry;
 
 // A window of the main window class that paints offscreen; destroyed after
-// each test.
+// each test. Each paint shows input as it is then: the window asks for it
+// through the source it was given.
 class PaintedWindow : public ::testing::Test {
 protected:
     static void SetUpTestSuite();
@@ -24,6 +26,8 @@ protected:
     // time) and returns the calls of that paint.
     std::vector<JournalEntry> paint(int width = 1200, int height = 800);
 
+    WindowInput input;
+    MainWindowState state{WindowInput{}, [this] { return input; }};
     HWND window = nullptr;
 };
 

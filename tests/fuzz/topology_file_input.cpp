@@ -11,6 +11,7 @@
 #include "network/multicast_run.h"
 #include "tests/fuzz/input_seed.h"
 #include "topology/load_topology.h"
+#include "tests/support/c_library_random.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ void checkTopology(const Topology& topology, const std::string& path, const std:
 
 void checkRun(const Topology& topology)
 {
-    const NetworkRun run = runNetwork(topology);
+    const NetworkRun run = runNetwork(topology, cLibraryRandom());
     const int n = topology.nodeCount;
     require(static_cast<int>(run.forest.edges.size()) <= std::max(0, n - 1), "forest size");
     for (const MulticastOutcome& outcome : run.multicast) {

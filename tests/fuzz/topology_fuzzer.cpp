@@ -34,9 +34,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const char* failure = runTopologyInput(topologyPath, data, size);
+    const std::string failure = runTopologyInput(topologyPath, data, size).report.failure;
     if (!isExpectedOutcome(failure)) {
-        std::fprintf(stderr, "unexpected outcome: %s\n", failure);
+        std::fprintf(stderr, "unexpected outcome: %s\n", failure.c_str());
         std::abort();
     }
     return 0;

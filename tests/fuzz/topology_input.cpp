@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "app/computation_phase.h"
-#include "app/result_records.h"
 #include "tests/app/app_test_support.h"
 #include "tests/fuzz/input_seed.h"
 
@@ -36,57 +35,55 @@ void requireNode(const char* what, int node, long long nodeCount)
 
 // After a run to the end: every stored node lies in the network, every
 // group is 6 to 11 distinct members and its source is one of them.
-void checkRecords(long long nodeCount)
+void checkRecords(const WindowInput& input, long long nodeCount)
 {
-    for (std::size_t r = 0; r < mstFrom.size(); ++r) {
-        requireNode("spanning-tree edge start", mstFrom[r], nodeCount);
-        requireNode("spanning-tree edge end", mstTo[r], nodeCount);
+    for (const TreeLink& link : input.spanningTree) {
+        requireNode("spanning-tree edge start", link.from, nodeCount);
+        requireNode("spanning-tree edge end", link.to, nodeCount);
     }
-    for (const ResultSet& set : resultSets) {
-        const GroupResult& group = set.group;
-        if (group.memberCount == 0)
+    for (const ShownGroupTree& tree : input.multicastTrees) {
+        const std::vector<int>& members = tree.members;
+        if (members.empty())
             continue;
-        if (group.memberCount < 6 || group.memberCount > 11)
-            recordFault("member count", group.memberCount);
-        for (int i = 0; i < group.memberCount; ++i) {
-            requireNode("member", group.members[i], nodeCount);
-            if (std::count(group.members, group.members + group.memberCount, group.members[i]) != 1)
-                recordFault("member drawn twice", group.members[i]);
+        if (members.size() < 6 || members.size() > 11)
+            recordFault("member count", static_cast<int>(members.size()));
+        for (int member : members) {
+            requireNode("member", member, nodeCount);
+            if (std::count(members.begin(), members.end(), member) != 1)
+                recordFault("member drawn twice", member);
         }
-        if (std::find(group.members, group.members + group.memberCount, group.source)
-            == group.members + group.memberCount)
-            recordFault("source outside the group", group.source);
-        for (std::size_t s = 0; s < set.treeFrom.size(); ++s) {
-            requireNode("multicast edge start", set.treeFrom[s], nodeCount);
-            requireNode("multicast edge end", set.treeTo[s], nodeCount);
+        if (std::find(members.begin(), members.end(), tree.source) == members.end())
+            recordFault("source outside the group", tree.source);
+        for (const TreeLink& link : tree.links) {
+            requireNode("multicast edge start", link.from, nodeCount);
+            requireNode("multicast edge end", link.to, nodeCount);
         }
     }
 }
 
 }  // namespace
 
-const char* runTopologyInput(const std::string& topologyPath, const std::uint8_t* data, std::size_t size)
+RunResult runTopologyInput(const std::string& topologyPath, const std::uint8_t* data, std::size_t size)
 {
     {
         std::ofstream file(topologyPath, std::ios::binary | std::ios::trunc);
         file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    apptest::resetResultRecords();
 
-    const char* failure = runComputationPhase(topologyPath, inputSeed(data, size));
-    if (failure == nullptr) {
+    RunResult run = runComputationPhase(topologyPath, inputSeed(data, size));
+    if (run.report.failure.empty()) {
         // The node count is the file's leading integer; a run to the end has read it.
         std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
         long long nodeCount = 0;
         in >> nodeCount;
-        checkRecords(nodeCount);
+        checkRecords(windowInputOf(run), nodeCount);
     }
-    return failure;
+    return run;
 }
 
-bool isExpectedOutcome(const char* failure)
+bool isExpectedOutcome(const std::string& failure)
 {
-    return failure == nullptr
+    return failure.empty()
         || std::any_of(std::begin(expectedFailures), std::end(expectedFailures),
                        [failure](const char* text) { return std::string_view(failure).starts_with(text); });
 }

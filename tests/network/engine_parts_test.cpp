@@ -8,6 +8,7 @@
 #include "network/multicast_run.h"
 #include "network_test_support.h"
 #include "network/spanning_forest.h"
+#include "tests/support/c_library_random.h"
 
 // The engine's steps on small forests built by hand.
 
@@ -223,7 +224,7 @@ TEST(EngineMulticastRun, SlotsFollowTheWorkListAndTheReportItsOrder)
     const SpanningForest forest = forestOf(8, links);
     for (unsigned seed = 1; seed <= 30; ++seed) {
         std::srand(seed);
-        const MulticastOutcome run = runMulticast(forest, "/nonexistent-directory/report.txt");
+        const MulticastOutcome run = runMulticast(forest, cLibraryRandom());
         if (run.group.empty()) {
             EXPECT_GT(run.drawnSize, 8);
             EXPECT_EQ(run.failure, "a group of " + std::to_string(run.drawnSize) + " nodes cannot be drawn from 8");
@@ -231,8 +232,6 @@ TEST(EngineMulticastRun, SlotsFollowTheWorkListAndTheReportItsOrder)
             continue;
         }
         ASSERT_EQ(run.slotFrom.size(), 7u);
-        EXPECT_NE(run.reportFailure.find("Report file can not be written: /nonexistent-directory/report.txt: "),
-                  std::string::npos);
         const int low = *std::min_element(run.group.begin(), run.group.end());
         const int high = *std::max_element(run.group.begin(), run.group.end());
         for (int e = 0; e < 7; ++e) {
@@ -246,22 +245,11 @@ TEST(EngineMulticastRun, SlotsFollowTheWorkListAndTheReportItsOrder)
     }
 }
 
-// Reports are written over the files of an earlier start: what they held
-// before, longer or shorter, must leave no trace.
-TEST(EngineReports, ReplaceTheFilesOfAnEarlierStartWhateverTheirLength)
+// The spanning tree's report is a text made from the forest alone.
+TEST(EngineReports, SpanningTreeReportListsTheEdgesInAcceptanceOrderAndTheirSum)
 {
-    ScratchDirectory dir;
-    const std::string file = dir.file("network_kruskal.txt");
-    const SpanningForest forest = forestOf(3, {{0, 1, 5}, {1, 2, 2}});
-    const std::string expected = "2 - 3 : 2\n1 - 2 : 5\nTotal Cost : 7\n";
-    for (const std::string& before : {std::string(5000, 'x'), std::string("1 -"), std::string(), expected}) {
-        dir.write("network_kruskal.txt", before);
-        EXPECT_EQ(writeSpanningTreeReport(forest, file), "");
-        EXPECT_EQ(readFile(file), expected) << before.size() << " bytes before";
-    }
-    std::filesystem::remove(file);
-    EXPECT_EQ(writeSpanningTreeReport(forest, file), "");
-    EXPECT_EQ(readFile(file), expected);
+    EXPECT_EQ(spanningTreeReportText(forestOf(3, {{0, 1, 5}, {1, 2, 2}})), "2 - 3 : 2\n1 - 2 : 5\nTotal Cost : 7\n");
+    EXPECT_EQ(spanningTreeReportText(forestOf(1, {})), "Total Cost : 0\n");
 }
 
 }  // namespace

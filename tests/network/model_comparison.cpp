@@ -7,11 +7,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#ifdef _WIN32
+#include <regex>
+#endif
 
 #include "network/graph.h"
 #include "network/multicast_run.h"
 #include "network_test_support.h"
 #include "topology/matrix_file.h"
+#include "tests/support/c_library_random.h"
 
 namespace {
 
@@ -79,10 +83,8 @@ ModelOutcome referenceOutcome(const std::string& matrixText, unsigned seed)
 
 ModelOutcome engineOutcome(Topology topology, unsigned seed)
 {
-    ScratchDirectory dir;
-    topology.reportBase = dir.file("network");
     std::srand(seed);
-    const NetworkRun result = runNetwork(topology);
+    const NetworkRun result = runNetwork(topology, cLibraryRandom());
 
     ModelOutcome outcome;
     for (const TopologyLink& edge : result.forest.edges)
@@ -98,8 +100,16 @@ ModelOutcome engineOutcome(Topology topology, unsigned seed)
         run.slotTo = multicast.slotTo;
         run.partsSpanned = multicast.partsSpanned;
         outcome.runs.push_back(run);
+        outcome.reports.push_back(run.drawn ? multicastReportText(result.forest, multicast) : noFile);
     }
-    outcome.reports = reportsBeside(dir);
+    outcome.reports.insert(outcome.reports.begin(), spanningTreeReportText(result.forest));
+#ifdef _WIN32
+    // The reference's reports are read as written, through a text stream.
+    for (std::string& report : outcome.reports) {
+        if (report != noFile)
+            report = std::regex_replace(report, std::regex("\n"), "\r\n");
+    }
+#endif
     return outcome;
 }
 

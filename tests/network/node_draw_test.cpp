@@ -11,6 +11,7 @@
 #include "network/node_draw.h"
 #include "network/spanning_forest.h"
 #include "network_test_support.h"
+#include "tests/support/c_library_random.h"
 
 // Node draws: rand() % N wherever the generator's range covers the nodes,
 // draws combined without bias where it does not (RAND_MAX is 32767 with the
@@ -138,7 +139,7 @@ TEST(NodeDraw, GroupsOfAHundredThousandNodeNetworkComeFromAllOfIt)
     std::srand(23);
     std::vector<int> members;
     for (int run = 1; run <= 40; ++run) {
-        const MulticastOutcome outcome = runMulticast(forest, dir.file("star_broadcast.txt"));
+        const MulticastOutcome outcome = runMulticast(forest, cLibraryRandom());
         ASSERT_EQ(outcome.group.size(), static_cast<std::size_t>(outcome.drawnSize));
         members.insert(members.end(), outcome.group.begin(), outcome.group.end());
     }

@@ -17,6 +17,7 @@
 #include "network/multicast_run.h"
 #include "network_test_support.h"
 #include "topology/matrix_file.h"
+#include "tests/support/c_library_random.h"
 
 // Unusual topology files, each with what the program used to do and what
 // both models do now.
@@ -149,7 +150,7 @@ TEST(UnusualInput, GroupAcrossPartsIsPrunedPerTreeAndItsSourceReachesTheMost)
 }
 
 // Before: a run that could not draw its group left the report of an earlier
-// start in place. Now both models remove it, and the engine says why.
+// start in place. Now the reference removes it, and the engine draws none.
 TEST(UnusualInput, FailedRunRemovesTheReportOfAnEarlierStart)
 {
     const std::string input = topologyText(5, {{0, 1, 1}, {1, 2, 1}, {2, 3, 1}, {3, 4, 1}});
@@ -163,12 +164,11 @@ TEST(UnusualInput, FailedRunRemovesTheReportOfAnEarlierStart)
         dir.write("network_broadcast3.txt", "an earlier start's report\n");
         std::srand(1);
         if (engine) {
-            const NetworkRun run = runNetwork(readMatrixFile(fileName));
+            const NetworkRun run = runNetwork(readMatrixFile(fileName), cLibraryRandom());
             ASSERT_EQ(run.multicast.size(), 3u);
             EXPECT_EQ(run.multicast[0].failure,
                       "a group of " + std::to_string(drawn) + " nodes cannot be drawn from 5");
             EXPECT_TRUE(run.multicast[0].group.empty());
-            EXPECT_TRUE(run.reportFailures.empty());
         } else {
             Graph graph(fileName);
             std::srand(1);
@@ -181,10 +181,11 @@ TEST(UnusualInput, FailedRunRemovesTheReportOfAnEarlierStart)
                 graph.buildMulticastTree(result, slotFrom, slotTo);
                 EXPECT_EQ(result.memberCount, 0);
             }
+            // The engine writes no file: the application removes them (tests/app).
+            EXPECT_TRUE(std::filesystem::exists(dir / "network_kruskal.txt"));
+            for (int i = 1; i <= 3; ++i)
+                EXPECT_FALSE(std::filesystem::exists(dir / ("network_broadcast" + std::to_string(i) + ".txt"))) << i;
         }
-        EXPECT_TRUE(std::filesystem::exists(dir / "network_kruskal.txt"));
-        for (int i = 1; i <= 3; ++i)
-            EXPECT_FALSE(std::filesystem::exists(dir / ("network_broadcast" + std::to_string(i) + ".txt"))) << i;
     }
 }
 
@@ -199,7 +200,7 @@ long peakResidentKilobytes()
 // Before: a 15-byte matrix from a pipe claiming 400 000 000 nodes took 3.1 GB
 // and 5.6 s before it was found too short, its node tables sized to the
 // claim. Now the tables grow with the cells read.
-TEST(UnusualInput, AMatrixFromAPipeCostsWhatItSendsNotWhatItClaims)
+TEST(PosixOnly, AMatrixFromAPipeCostsWhatItSendsNotWhatItClaims)
 {
     ScratchDirectory dir;
     const std::string pipe = dir.file("network.txt");

@@ -6,9 +6,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "app/computation_phase.h"
+#include "app/run_result.h"
 #include "display/main_window.h"
 #include "platform/offscreen.h"
 #include "tests/app/app_test_support.h"
@@ -57,13 +59,15 @@ protected:
     static void SetUpTestSuite() {
         apptest::ScratchDirectory directory;
         std::filesystem::copy_file(NODVAREL_EXAMPLE_FILE, directory / "network.txt");
-        apptest::resetResultRecords();
-        ASSERT_EQ(runComputationPhase((directory / "network.txt").string(), 1u), nullptr);
+        const RunResult run = runComputationPhase((directory / "network.txt").string(), 1u);
+        ASSERT_EQ(run.report.failure, "");
+        shown = std::make_unique<MainWindowState>(windowInputOf(run));
         ASSERT_TRUE(registerMainWindowClass(nullptr));
     }
 
     void SetUp() override {
-        window = offscreen::createWindow(mainWindowClassName, GetParam().width, GetParam().height);
+        window = offscreen::createWindow(mainWindowClassName, GetParam().width, GetParam().height,
+                                         offscreen::SurfaceKind::Image, nullptr, shown.get());
         ASSERT_NE(window, nullptr);
         offscreen::paint(window);
         const std::filesystem::path pictures = std::filesystem::temp_directory_path() / "nodvarel-gdi-tests";
@@ -103,6 +107,8 @@ protected:
     }
 
     HWND window = nullptr;
+    // What every window of the suite shows: the bundled network run with seed 1.
+    static inline std::unique_ptr<MainWindowState> shown;
 };
 
 TEST_P(BundledPicture, FramesAreSolidBlackLines) {

@@ -23,6 +23,7 @@ struct Received {
 std::vector<Received> received;
 PAINTSTRUCT lastPaint{};
 std::string createdClass;
+LPVOID createParams = nullptr;  // lpCreateParams as WM_NCCREATE carried it
 int quitCodeOnDestroy = -1;  // -1: WM_DESTROY posts no quit message
 
 // Records every message and leaves all but WM_PAINT and WM_DESTROY to
@@ -30,6 +31,9 @@ int quitCodeOnDestroy = -1;  // -1: WM_DESTROY posts no quit message
 LRESULT CALLBACK recordingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     received.push_back({message, wParam, lParam});
     switch (message) {
+        case WM_NCCREATE:
+            createParams = reinterpret_cast<const CREATESTRUCTA*>(lParam)->lpCreateParams;
+            return DefWindowProcA(window, message, wParam, lParam);
         case WM_CREATE:
             createdClass = reinterpret_cast<const CREATESTRUCTA*>(lParam)->lpszClass;
             return 0;
@@ -136,6 +140,29 @@ TEST_F(WindowMessages, CreationSendsCreateAndSizeWithTheClientSize) {
     EXPECT_EQ(client.right, 900);
     EXPECT_EQ(client.bottom, 600);
     offscreen::destroyWindow(window);
+}
+
+// What the creator passes reaches the procedure, which can keep it with the
+// window: GWLP_USERDATA, 0 at creation, and its previous value on each set.
+TEST_F(WindowMessages, CreationParameterReachesTheProcedureAndUserDataStaysWithTheWindow) {
+    WNDCLASSA windowClass = classNamed("userData");
+    ASSERT_NE(RegisterClassA(&windowClass), 0);
+    int owner = 0;
+    HWND window = offscreen::createWindow("userData", 30, 20, offscreen::SurfaceKind::Image, nullptr, &owner);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(createParams, &owner);
+    EXPECT_EQ(GetWindowLongPtrA(window, GWLP_USERDATA), 0);
+    EXPECT_EQ(SetWindowLongPtrA(window, GWLP_USERDATA, 1234), 0);
+    EXPECT_EQ(SetWindowLongPtrA(window, GWLP_USERDATA, 99), 1234);
+    EXPECT_EQ(GetWindowLongPtrA(window, GWLP_USERDATA), 99);
+
+    SetLastError(0);
+    EXPECT_EQ(GetWindowLongPtrA(window, -4), 0) << "only GWLP_USERDATA is kept";
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_INDEX));
+    offscreen::destroyWindow(window);
+    SetLastError(0);
+    EXPECT_EQ(SetWindowLongPtrA(window, GWLP_USERDATA, 5), 0) << "a destroyed window keeps nothing";
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
 }
 
 TEST_F(WindowMessages, ResizeSendsSizePackedInLowAndHighWord) {

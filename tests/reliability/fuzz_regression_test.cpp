@@ -42,17 +42,20 @@ TEST_P(FuzzInputReplay, EndsInANormalRunOrALoadingMessage)
     const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 
     apptest::ScratchDirectory directory;
-    const char* failure = runTopologyInput((directory / "network.txt").string(),
+    const RunResult run = runTopologyInput((directory / "network.txt").string(),
                                            reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    const std::string& failure = run.report.failure;
     EXPECT_TRUE(isExpectedOutcome(failure)) << failure;
     // A run to the end has written the spanning-tree report beside the file.
-    if (failure == nullptr) {
+    if (failure.empty()) {
         EXPECT_TRUE(std::filesystem::exists(directory / "network_kruskal.txt"));
     }
 
     ASSERT_TRUE(registerMainWindowClass(nullptr));
     const int objectsBefore = offscreen::liveObjectCount();
-    HWND window = offscreen::createWindow(mainWindowClassName, mainWindowWidth, mainWindowHeight);
+    MainWindowState shown(windowInputOf(run, failure));
+    HWND window = offscreen::createWindow(mainWindowClassName, mainWindowWidth, mainWindowHeight,
+                                          offscreen::SurfaceKind::Image, nullptr, &shown);
     ASSERT_NE(window, nullptr);
     offscreen::paint(window);
     offscreen::destroyWindow(window);

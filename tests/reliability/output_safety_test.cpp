@@ -473,7 +473,7 @@ std::string probe(const std::vector<std::string>& arguments)
 }  // namespace
 
 // nodvarel opens its window whatever became of the reports, and its title says it.
-TEST(OutputSafety, NodvarelsTitleSaysWhatBecameOfTheReports)
+TEST(OutputSafety, NodvarelsTitleAndExitCodeSayWhatBecameOfTheReports)
 {
     if (std::getenv("DISPLAY") == nullptr)
         GTEST_SKIP() << "needs an X server (make test runs the tests under xvfb-run)";
@@ -486,12 +486,13 @@ TEST(OutputSafety, NodvarelsTitleSaysWhatBecameOfTheReports)
         std::string reports;
         bool fileSizeLimit;
         std::string title;
+        int exitCode;  // once the window is closed
     };
     const Case cases[] = {
-        {full.path().string(), full.limited(), caption + " - reports could not be written"},
+        {full.path().string(), full.limited(), caption + " - reports could not be written", 1},
         // A folder that is not there cannot be written.
-        {scratch.file("missing"), false, caption + " - reports in " + scratch.file("data/nodvarel")},
-        {scratch.file("."), false, caption},
+        {scratch.file("missing"), false, caption + " - reports in " + scratch.file("data/nodvarel"), 0},
+        {scratch.file("."), false, caption, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reports);
@@ -506,6 +507,6 @@ TEST(OutputSafety, NodvarelsTitleSaysWhatBecameOfTheReports)
         ASSERT_FALSE(window.empty());
         EXPECT_EQ(probe({"title", "--window", window}), c.title);
         probe({"close", "--window", window});
-        EXPECT_EQ(reliability::waitTool(pid), 0);
+        EXPECT_EQ(reliability::waitTool(pid), c.exitCode);
     }
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/computation_phase.h"
+#include "app/run_result.h"
 #include "display/main_window.h"
 #include "platform/offscreen.h"
 #include "tests/app/app_test_support.h"
@@ -41,15 +42,16 @@ protected:
 TEST_P(PaintResources, ThousandsOfPaintsLeaveObjectsAndMemoryWhereTheyStarted)
 {
     const std::filesystem::path source = GetParam();
-    if (!std::filesystem::exists(source))
-        GTEST_SKIP() << source << " is not there";
+    ASSERT_TRUE(std::filesystem::exists(source)) << source << " is missing";
     apptest::ScratchDirectory directory;
     const std::filesystem::path topology = directory / source.filename().string();
     std::filesystem::copy_file(source, topology);
-    apptest::resetResultRecords();
-    ASSERT_EQ(runComputationPhase(topology.string(), 1u), nullptr);
+    const RunResult run = runComputationPhase(topology.string(), 1u);
+    ASSERT_EQ(run.report.failure, "");
 
-    HWND window = offscreen::createWindow(mainWindowClassName, mainWindowWidth, mainWindowHeight);
+    MainWindowState shown(windowInputOf(run));
+    HWND window = offscreen::createWindow(mainWindowClassName, mainWindowWidth, mainWindowHeight,
+                                          offscreen::SurfaceKind::Image, nullptr, &shown);
     ASSERT_NE(window, nullptr);
     const int objectsAtStart = offscreen::liveObjectCount();
 

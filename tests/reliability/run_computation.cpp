@@ -4,6 +4,7 @@
 // or a loading message, with 1 after any other outcome.
 
 #include <cstdio>
+#include <string>
 
 #include "app/computation_phase.h"
 #include "tests/fuzz/topology_input.h"
@@ -14,7 +15,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: run-computation TOPOLOGY\n");
         return 2;
     }
-    const char* failure = runComputationPhase(argv[1], 1u);
-    std::printf("%s: %s\n", argv[1], failure != nullptr ? failure : "normal run");
+    const std::string failure = runComputationPhase(argv[1], 1u).report.failure;
+    std::printf("%s: %s\n", argv[1], !failure.empty() ? failure.c_str() : "normal run");
     return isExpectedOutcome(failure) ? 0 : 1;
 }

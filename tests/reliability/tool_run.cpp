@@ -31,7 +31,7 @@ constexpr uid_t nobodyId = 65534;
     if (!start.workingDirectory.empty() && ::chdir(start.workingDirectory.c_str()) != 0)
         std::_Exit(126);
     if (start.fileSizeLimit) {
-        std::signal(SIGXFSZ, SIG_IGN);  // kept across exec: a write past the limit fails with EFBIG
+        // SIGXFSZ keeps its default, which ends a process, as after `ulimit -f` in a shell.
         const rlimit none{0, 0};
         ::setrlimit(RLIMIT_FSIZE, &none);
     }

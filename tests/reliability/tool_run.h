@@ -14,7 +14,7 @@ struct ToolStart {
     std::filesystem::path workingDirectory;
     std::vector<std::pair<std::string, std::string>> environment;  // set in the child
     bool display = false;          // keep DISPLAY (else it is removed)
-    bool fileSizeLimit = false;    // RLIMIT_FSIZE 0 with SIGXFSZ ignored: every write to a file fails
+    bool fileSizeLimit = false;    // RLIMIT_FSIZE 0, SIGXFSZ at its default: every write to a file fails or ends the process
     bool asNobody = false;         // run as the user and group nobody (the caller must be root)
 };
 

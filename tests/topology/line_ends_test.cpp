@@ -56,7 +56,7 @@ TEST(LineEnds, CrLfAndCrLfEachEndOneLineInEveryReader)
 #ifndef _WIN32
 // Before: /dev/zero read as GML or as an edge list grew to 2.1 GB before
 // "out of memory". Now what is no regular file is read up to a limit.
-TEST(LineEnds, ADeviceIsReadUpToALimit)
+TEST(PosixOnly, ADeviceIsReadUpToALimit)
 {
     if (!std::filesystem::exists("/dev/zero"))
         GTEST_SKIP() << "no /dev/zero";

@@ -100,8 +100,10 @@ echo "run-under-wine: wineboot$fresh $(seconds_since "$started")"
 # --- 1. The test programs ---
 
 # Test names as "Suite.Name", one per line, from --gtest_list_tests.
+# The tests a Linux test program lists, less the suite PosixOnly: those need
+# a POSIX system (pipes, devices) and are left out of the Windows build.
 listed_tests() {
-  awk '/^[^ ]/ { suite = $1; next } /^  / { print suite $1 }'
+  awk '/^[^ ]/ { suite = $1; next } /^  / && suite != "PosixOnly." { print suite $1 }'
 }
 
 test_programs=0

@@ -14,7 +14,7 @@
 
 #include "app/computation_phase.h"
 #include "app/example_folder.h"
-#include "app/result_records.h"
+#include "app/run_result.h"
 #include "display/main_window.h"
 #include "nodvarel_version.h"
 #include "platform/offscreen.h"
@@ -153,14 +153,15 @@ Options parseOptions(int argc, char** argv)
 // Paints the window procedure into an offscreen window and writes the
 // picture through the replacing writer. Returns an empty text, or why the
 // picture could not be written.
-std::string writePicture(const Options& options)
+std::string writePicture(const Options& options, MainWindowState& shown)
 {
     const bool svg = options.kind == offscreen::SurfaceKind::Svg;
     try {
         ReplacingFile picture(options.out);
         HWND window = svg ? offscreen::createSvgWindow(mainWindowClassName, options.width, options.height,
-                                                       picture.stream())
-                          : offscreen::createWindow(mainWindowClassName, options.width, options.height);
+                                                       picture.stream(), &shown)
+                          : offscreen::createWindow(mainWindowClassName, options.width, options.height,
+                                                   offscreen::SurfaceKind::Image, nullptr, &shown);
         if (window == nullptr)
             return "cannot create a " + std::to_string(options.width) + "x" + std::to_string(options.height) +
                    " picture";
@@ -187,15 +188,16 @@ int main(int argc, char** argv)
 
     if (!registerMainWindowClass(nullptr))
         failure("cannot register the window class");
-    const PhaseReport report = computationPhase(options.file, options.weight, options.seed,
-                                                {options.reports, reportsFallbackFolder().string()});
+    const RunResult run = computationPhase(options.file, options.weight, options.seed,
+                                           {options.reports, reportsFallbackFolder().string()});
+    const PhaseReport& report = run.report;
     for (const std::string& note : report.notes)
         std::fprintf(stderr, "nodvarel-snapshot: %s: %s\n", options.file.c_str(), note.c_str());
     if (!report.failure.empty())
         failure(options.file + ": " + report.failure);
-    showInMainWindow(resultRecordsInput());
+    MainWindowState shown(windowInputOf(run));
 
-    const std::string pictureFailure = writePicture(options);
+    const std::string pictureFailure = writePicture(options, shown);
     if (!pictureFailure.empty())
         std::fprintf(stderr, "nodvarel-snapshot: %s\n", pictureFailure.c_str());
 

@@ -118,12 +118,15 @@ int study(StudyOptions options, const std::vector<std::string>& files)
             Topology topology;
             try {
                 topology = loadTopology(file, options.weight);
+            } catch (const TopologyError& error) {
+                progress.finish();
+                return fail(inputFailure, file + ": " + describeWithoutFile(error.problem()));
             } catch (const std::exception& error) {
                 progress.finish();
-                return fail(inputFailure, file + ": " + withoutFileName(error.what(), file));
+                return fail(inputFailure, file + ": " + error.what());
             }
             for (const std::string& warning : topology.warnings)
-                std::fprintf(stderr, "nodvarel-study: %s: %s\n", file.c_str(), withoutFileName(warning, file).c_str());
+                std::fprintf(stderr, "nodvarel-study: %s: %s\n", file.c_str(), warning.c_str());
             const StudyNetwork network(topology);
             std::string unheld;
             for (int size : plan.sizes) {
