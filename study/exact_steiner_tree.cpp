@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -24,7 +25,9 @@ std::size_t ExactSteinerTables::tableBytes(int reducedNodes, int members)
 
 std::size_t ExactSteinerTables::bytesHeld() const
 {
-    return cost.capacity() * sizeof(double) + finite.capacity() * sizeof(std::uint64_t) +
+    return (blocks.size() * blockSize + denseCost.capacity()) * sizeof(double) + work.capacity() * sizeof(double) +
+           rank.capacity() * sizeof(std::uint32_t) + rowStart.capacity() * sizeof(std::size_t) +
+           finite.capacity() * sizeof(std::uint64_t) +
            (memberDistance.capacity() + nodeDistance.capacity() + boundValue.capacity()) * sizeof(double) +
            boundStamp.capacity() * sizeof(std::uint32_t) + heap.capacity() * sizeof(heap[0]) + linkTaken.capacity();
 }
@@ -73,6 +76,7 @@ struct ExactSteinerRun {
     const int members;  // the root is member members - 1
     const unsigned all;  // every member but the root
     double limit = unreached;
+    bool dense = false;  // a place in each row for every node
 
     ExactSteinerRun(ExactSteinerTables& tables, int memberCount)
         : t(tables),
@@ -83,7 +87,85 @@ struct ExactSteinerRun {
     {
     }
 
-    double* row(unsigned subset) { return &t.cost[static_cast<std::size_t>(subset) * n]; }
+    // A finished row holds only its finite entries, in node order, from
+    // rowStart in the store of blocks; an entry's place is the row's start
+    // plus the finite entries before it (rank per 64 nodes and the bits).
+    // Where a row per node of every subset takes little memory, each row has
+    // a place for every node instead, which is faster to reach.
+    std::size_t place(unsigned subset, int v) const
+    {
+        if (dense)
+            return t.rowStart[subset] + static_cast<std::size_t>(v);
+        const std::size_t at = static_cast<std::size_t>(subset) * words + (v >> 6);
+        const std::uint64_t below = t.finite[at] & ((std::uint64_t{1} << (v & 63)) - 1);
+        return t.rowStart[subset] + t.rank[at] + static_cast<std::size_t>(std::popcount(below));
+    }
+    double stored(std::size_t at) const
+    {
+        if (dense)
+            return t.denseCost[at];
+        return t.blocks[at >> ExactSteinerTables::blockShift][at & (ExactSteinerTables::blockSize - 1)];
+    }
+    // The entry of a finished row; infinity where there is none.
+    double entry(unsigned subset, int v) const
+    {
+        const std::size_t at = static_cast<std::size_t>(subset) * words + (v >> 6);
+        if ((t.finite[at] >> (v & 63) & 1) == 0)
+            return unreached;
+        return stored(place(subset, v));
+    }
+
+    // Moves the working row's finite entries into the store and clears it.
+    void finish(unsigned subset)
+    {
+        const std::uint64_t* bits = finite(subset);
+        std::uint32_t* rank = &t.rank[static_cast<std::size_t>(subset) * words];
+        double* costs = t.work.data();
+        if (dense) {
+            const std::size_t start = static_cast<std::size_t>(subset) * n;
+            t.rowStart[subset] = start;
+            bool any = false;
+            for (int w = 0; w < words; ++w) {
+                for (std::uint64_t left = bits[w]; left != 0; left &= left - 1) {
+                    const int v = w * 64 + std::countr_zero(left);
+                    t.denseCost[start + v] = costs[v];
+                    costs[v] = unreached;
+                    any = true;
+                }
+            }
+            t.anyFinite[subset] = any;
+            return;
+        }
+        t.rowStart[subset] = t.storedCount;
+        std::uint32_t count = 0;
+        for (int w = 0; w < words; ++w) {
+            rank[w] = count;
+            for (std::uint64_t left = bits[w]; left != 0; left &= left - 1) {
+                const int v = w * 64 + std::countr_zero(left);
+                store(costs[v]);
+                costs[v] = unreached;
+                ++count;
+            }
+        }
+        t.anyFinite[subset] = count != 0;
+    }
+
+    void store(double value)
+    {
+        const std::size_t block = t.storedCount >> ExactSteinerTables::blockShift;
+        while (block >= t.blocks.size()) {
+            const std::size_t bytes = (t.blocks.size() + 1) * ExactSteinerTables::blockSize * sizeof(double);
+            if (bytes > (std::size_t{64} << 20) && t.blocks.size() >= t.blocksChecked) {
+                const std::size_t available = availableMemory();
+                if (available > 0 && bytes > usableMemory(available))
+                    throw std::bad_alloc();
+                t.blocksChecked = t.blocks.size() + 64;  // the next look after 32 MiB more
+            }
+            t.blocks.push_back(std::make_unique<double[]>(ExactSteinerTables::blockSize));
+        }
+        t.blocks[block][t.storedCount & (ExactSteinerTables::blockSize - 1)] = value;
+        ++t.storedCount;
+    }
     const double* distanceRow(int member) const { return &t.memberDistance[static_cast<std::size_t>(member) * n]; }
     std::uint64_t* finite(unsigned subset) { return &t.finite[static_cast<std::size_t>(subset) * words]; }
 
@@ -134,7 +216,7 @@ struct ExactSteinerRun {
     // entries kept up to date.
     void extendRow(unsigned subset)
     {
-        double* costs = row(subset);
+        double* costs = t.work.data();
         std::uint64_t* bits = finite(subset);
         t.live.clear();
         for (int w = 0; w < words; ++w)
@@ -146,7 +228,6 @@ struct ExactSteinerRun {
             bits[v >> 6] |= std::uint64_t{1} << (v & 63);
             return true;
         });
-        t.anyFinite[subset] = !t.live.empty();  // a search from none reaches none
     }
 
     void memberDistances()
@@ -279,7 +360,7 @@ struct ExactSteinerRun {
     // the limit left out.
     void merge(unsigned subset)
     {
-        double* costs = row(subset);
+        double* costs = t.work.data();
         std::uint64_t* bits = finite(subset);
         forEachSplit(subset, [&](unsigned side) {
             const unsigned other = subset ^ side;
@@ -287,14 +368,31 @@ struct ExactSteinerRun {
                 return false;
             const std::uint64_t* sideBits = finite(side);
             const std::uint64_t* otherBits = finite(other);
-            const double* a = row(side);
-            const double* b = row(other);
+            const std::uint32_t* sideRank = &t.rank[static_cast<std::size_t>(side) * words];
+            const std::uint32_t* otherRank = &t.rank[static_cast<std::size_t>(other) * words];
+            const std::size_t sideStart = t.rowStart[side];
+            const std::size_t otherStart = t.rowStart[other];
+            if (dense) {
+                for (int w = 0; w < words; ++w) {
+                    const std::uint64_t both = sideBits[w] & otherBits[w];
+                    bits[w] |= both;
+                    for (std::uint64_t left = both; left != 0; left &= left - 1) {
+                        const int v = w * 64 + std::countr_zero(left);
+                        costs[v] = std::min(costs[v], t.denseCost[sideStart + v] + t.denseCost[otherStart + v]);
+                    }
+                }
+                return false;
+            }
             for (int w = 0; w < words; ++w) {
                 const std::uint64_t both = sideBits[w] & otherBits[w];
                 bits[w] |= both;
                 for (std::uint64_t left = both; left != 0; left &= left - 1) {
-                    const int v = w * 64 + std::countr_zero(left);
-                    costs[v] = std::min(costs[v], a[v] + b[v]);
+                    const int bit = std::countr_zero(left);
+                    const std::uint64_t below = (std::uint64_t{1} << bit) - 1;
+                    const double a = stored(sideStart + sideRank[w] + std::popcount(sideBits[w] & below));
+                    const double b = stored(otherStart + otherRank[w] + std::popcount(otherBits[w] & below));
+                    const int v = w * 64 + bit;
+                    costs[v] = std::min(costs[v], a + b);
                 }
             }
             return false;
@@ -315,14 +413,23 @@ struct ExactSteinerRun {
         // A table that the system could only promise and not keep would end
         // the process later; one larger than most of the memory available is
         // refused.
-        const std::size_t bytes = ExactSteinerTables::tableBytes(n, members);
-        if (bytes > (std::size_t{64} << 20) && bytes > t.cost.capacity() * sizeof(double)) {
+        // The entries themselves are looked at as their blocks fill.
+        const std::size_t bytes = (static_cast<std::size_t>(words) << (members - 1)) *
+                                  (sizeof(std::uint64_t) + sizeof(std::uint32_t));
+        if (bytes > (std::size_t{64} << 20) && bytes > t.finite.capacity() * sizeof(std::uint64_t)) {
             const std::size_t available = availableMemory();
             if (available > 0 && bytes > usableMemory(available))
                 throw std::bad_alloc();
         }
         const std::size_t subsets = std::size_t{1} << (members - 1);
-        t.cost.assign(subsets * n, unreached);
+        dense = (static_cast<std::size_t>(n) << (members - 1)) <= t.denseEntries;
+        t.work.assign(n, unreached);
+        if (dense)
+            t.denseCost.resize(static_cast<std::size_t>(n) << (members - 1));
+        t.rank.assign(subsets * words, 0);
+        t.rowStart.assign(subsets, 0);
+        t.storedCount = 0;
+        t.blocksChecked = 0;
         t.finite.assign(subsets * words, 0);
         t.anyFinite.assign(subsets, 0);
         t.boundStamp.assign(n, 0);
@@ -333,10 +440,11 @@ struct ExactSteinerRun {
         for (int i = 0; i + 1 < members; ++i) {
             const unsigned subset = 1u << i;
             const int node = t.reduced.member[i];
-            row(subset)[node] = 0.0;
+            t.work[node] = 0.0;
             finite(subset)[node >> 6] |= std::uint64_t{1} << (node & 63);
             setBound(subset);
             extendRow(subset);
+            finish(subset);
         }
         for (unsigned subset = 3; subset <= all; ++subset) {
             if ((subset & (subset - 1)) == 0)
@@ -344,8 +452,9 @@ struct ExactSteinerRun {
             setBound(subset);
             merge(subset);
             extendRow(subset);
+            finish(subset);
         }
-        return row(all)[t.reduced.member[members - 1]] < unreached;
+        return entry(all, t.reduced.member[members - 1]) < unreached;
     }
 
     // Every entry the tree needs is a member's own start (cost 0), a merge
@@ -363,11 +472,11 @@ struct ExactSteinerRun {
             const unsigned subset = pending.back().first;
             const int node = pending.back().second;
             pending.pop_back();
-            const double value = row(subset)[node];
+            const double value = entry(subset, node);
             if (value == 0.0)
                 continue;
             const bool merged = (subset & (subset - 1)) != 0 && forEachSplit(subset, [&](unsigned side) {
-                if (row(side)[node] + row(subset ^ side)[node] != value)
+                if (entry(side, node) + entry(subset ^ side, node) != value)
                     return false;
                 pending.emplace_back(side, node);
                 pending.emplace_back(subset ^ side, node);
@@ -375,9 +484,8 @@ struct ExactSteinerRun {
             });
             if (merged)
                 continue;
-            const double* costs = row(subset);
             int arc = graph.arcStart[node];
-            while (arc < graph.arcStart[node + 1] && costs[graph.arcs[arc].to] + graph.arcs[arc].weight != value)
+            while (arc < graph.arcStart[node + 1] && entry(subset, graph.arcs[arc].to) + graph.arcs[arc].weight != value)
                 ++arc;
             if (arc == graph.arcStart[node + 1])
                 throw std::logic_error("an exact Steiner tree entry that nothing made");

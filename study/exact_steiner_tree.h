@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -51,7 +52,14 @@ public:
     // Bytes held now, for the caller's memory accounting.
     std::size_t bytesHeld() const;
 
-    // The cost table's bytes for a reduced network of this many nodes.
+    // The most bytes a cost table's rows hold with a place for every node,
+    // which is faster; beyond, a row keeps only its finite entries.
+    static constexpr std::size_t denseBytes = std::size_t{64} << 20;
+
+    // The largest table, in entries, that gets a place for every node.
+    std::size_t denseEntries = denseBytes / sizeof(double);
+
+    // The cost table's bytes for a reduced network of this many nodes, at most.
     static std::size_t tableBytes(int reducedNodes, int members);
 
 private:
@@ -60,7 +68,17 @@ private:
 
     SteinerReducer reducer;
     SteinerReduction reduced;
-    std::vector<double> cost;            // 2^(members - 1) rows of the reduced network's nodes
+    // The finite entries of the finished rows, one after the other, in
+    // blocks allocated as they fill.
+    static constexpr int blockShift = 16;
+    static constexpr std::size_t blockSize = std::size_t{1} << blockShift;
+    std::vector<std::unique_ptr<double[]>> blocks;
+    std::size_t storedCount = 0;
+    std::size_t blocksChecked = 0;       // blocks allocated before the memory available is read again
+    std::vector<std::size_t> rowStart;   // per subset: where its entries start
+    std::vector<std::uint32_t> rank;     // per subset and 64 nodes: the row's finite entries before them
+    std::vector<double> work;            // the row being computed, a cost per node
+    std::vector<double> denseCost;       // or every row with a place per node, on small reduced networks
     std::vector<std::uint64_t> finite;   // per row, a bit per node: the entry is finite
     std::vector<char> anyFinite;         // per row: one entry or more is
     std::vector<double> memberDistance;  // a row per member: its distance to each reduced node

@@ -118,7 +118,9 @@ class ExactSteinerAgainstBruteForce : public testing::TestWithParam<BruteForceCa
 
 // Every group size from 2 to the limit (as far as the network holds it),
 // on many random networks: the exact tree costs what the search over every
-// set of non-members finds, and is a tree of the group.
+// set of non-members finds, and is a tree of the group, with rows that
+// have a place for every node and with rows that keep only their finite
+// entries (as on large networks).
 TEST_P(ExactSteinerAgainstBruteForce, SameCostAsEveryChoiceOfOtherNodes)
 {
     const BruteForceCase c = GetParam();
@@ -126,6 +128,8 @@ TEST_P(ExactSteinerAgainstBruteForce, SameCostAsEveryChoiceOfOtherNodes)
         const Topology topology = caseNetwork(c, seed * 7919 + c.nodes);
         const LinkGraph graph = makeLinkGraph(topology);
         DijkstraSearch search(graph);
+        ExactSteinerTables compact;
+        compact.denseEntries = 0;
         for (int k = 2; k <= std::min(topology.nodeCount, 13); ++k) {  // 3^k work: larger groups below
             const std::vector<int> group = randomGroup(topology.nodeCount, k, seed * 31 + k);
             const auto tree = exactSteinerTree(search, group);
@@ -133,6 +137,9 @@ TEST_P(ExactSteinerAgainstBruteForce, SameCostAsEveryChoiceOfOtherNodes)
             EXPECT_TRUE(isTreeOfGroup(topology, tree, group));
             const double bruteForce = bruteForceSteinerCost(topology, group);
             EXPECT_EQ(sumOfWeights(tree), bruteForce);
+            const auto compactTree = exactSteinerTree(search, group, compact);
+            EXPECT_TRUE(isTreeOfGroup(topology, compactTree, group));
+            EXPECT_EQ(sumOfWeights(compactTree), bruteForce);
             if (k <= 10) {  // the reference's work grows with 3^k
                 EXPECT_EQ(sumOfWeights(dreyfusWagnerSteinerTree(search, group)), bruteForce);
             }
@@ -199,8 +206,9 @@ constexpr double lastBits = 1e-12;
 Topology zooNetwork(const std::string& name) { return loadTopology(std::string(NODVAREL_TOPOLOGIES) + "/" + name); }
 
 // Every network of the tests, groups drawn as the study draws them: the
-// tree costs what the Dreyfus-Wagner tree over the whole network costs, and
-// the Dreyfus-Wagner tree over the reduced network costs the same again.
+// tree costs what the Dreyfus-Wagner tree over the whole network costs (its
+// rows with a place per node or with their finite entries only), and the
+// Dreyfus-Wagner tree over the reduced network costs the same again.
 TEST(ExactSteinerTree, SameCostAsDreyfusWagnerOnTheFullAndTheReducedNetwork)
 {
     for (const char* name :
@@ -212,7 +220,8 @@ TEST(ExactSteinerTree, SameCostAsDreyfusWagnerOnTheFullAndTheReducedNetwork)
         const StudyNetwork network(topology);
         const LinkGraph& graph = network.graph;
         DijkstraSearch search(graph);
-        ExactSteinerTables tables;
+        ExactSteinerTables tables, compact;
+        compact.denseEntries = 0;
         SteinerReducer reducer;
         SteinerReduction reduced;
         const int largest = std::min(network.largestPart(), topology.nodeCount > 200 ? 9 : 11);
@@ -225,6 +234,9 @@ TEST(ExactSteinerTree, SameCostAsDreyfusWagnerOnTheFullAndTheReducedNetwork)
                 EXPECT_TRUE(isTreeOfGroup(topology, tree, members));
                 const double reference = sumOfWeights(dreyfusWagnerSteinerTree(search, members));
                 EXPECT_NEAR(sumOfWeights(tree), reference, reference * lastBits);
+                const auto compactTree = exactSteinerTree(search, members, compact);
+                EXPECT_TRUE(isTreeOfGroup(topology, compactTree, members));
+                EXPECT_NEAR(sumOfWeights(compactTree), reference, reference * lastBits);
 
                 reducer.reduce(graph, members, reduced);
                 DijkstraSearch reducedSearch(reduced.graph);
