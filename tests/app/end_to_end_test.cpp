@@ -610,7 +610,7 @@ TEST_F(EndToEndWithoutDisplay, HelpAndVersionAreShownAndEndWithZero)
 {
     const Run help = run({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_EQ(help.out.rfind("Usage: nodvarel [--weight W] [--reports DIR] [TOPOLOGY]", 0), 0u) << help.out;
+    EXPECT_EQ(help.out.rfind("Usage: nodvarel [--weight W] [--reports DIR] [--seed N] [TOPOLOGY]", 0), 0u) << help.out;
 
     const Run version = run({"--version"});
     EXPECT_EQ(version.exitCode, 0);
