@@ -17,7 +17,7 @@
 
 #include "bench/bench_support.h"
 #include "bench/comparison.h"
-#include "network/graph.h"
+#include "tests/reference/graph.h"
 #include "tests/support/test_files.h"
 #include "network/multicast_run.h"
 #include "tests/support/test_files.h"

@@ -21,7 +21,6 @@
 #include <exception>
 #include <fstream>
 #include <limits>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -31,6 +30,7 @@
 #include "layout/layout_stress.h"
 #include "layout/link_adjacency.h"
 #include "layout/network_map.h"
+#include "tests/layout/graphviz_text.h"
 #include "tests/layout/synthetic_network.h"
 
 namespace {
@@ -79,12 +79,7 @@ double streamedNormalizedStress(const std::vector<MapPoint>& positions, const Li
 void writeDot(const Topology& topology, const std::string& file)
 {
     std::ofstream dot(file);
-    dot << "graph network {\n  graph [mode=major];\n";
-    for (int node = 0; node < topology.nodeCount; ++node)
-        dot << "  n" << node << ";\n";
-    for (const TopologyLink& link : topology.links)
-        dot << "  n" << link.from << " -- n" << link.to << ";\n";
-    dot << "}\n";
+    dot << layouttest::dotText(topology);
     if (!dot)
         throw std::runtime_error("cannot write " + file);
 }
@@ -95,17 +90,7 @@ std::vector<MapPoint> plainPositions(const std::string& file, int nodeCount)
     if (!in)
         throw std::runtime_error("cannot read " + file);
     std::vector<MapPoint> positions(nodeCount, MapPoint{0.0, 0.0});
-    int found = 0;
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream words(line);
-        std::string kind;
-        std::string name;
-        MapPoint at{};
-        if (words >> kind >> name >> at.x >> at.y && kind == "node" && name.size() > 1 && name[0] == 'n') {
-            positions.at(std::size_t(std::stoi(name.substr(1)))) = at;
-            ++found;
-        }
-    }
+    const int found = layouttest::readPlainPositions(in, positions);
     if (found != nodeCount)
         throw std::runtime_error(file + " places " + std::to_string(found) + " of " + std::to_string(nodeCount) + " nodes");
     return positions;

@@ -9,6 +9,7 @@
 #include "layout/hop_distances.h"
 #include "layout/pivot_mds.h"
 #include "layout/same_spot.h"
+#include "topology/split_mix.h"
 
 namespace {
 
@@ -29,20 +30,15 @@ struct Point {
     float y;
 };
 
-// splitmix64: the same numbers on every system, unlike the standard
+// SplitMix64: the same numbers on every system, unlike the standard
 // library's distributions.
 class PairOrder {
 public:
-    explicit PairOrder(std::uint64_t seed) : state(seed) {}
+    explicit PairOrder(std::uint64_t seed) : random(seed) {}
 
     std::uint32_t below(std::uint32_t bound)
     {
-        state += 0x9e3779b97f4a7c15ULL;
-        std::uint64_t z = state;
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-        z ^= z >> 31;
-        return std::uint32_t((std::uint64_t(std::uint32_t(z)) * bound) >> 32);
+        return std::uint32_t((std::uint64_t(std::uint32_t(random.next())) * bound) >> 32);
     }
 
     template <typename T>
@@ -53,7 +49,7 @@ public:
     }
 
 private:
-    std::uint64_t state;
+    SplitMix64 random;
 };
 
 // Moves both nodes of every pair of the runs towards their ideal distance d

@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <iostream>
-
-#include "topology/replacing_file.h"
 
 void appendEdgeLine(std::string& text, int from, int to, double weight)
 {
@@ -30,19 +27,4 @@ std::string formatEdgeLine(int from, int to, double weight)
     appendEdgeLine(line, from, to, weight);
     line.pop_back();
     return line;
-}
-
-ReportFile::~ReportFile()
-{
-    try {
-        replaceTextFile(fileName, text);
-    } catch (const WriteFailure& failure) {
-        std::cerr << "Report file can not be written: " << failure.fileName() << ": " << failure.reason() << '\n';
-    }
-}
-
-void ReportFile::writeLine(std::string_view line)
-{
-    text += line;
-    text += '\n';
 }

@@ -1,8 +1,9 @@
 #include <algorithm>
-#include <utility>
 
 #include "network/eccentricity.h"
 #include "network/multicast_run.h"
+#include "network/tree_distances.h"
+#include "topology/link_rows.h"
 
 namespace {
 
@@ -14,74 +15,40 @@ public:
     KeptTree(const SpanningForest& forest, std::span<const char> kept)
         : localOfNode(static_cast<std::size_t>(forest.nodeCount), -1)
     {
-        std::vector<int> keptEdges;
-        for (int e = 0; e < static_cast<int>(kept.size()); ++e) {
-            if (kept[e])
-                keptEdges.push_back(e);
-        }
-        auto number = [this](int node) {
-            if (localOfNode[node] < 0) {
-                localOfNode[node] = static_cast<int>(start.size());
-                start.push_back(0);
-            }
+        int localCount = 0;
+        auto number = [&](int node) {
+            if (localOfNode[node] < 0)
+                localOfNode[node] = localCount++;
             return localOfNode[node];
         };
-        for (int e : keptEdges) {
-            ++start[number(forest.edges[e].from)];
-            ++start[number(forest.edges[e].to)];
+        std::vector<TopologyLink> keptLinks;
+        for (int e = 0; e < static_cast<int>(kept.size()); ++e) {
+            if (kept[e])
+                keptLinks.push_back({number(forest.edges[e].from), number(forest.edges[e].to), forest.edges[e].weight});
         }
-        nodeCount = start.size();
-        // Each node's count of edges becomes the start of its row.
-        std::size_t sum = 0;
-        for (int& row : start)
-            row = static_cast<int>(std::exchange(sum, sum + static_cast<std::size_t>(row)));
-        start.push_back(static_cast<int>(sum));
-        neighbours.resize(sum);
-        std::vector<int> next(start.begin(), start.end() - 1);
-        for (int e : keptEdges) {
-            const int a = localOfNode[forest.edges[e].from];
-            const int b = localOfNode[forest.edges[e].to];
-            neighbours[next[a]++] = {b, forest.edges[e].weight};
-            neighbours[next[b]++] = {a, forest.edges[e].weight};
-        }
-        distance.assign(nodeCount, -1.0);
+        neighbours.resize(2 * keptLinks.size());
+        start = linkRows(localCount, keptLinks, [&](int i, int atFrom, int atTo) {
+            neighbours[atFrom] = {keptLinks[i].to, keptLinks[i].weight};
+            neighbours[atTo] = {keptLinks[i].from, keptLinks[i].weight};
+        });
     }
 
     // The local number of a node, or -1 when no kept edge touches it.
     int localOf(int node) const { return localOfNode[node]; }
 
     // Exact distances from a local node to every local node it reaches,
-    // summed from the start outward as the cost search sums them; -1 for
-    // the others.
+    // summed from the start outward as the cost search sums them;
+    // unreachedDistance for the others.
     const std::vector<double>& walkFrom(int local)
     {
-        std::fill(distance.begin(), distance.end(), -1.0);
-        distance[local] = 0.0;
-        pending.assign(1, local);
-        while (!pending.empty()) {
-            const int node = pending.back();
-            pending.pop_back();
-            for (int i = start[node]; i < start[node + 1]; ++i) {
-                const auto [next, weight] = neighbours[i];
-                if (distance[next] >= 0)
-                    continue;
-                distance[next] = distance[node] + weight;
-                pending.push_back(next);
-            }
-        }
+        walkTreeDistances(start, neighbours, local, distance, pending);
         return distance;
     }
 
 private:
-    struct Neighbour {
-        int node;
-        double weight;
-    };
-
     std::vector<int> localOfNode;  // per node of the forest
-    std::size_t nodeCount = 0;
     std::vector<int> start;
-    std::vector<Neighbour> neighbours;
+    std::vector<TreeNeighbour> neighbours;
     std::vector<double> distance;
     std::vector<int> pending;
 };
@@ -104,7 +71,7 @@ int chooseSource(const SpanningForest& forest, std::span<const char> kept, std::
         if (local[g] >= 0) {
             const std::vector<double>& distance = tree.walkFrom(local[g]);
             for (std::size_t h = 0; h < group.size(); ++h) {
-                if (h == g || local[h] < 0 || distance[local[h]] < 0)
+                if (h == g || local[h] < 0 || distance[local[h]] == unreachedDistance)
                     continue;
                 ++reached;
                 eccentricity = std::max(eccentricity, distance[local[h]]);

@@ -28,7 +28,7 @@ void DijkstraSearch::reset()
     heap.clear();
 }
 
-void DijkstraSearch::fromSources(std::span<const int> sources, std::span<const int> until)
+void DijkstraSearch::startFromSources(std::span<const int> sources)
 {
     reset();
     for (int source : sources) {
@@ -39,6 +39,11 @@ void DijkstraSearch::fromSources(std::span<const int> sources, std::span<const i
     for (int source : sources)
         startOrder.emplace_back(0.0, source);
     std::sort(startOrder.begin(), startOrder.end());
+}
+
+void DijkstraSearch::fromSources(std::span<const int> sources, std::span<const int> until)
+{
+    startFromSources(sources);
     int targets = 0;
     for (int node : until) {
         if (!isTarget[node]) {
@@ -49,6 +54,17 @@ void DijkstraSearch::fromSources(std::span<const int> sources, std::span<const i
     settle(until.empty() ? -1 : targets);
     for (int node : until)
         isTarget[node] = 0;
+}
+
+int DijkstraSearch::nearestTarget(std::span<const int> sources, std::span<const int> targets)
+{
+    startFromSources(sources);
+    for (int node : targets)
+        isTarget[node] = 1;
+    const int nearest = settle(targets.empty() ? 0 : 1);
+    for (int node : targets)
+        isTarget[node] = 0;
+    return nearest;
 }
 
 void DijkstraSearch::fromLabels(std::span<const double> start)
@@ -71,10 +87,12 @@ void DijkstraSearch::fromLabels(std::span<const double> start)
 // Settles nodes in order of distance, taking the nearer of the next start
 // label and the heap's top, until both are used up or, when
 // stopAfterTargets is not negative, that many target nodes are settled.
-void DijkstraSearch::settle(int stopAfterTargets)
+// Returns the last target node settled, -1 when none was.
+int DijkstraSearch::settle(int stopAfterTargets)
 {
     const auto later = std::greater<>();
     std::size_t nextStart = 0;
+    int lastTarget = -1;
     while (stopAfterTargets != 0) {
         int node;
         if (nextStart < startOrder.size() && (heap.empty() || startOrder[nextStart] < heap.front())) {
@@ -89,8 +107,10 @@ void DijkstraSearch::settle(int stopAfterTargets)
         if (settled[node])
             continue;
         settled[node] = 1;
-        if (isTarget[node])
+        if (isTarget[node]) {
             --stopAfterTargets;
+            lastTarget = node;
+        }
         for (int a = graph.arcStart[node]; a < graph.arcStart[node + 1]; ++a) {
             const LinkGraph::Arc& arc = graph.arcs[a];
             const double candidate = distance[node] + arc.weight;
@@ -103,4 +123,5 @@ void DijkstraSearch::settle(int stopAfterTargets)
             }
         }
     }
+    return lastTarget;
 }

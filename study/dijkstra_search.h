@@ -20,6 +20,11 @@ public:
     // it settles every node the sources reach.
     void fromSources(std::span<const int> sources, std::span<const int> until = {});
 
+    // Distance 0 at every source; settles nodes, nearest first (the lowest
+    // node among equally near ones), until a node of targets is settled, and
+    // returns that node; -1 when the sources reach none.
+    int nearestTarget(std::span<const int> sources, std::span<const int> targets);
+
     // Starts from a label per node (infinity for none) and settles every
     // node: distance[v] = min over u of start[u] + cost of the path u .. v.
     // A node whose own start label stays best keeps viaArc -1.
@@ -32,7 +37,8 @@ public:
 
 private:
     void reset();
-    void settle(int stopAfterTargets);
+    void startFromSources(std::span<const int> sources);
+    int settle(int stopAfterTargets);
 
     std::vector<std::pair<double, int>> startOrder;  // (label, node) of the starts, ascending
     std::vector<std::pair<double, int>> heap;         // labels lowered by the search

@@ -8,25 +8,11 @@
 #include <new>
 #include <string>
 
+#include "study/subset_splits.h"
+
 namespace {
 
 constexpr double unreached = std::numeric_limits<double>::infinity();
-
-// Calls visit(side) for the splits of a subset into two nonempty parts, each
-// split once (the subset's lowest member on side), until visit returns true.
-template <class Visit>
-bool forEachSplit(unsigned subset, Visit visit)
-{
-    const unsigned lowest = subset & (~subset + 1);
-    const unsigned rest = subset ^ lowest;
-    unsigned part = rest;
-    do {
-        part = (part - 1) & rest;
-        if (visit(lowest | part))
-            return true;
-    } while (part != 0);
-    return false;
-}
 
 }  // namespace
 
@@ -205,52 +191,23 @@ struct ExactSteinerRun {
     // nearest member not yet in it, until all are (Takahashi and Matsuyama).
     double pathHeuristic()
     {
-        const auto later = std::greater<>();
-        std::vector<double>& distance = t.nearest;
-        std::vector<int>& via = t.viaArc;
+        DijkstraSearch search(graph);
         std::vector<char>& inTree = t.inTree;
-        distance.assign(n, unreached);
-        via.assign(n, -1);
         inTree.assign(n, 0);
-        std::vector<char> isMember(n, 0);
-        for (int m : t.reduced.member)
-            isMember[m] = 1;
-        inTree[t.reduced.member[members - 1]] = 1;
+        std::vector<int> tree{t.reduced.member[members - 1]};
+        inTree[tree[0]] = 1;
+        std::vector<int> outside(t.reduced.member.begin(), t.reduced.member.begin() + (members - 1));
         double total = 0.0;
         for (int joined = 1; joined < members; ++joined) {
-            t.heap.clear();
-            for (int v = 0; v < n; ++v) {
-                distance[v] = inTree[v] ? 0.0 : unreached;
-                if (inTree[v])
-                    t.heap.emplace_back(0.0, v);
-            }
-            int reached = -1;
-            while (!t.heap.empty()) {
-                std::pop_heap(t.heap.begin(), t.heap.end(), later);
-                const auto [d, v] = t.heap.back();
-                t.heap.pop_back();
-                if (d > distance[v])
-                    continue;
-                if (isMember[v] && !inTree[v]) {
-                    reached = v;
-                    break;
-                }
-                for (int a = graph.arcStart[v]; a < graph.arcStart[v + 1]; ++a) {
-                    const double candidate = d + graph.arcs[a].weight;
-                    if (candidate < distance[graph.arcs[a].to]) {
-                        distance[graph.arcs[a].to] = candidate;
-                        via[graph.arcs[a].to] = a;
-                        t.heap.emplace_back(candidate, graph.arcs[a].to);
-                        std::push_heap(t.heap.begin(), t.heap.end(), later);
-                    }
-                }
-            }
+            const int reached = search.nearestTarget(tree, outside);
             if (reached < 0)
                 return unreached;
-            for (int v = reached; !inTree[v]; v = graph.arcs[via[v]].from) {
+            for (int v = reached; !inTree[v]; v = graph.arcs[search.viaArc[v]].from) {
                 inTree[v] = 1;
-                total += graph.arcs[via[v]].weight;
+                tree.push_back(v);
+                total += graph.arcs[search.viaArc[v]].weight;
             }
+            std::erase_if(outside, [&](int member) { return inTree[member] != 0; });
         }
         return total;
     }

@@ -65,14 +65,12 @@ private:
     std::vector<char> anyFinite;         // per row: one entry or more is
     std::vector<double> memberDistance;  // a row per member: its distance to each reduced node
     std::vector<double> nodeDistance;    // the same, a row per node
-    std::vector<double> nearest;         // for the first tree known
     std::vector<double> outsideTree;     // per subset: the cheapest tree over the distances of the rest
     std::vector<std::uint32_t> boundStamp;  // per node: the current subset's lower bound is boundValue
     std::vector<double> boundValue;
     std::vector<int> live;
     std::vector<std::pair<double, int>> heap;
-    std::vector<int> viaArc;   // for the first tree known
-    std::vector<char> inTree;
+    std::vector<char> inTree;  // for the first tree known
     std::vector<char> linkTaken;  // per link of the network
 };
 

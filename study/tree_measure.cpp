@@ -1,10 +1,10 @@
 #include "study/tree_measure.h"
 
 #include <algorithm>
-#include <limits>
 #include <stdexcept>
 #include <string>
 
+#include "network/tree_distances.h"
 #include "topology/link_rows.h"
 
 namespace {
@@ -25,34 +25,19 @@ TreeMeasure measureTree(int nodeCount, std::span<const TopologyLink> links, int 
     measure.links = static_cast<int>(sorted.size());
     for (const TopologyLink& link : sorted)
         measure.cost += link.weight;
-    std::vector<int> neighbour(2 * sorted.size());
-    std::vector<double> weight(2 * sorted.size());
+    std::vector<TreeNeighbour> neighbours(2 * sorted.size());
     const std::vector<int> start = linkRows(nodeCount, sorted, [&](int i, int atFrom, int atTo) {
-        neighbour[atFrom] = sorted[i].to;
-        weight[atFrom] = sorted[i].weight;
-        neighbour[atTo] = sorted[i].from;
-        weight[atTo] = sorted[i].weight;
+        neighbours[atFrom] = {sorted[i].to, sorted[i].weight};
+        neighbours[atTo] = {sorted[i].from, sorted[i].weight};
     });
-
-    constexpr double unreached = std::numeric_limits<double>::infinity();
-    std::vector<double> delay(nodeCount, unreached);
-    std::vector<int> stack{source};
-    delay[source] = 0.0;
-    while (!stack.empty()) {
-        const int node = stack.back();
-        stack.pop_back();
-        for (int i = start[node]; i < start[node + 1]; ++i) {
-            if (delay[neighbour[i]] == unreached) {
-                delay[neighbour[i]] = delay[node] + weight[i];
-                stack.push_back(neighbour[i]);
-            }
-        }
-    }
+    std::vector<double> delay;
+    std::vector<int> pending;
+    walkTreeDistances(start, neighbours, source, delay, pending);
 
     double total = 0.0;
     int receivers = 0;
     for (int member : group) {
-        if (delay[member] == unreached)
+        if (delay[member] == unreachedDistance)
             throw std::invalid_argument("member " + std::to_string(member + 1) + " is not reached from source " +
                                         std::to_string(source + 1) + " over the tree");
         measure.maxDelay = std::max(measure.maxDelay, delay[member]);

@@ -4,31 +4,15 @@
 #include <cctype>
 
 #include "topology/edge_list_file.h"
+#include "topology/file_name_parts.h"
 #include "topology/gml_file.h"
 #include "topology/link_weights.h"
 #include "topology/located_error.h"
 #include "topology/matrix_file.h"
 
-namespace {
-
-// The file's extension in lower case, point included; empty when it has none.
-std::string extensionOf(const std::string& fileName)
-{
-    const std::size_t slash = fileName.find_last_of("/\\");
-    const std::size_t dot = fileName.rfind('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return {};
-    std::string extension = fileName.substr(dot);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension;
-}
-
-}  // namespace
-
 TopologyFormat formatOf(const std::string& fileName)
 {
-    const std::string extension = extensionOf(fileName);
+    const std::string extension = lowerCaseExtension(fileName);
     if (extension == ".gml")
         return TopologyFormat::Gml;
     if (extension == ".edges")

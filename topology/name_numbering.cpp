@@ -4,15 +4,9 @@
 #include <chrono>
 #include <random>
 
-namespace {
+#include "topology/split_mix.h"
 
-std::uint64_t splitMix(std::uint64_t& state)
-{
-    std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-}
+namespace {
 
 // A secret drawn once per process from the system's random source, the
 // clock mixed in should that be weak.
@@ -22,7 +16,7 @@ std::uint64_t processSecret()
         std::random_device device;
         std::uint64_t state = (std::uint64_t(device()) << 32) ^ device();
         state ^= static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-        return splitMix(state);
+        return splitMix64(state);
     }();
     return secret;
 }
@@ -31,9 +25,9 @@ std::uint64_t processSecret()
 void drawKey(std::uint64_t (&key)[2])
 {
     static std::atomic<std::uint64_t> tables{0};
-    std::uint64_t state = processSecret() ^ (tables.fetch_add(1, std::memory_order_relaxed) << 1);
-    key[0] = splitMix(state);
-    key[1] = splitMix(state) | 1;
+    SplitMix64 random(processSecret() ^ (tables.fetch_add(1, std::memory_order_relaxed) << 1));
+    key[0] = random.next();
+    key[1] = random.next() | 1;
 }
 
 std::size_t tableSizeFor(std::size_t names)

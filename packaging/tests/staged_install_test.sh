@@ -155,7 +155,7 @@ if [[ " ${programs[*]} " == *" nodvarel-study "* ]]; then
     mkdir -p "$dir" && cp "$examples/network.txt" "$dir/"
     (cd "$dir" && DISPLAY='' run_bounded "$bin/nodvarel-study" --file network.txt --sizes 6-7 --groups 20 --seed 1 \
         --threads 2 --out study.csv >/dev/null)
-    [ "$(head -n 1 "$dir/study.csv")" = "size,group,tree,members,source,cost,links,max_delay,mean_delay" ] ||
+    [ "$(head -n 1 "$dir/study.csv")" = "network,size,group,tree,members,source,cost,links,max_delay,mean_delay" ] ||
         fail "the installed nodvarel-study wrote no CSV header: $(head -n 1 "$dir/study.csv")"
     for size in 6 7; do
         grep -q "^$size,1," "$dir/study.csv" || fail "the installed nodvarel-study wrote no row for a group of $size"

@@ -20,7 +20,7 @@
 #include "app/run_reports.h"
 #include "app/run_result.h"
 #include "app_test_support.h"
-#include "network/graph.h"
+#include "tests/reference/graph.h"
 #include "topology/load_topology.h"
 
 namespace fs = std::filesystem;

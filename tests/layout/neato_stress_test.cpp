@@ -13,22 +13,14 @@
 #include "layout/layout_stress.h"
 #include "layout/link_adjacency.h"
 #include "layout/network_map.h"
+#include "tests/layout/graphviz_text.h"
 #include "tests/layout/zoo_topology.h"
 #include "tests/support/test_files.h"
 
 namespace {
 
-std::string dotText(const Topology& topology)
-{
-    std::ostringstream dot;
-    dot << "graph network {\n  graph [mode=major];\n";
-    for (int node = 0; node < topology.nodeCount; ++node)
-        dot << "  n" << node << ";\n";
-    for (const TopologyLink& link : topology.links)
-        dot << "  n" << link.from << " -- n" << link.to << ";\n";
-    dot << "}\n";
-    return dot.str();
-}
+using layouttest::dotText;
+using layouttest::readPlainPositions;
 
 // neato's positions, read from its plain output ("node NAME X Y ..." lines).
 std::vector<MapPoint> neatoPositions(const Topology& topology)
@@ -47,18 +39,7 @@ std::vector<MapPoint> neatoPositions(const Topology& topology)
         return {};
     std::vector<MapPoint> positions(topology.nodeCount, MapPoint{0.0, 0.0});
     std::istringstream lines(text);
-    int found = 0;
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream words(line);
-        std::string kind;
-        std::string name;
-        MapPoint at{};
-        if (words >> kind >> name >> at.x >> at.y && kind == "node" && name.size() > 1 && name[0] == 'n') {
-            positions.at(std::stoi(name.substr(1))) = at;
-            ++found;
-        }
-    }
-    return found == topology.nodeCount ? positions : std::vector<MapPoint>{};
+    return readPlainPositions(lines, positions) == topology.nodeCount ? positions : std::vector<MapPoint>{};
 }
 
 struct NeatoCase {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "network/graph.h"
+#include "tests/reference/graph.h"
 #include "network_test_support.h"
 
 namespace {

@@ -6,8 +6,9 @@
 #include <random>
 
 #include "network/multicast_run.h"
-#include "network_test_support.h"
 #include "network/spanning_forest.h"
+#include "network/tree_distances.h"
+#include "network_test_support.h"
 #include "tests/support/c_library_random.h"
 
 // The engine's steps on small forests built by hand.
@@ -213,6 +214,26 @@ TEST(EngineSourceChoice, AgreesWithABruteForceOnFractionalTrees)
         ASSERT_EQ(chooseSource(forest, connectGroup(forest, group), group), expected)
             << "trial " << trial << ", " << n << " nodes, group " << testing::PrintToString(group);
     }
+}
+
+TEST(EngineTreeDistances, SumFromTheStartOutwardAndLeaveOtherTreesUnreached)
+{
+    // Path 0 - 1 - 2 - 3 of 0.1, 0.2, 0.3, and 4 - 5 apart; rows in link order.
+    const std::vector<int> rowStart{0, 1, 3, 5, 6, 7, 8};
+    const std::vector<TreeNeighbour> neighbours{{1, 0.1}, {0, 0.1}, {2, 0.2}, {1, 0.2},
+                                                {3, 0.3}, {2, 0.3}, {5, 4.0}, {4, 4.0}};
+    std::vector<double> distance;
+    std::vector<int> pending;
+    walkTreeDistances(rowStart, neighbours, 0, distance, pending);
+    // (0.1 + 0.2) + 0.3 is 0.6000000000000001; summed from the far end it would be 0.6.
+    EXPECT_EQ(distance, (std::vector<double>{0.0, 0.1, 0.1 + 0.2, (0.1 + 0.2) + 0.3, unreachedDistance,
+                                             unreachedDistance}));
+    walkTreeDistances(rowStart, neighbours, 3, distance, pending);
+    EXPECT_EQ(distance, (std::vector<double>{(0.3 + 0.2) + 0.1, 0.3 + 0.2, 0.3, 0.0, unreachedDistance,
+                                             unreachedDistance}));
+    walkTreeDistances(rowStart, neighbours, 5, distance, pending);
+    EXPECT_EQ(distance, (std::vector<double>{unreachedDistance, unreachedDistance, unreachedDistance,
+                                             unreachedDistance, 4.0, 0.0}));
 }
 
 TEST(EngineMulticastRun, SlotsFollowTheWorkListAndTheReportItsOrder)

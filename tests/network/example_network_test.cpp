@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "network/graph.h"
+#include "tests/reference/graph.h"
 #include "network_test_support.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "network/graph.h"
+#include "tests/reference/graph.h"
 #include "network_test_support.h"
 
 // Sanitizer runtimes refuse huge allocations by aborting unless told to fail them.

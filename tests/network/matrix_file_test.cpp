@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "network/graph.h"
+#include "tests/reference/graph.h"
 #include "network_test_support.h"
 #include "topology/matrix_file.h"
 

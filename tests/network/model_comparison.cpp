@@ -11,9 +11,9 @@
 #include <regex>
 #endif
 
-#include "network/graph.h"
 #include "network/multicast_run.h"
 #include "network_test_support.h"
+#include "tests/reference/graph.h"
 #include "topology/matrix_file.h"
 #include "tests/support/c_library_random.h"
 

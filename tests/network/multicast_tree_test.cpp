@@ -3,27 +3,16 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <random>
 #include <vector>
 
-#include "network/graph.h"
-#include "network/path_search.h"
 #include "network/report_format.h"
 #include "network_test_support.h"
+#include "tests/reference/graph.h"
+#include "tests/reference/path_search.h"
 
 namespace {
-
-// A seed whose first size draws satisfy the wanted condition.
-unsigned seedWhere(const std::function<bool()>& drawsFit)
-{
-    for (unsigned seed = 1;; ++seed) {
-        std::srand(seed);
-        if (drawsFit())
-            return seed;
-    }
-}
 
 int drawGroupSize() { return std::rand() % 6 + 6; }
 

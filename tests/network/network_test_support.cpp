@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "network/report_format.h"
 
@@ -14,6 +15,15 @@ std::string loadFailure(const std::string& fileName)
         return message;
     }
     return {};
+}
+
+unsigned seedWhere(const std::function<bool()>& drawsFit)
+{
+    for (unsigned seed = 1;; ++seed) {
+        std::srand(seed);
+        if (drawsFit())
+            return seed;
+    }
 }
 
 namespace {

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "network/graph.h"
+#include "tests/reference/graph.h"
 #include "tests/support/test_files.h"
 
 // The scratch directory, the topology text and the file reading shared
@@ -12,6 +13,10 @@ using testsupport::Link;
 using testsupport::readFile;
 using testsupport::ScratchDirectory;
 using testsupport::topologyText;
+
+// The first seed from 1 on whose first draws from std::rand satisfy the
+// condition; std::rand is left seeded with it.
+unsigned seedWhere(const std::function<bool()>& drawsFit);
 
 // The message a failed load throws; empty when the load succeeds.
 std::string loadFailure(const std::string& fileName);

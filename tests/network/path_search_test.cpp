@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "network/path_search.h"
+#include "tests/reference/path_search.h"
 
 namespace {
 

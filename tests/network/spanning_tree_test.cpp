@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "network/graph.h"
+#include "tests/reference/graph.h"
 #include "network_test_support.h"
 
 namespace {

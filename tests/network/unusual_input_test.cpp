@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <thread>
 
@@ -13,9 +12,9 @@
 #endif
 
 #include "model_comparison.h"
-#include "network/graph.h"
 #include "network/multicast_run.h"
 #include "network_test_support.h"
+#include "tests/reference/graph.h"
 #include "topology/matrix_file.h"
 #include "tests/support/c_library_random.h"
 
@@ -77,16 +76,6 @@ TEST(UnusualInput, EveryRankableLinkReachesTheSpanningTreeInBothModels)
             ASSERT_EQ(topology.warnings.size(), 1u);
             EXPECT_NE(topology.warnings[0].find(c.warning), std::string::npos) << topology.warnings[0];
         }
-    }
-}
-
-// The first seed from 1 on whose first draws satisfy the condition.
-unsigned seedWhere(const std::function<bool()>& drawsFit)
-{
-    for (unsigned seed = 1;; ++seed) {
-        std::srand(seed);
-        if (drawsFit())
-            return seed;
     }
 }
 

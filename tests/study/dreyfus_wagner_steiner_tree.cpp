@@ -5,25 +5,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "study/subset_splits.h"
+
 namespace {
 
 constexpr double unreached = std::numeric_limits<double>::infinity();
-
-// Calls visit(side) for the splits of a subset into two nonempty parts, each
-// split once (the subset's lowest member on side), until visit returns true.
-template <class Visit>
-bool forEachSplit(unsigned subset, Visit visit)
-{
-    const unsigned lowest = subset & (~subset + 1);
-    const unsigned rest = subset ^ lowest;
-    unsigned part = rest;
-    do {
-        part = (part - 1) & rest;
-        if (visit(lowest | part))
-            return true;
-    } while (part != 0);
-    return false;
-}
 
 }  // namespace
 

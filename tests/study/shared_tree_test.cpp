@@ -5,7 +5,7 @@
 #include <set>
 #include <utility>
 
-#include "network/graph.h"
+#include "tests/reference/graph.h"
 #include "study/shared_tree.h"
 #include "study/tree_measure.h"
 #include "tests/study/study_test_support.h"

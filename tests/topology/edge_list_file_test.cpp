@@ -12,17 +12,7 @@
 
 namespace {
 
-using topologytest::failureOf;
-using topologytest::linkTexts;
-using topologytest::loadText;
-
-std::vector<std::string> labels(const Topology& topology)
-{
-    std::vector<std::string> names;
-    for (const TopologyNode& node : topology.nodes)
-        names.push_back(node.label);
-    return names;
-}
+using namespace topologytest;
 
 TEST(EdgeListFile, NodesAreNumberedByFirstAppearance)
 {
@@ -35,7 +25,7 @@ TEST(EdgeListFile, NodesAreNumberedByFirstAppearance)
         "Hobart Sydney 1060\n");
     EXPECT_EQ(topology.format, TopologyFormat::EdgeList);
     EXPECT_EQ(topology.weightRule, "weight");
-    EXPECT_EQ(labels(topology), (std::vector<std::string>{"Sydney", "Perth", "Darwin", "Hobart"}));
+    EXPECT_EQ(labelsOf(topology), (std::vector<std::string>{"Sydney", "Perth", "Darwin", "Hobart"}));
     EXPECT_EQ(linkTexts(topology), (std::vector<std::string>{"1-2:3290", "1-3:3150", "1-4:1060", "2-3:2650"}));
     for (const TopologyNode& node : topology.nodes)
         EXPECT_FALSE(node.hasCoordinates());
@@ -44,7 +34,7 @@ TEST(EdgeListFile, NodesAreNumberedByFirstAppearance)
 TEST(EdgeListFile, AnyTokenNamesANode)
 {
     const Topology topology = loadText("tokens.edges", "10 2\n2 -1\n\xC3\xA9t\xC3\xA9 [x]\n10 a#comment\n", "hops");
-    EXPECT_EQ(labels(topology), (std::vector<std::string>{"10", "2", "-1", "\xC3\xA9t\xC3\xA9", "[x]", "a"}));
+    EXPECT_EQ(labelsOf(topology), (std::vector<std::string>{"10", "2", "-1", "\xC3\xA9t\xC3\xA9", "[x]", "a"}));
     EXPECT_EQ(linkTexts(topology), (std::vector<std::string>{"1-2:1", "1-6:1", "2-3:1", "4-5:1"}));
 }
 
@@ -71,7 +61,7 @@ TEST(EdgeListFile, AnyWeightNameMeansTheThirdColumn)
 TEST(EdgeListFile, ASelfLoopStillIntroducesItsNode)
 {
     const Topology topology = loadText("loop.edges", "a b 1\nc c 5\nb c 2\n");
-    EXPECT_EQ(labels(topology), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(labelsOf(topology), (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_EQ(linkTexts(topology), (std::vector<std::string>{"1-2:1", "2-3:2"}));
     ASSERT_EQ(topology.warnings.size(), 1u);
     EXPECT_EQ(topology.warnings[0], "1 self loop left out, the first at line 2 (node 3 \"c\")");

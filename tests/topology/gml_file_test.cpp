@@ -11,12 +11,7 @@
 
 namespace {
 
-using topologytest::failureOf;
-using topologytest::gml;
-using topologytest::gmlEdge;
-using topologytest::gmlNode;
-using topologytest::linkTexts;
-using topologytest::loadText;
+using namespace topologytest;
 
 TEST(GmlFile, NodesAreNumberedInFileOrderWhateverTheirIds)
 {

@@ -13,7 +13,7 @@
 
 namespace {
 
-using topologytest::failureOf;
+using namespace topologytest;
 
 std::string withLineEnds(std::string text, const std::string& end)
 {

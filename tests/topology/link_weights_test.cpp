@@ -15,12 +15,7 @@
 
 namespace {
 
-using topologytest::failureOf;
-using topologytest::gml;
-using topologytest::gmlEdge;
-using topologytest::gmlNode;
-using topologytest::linkTexts;
-using topologytest::loadText;
+using namespace topologytest;
 
 TopologyNode at(double latitude, double longitude)
 {

@@ -8,15 +8,11 @@
 #include "tests/topology/topology_test_support.h"
 #include "topology/load_topology.h"
 #include "topology/nodes_report.h"
+#include "topology/report_names.h"
 
 namespace {
 
-using topologytest::failureOf;
-using topologytest::gml;
-using topologytest::gmlEdge;
-using topologytest::gmlNode;
-using topologytest::linkTexts;
-using topologytest::loadText;
+using namespace topologytest;
 
 TEST(LoadTopology, TheExtensionChoosesTheFormatInAnyCase)
 {
@@ -30,10 +26,21 @@ TEST(LoadTopology, TheExtensionChoosesTheFormatInAnyCase)
         {"net.EDGES", TopologyFormat::EdgeList}, {"network.txt", TopologyFormat::Matrix},
         {"network", TopologyFormat::Matrix},   {"gml", TopologyFormat::Matrix},
         {"x.gml/network", TopologyFormat::Matrix}, {"x.gml.txt", TopologyFormat::Matrix},
-        {"net.edge", TopologyFormat::Matrix},
+        {"net.edge", TopologyFormat::Matrix},  {".gml", TopologyFormat::Matrix},
+        {"sub/.EDGES", TopologyFormat::Matrix}, {"sub.gml/.gml", TopologyFormat::Matrix},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(formatOf(c.fileName), c.format) << c.fileName;
+        // The extension that chose the format is the one the report names leave out.
+        const std::string name = c.fileName;
+        const std::size_t cut = c.format == TopologyFormat::Gml ? 4 : c.format == TopologyFormat::EdgeList ? 6 : 0;
+        if (cut > 0) {
+            EXPECT_EQ(reportBaseOf(name), name.substr(0, name.size() - cut)) << c.fileName;
+        }
+    }
+    // A dot that begins the file's own name starts no extension, for the format as for the reports.
+    for (const char* hidden : {".gml", "sub/.EDGES", "sub.gml/.gml"})
+        EXPECT_EQ(reportBaseOf(hidden), hidden);
 }
 
 TEST(LoadTopology, OneNetworkInEachFormatGivesTheSameLinks)

@@ -15,8 +15,7 @@
 
 namespace {
 
-using topologytest::linkTexts;
-using topologytest::zooFile;
+using namespace topologytest;
 
 void expectSameNodes(const Topology& read, const Topology& written)
 {
@@ -42,14 +41,6 @@ std::map<std::pair<std::string, std::string>, double> linksByName(const Topology
         links[{a, b}] = link.weight;
     }
     return links;
-}
-
-std::vector<std::string> labelsOf(const Topology& topology)
-{
-    std::vector<std::string> names;
-    for (const TopologyNode& node : topology.nodes)
-        names.push_back(node.label);
-    return names;
 }
 
 std::vector<std::string> numbersOf(const Topology& topology)

@@ -51,6 +51,14 @@ std::string gmlEdge(int source, int target, const std::string& extra)
          + (extra.empty() ? "" : " " + extra) + " ]\n";
 }
 
+std::vector<std::string> labelsOf(const Topology& topology)
+{
+    std::vector<std::string> names;
+    for (const TopologyNode& node : topology.nodes)
+        names.push_back(node.label);
+    return names;
+}
+
 std::vector<std::string> linkTexts(const Topology& topology)
 {
     std::vector<std::string> texts;

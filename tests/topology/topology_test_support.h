@@ -24,6 +24,9 @@ std::string gmlNode(int id, const std::string& label);
 std::string gmlNode(int id, const std::string& label, double latitude, double longitude);
 std::string gmlEdge(int source, int target, const std::string& extra = "");
 
+// The nodes' labels in node order.
+std::vector<std::string> labelsOf(const Topology& topology);
+
 // The links as "from-to:weight" strings (1-based), for readable comparisons.
 std::vector<std::string> linkTexts(const Topology& topology);
 

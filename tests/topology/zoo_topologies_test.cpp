@@ -16,8 +16,7 @@
 
 namespace {
 
-using topologytest::linkTexts;
-using topologytest::zooFile;
+using namespace topologytest;
 
 struct ZooNetwork {
     const char* file;

@@ -592,6 +592,17 @@ namespace {
 
 constexpr int cdfPoints = 200;
 
+// The rectangle of panel 0 (left) or 1 (right) of a picture with one row of panels.
+PlotAxes panelRectangle(int panel)
+{
+    PlotAxes axes;
+    axes.left = panel == 0 ? 80 : 630;
+    axes.top = 90;
+    axes.width = 410;
+    axes.height = studyPlotHeight - 150;
+    return axes;
+}
+
 float sampleQuantile(const std::vector<float>& sorted, double p)
 {
     const double position = p * static_cast<double>(sorted.size() - 1);
@@ -615,11 +626,7 @@ PlotAxes cdfAxes(int panel, const RatioSamples& ratios)
     }
     const double margin = 0.03 * std::max(high - low, 0.1);
     const Scale scale = niceScale(low - margin, high + margin);
-    PlotAxes axes;
-    axes.left = panel == 0 ? 80 : 630;
-    axes.top = 90;
-    axes.width = 410;
-    axes.height = studyPlotHeight - 150;
+    PlotAxes axes = panelRectangle(panel);
     axes.xLow = scale.low;
     axes.xHigh = scale.high;
     axes.xStep = scale.step;
@@ -698,11 +705,7 @@ PlotAxes summaryAxes(int panel, const std::vector<NetworkResult>& networks)
     }
     const double margin = 0.05 * std::max(yHigh - yLow, 0.1);
     const Scale y = niceScale(yLow - margin, yHigh + margin);
-    PlotAxes axes;
-    axes.left = panel == 0 ? 80 : 630;
-    axes.top = 90;
-    axes.width = 410;
-    axes.height = studyPlotHeight - 150;
+    PlotAxes axes = panelRectangle(panel);
     axes.yLow = y.low;
     axes.yHigh = y.high;
     axes.yStep = y.step;

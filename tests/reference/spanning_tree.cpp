@@ -2,8 +2,8 @@
 #include <cstddef>
 #include <utility>
 
-#include "network/graph.h"
-#include "network/report_format.h"
+#include "tests/reference/graph.h"
+#include "tests/reference/report_file.h"
 #include "topology/report_names.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "network/weight_matrix.h"
+#include "tests/reference/weight_matrix.h"
 
 // Label of one node during a hop search.
 struct SearchLabel {

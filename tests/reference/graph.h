@@ -4,9 +4,22 @@
 #include <string>
 #include <vector>
 
-#include "network/edge.h"
-#include "network/group_result.h"
-#include "network/weight_matrix.h"
+#include "tests/reference/edge.h"
+#include "tests/reference/weight_matrix.h"
+
+// Outcome of one multicast run, as the first window read it. All node
+// numbers are 0-based; a zero-initialised record stands for "not computed".
+struct GroupResult {
+    static constexpr int memberCapacity = 14;
+
+    int members[memberCapacity];  // the group in draw order; first memberCount entries
+    int memberCount;              // 6 to 11
+    int edgeSlotCount;            // N - 1, or the caller's array size if smaller: slots of treeFrom/treeTo the run covered
+    int source;                   // the chosen source node, one of the members
+};
+
+// Number of multicast runs started in this process; numbers their reports.
+extern int multicastRunCount;
 
 // Row and column of one cell of a weight matrix; (-1, -1) when none was found.
 struct CellPosition {

@@ -2,7 +2,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "network/graph.h"
+#include "tests/reference/graph.h"
 
 namespace {
 constexpr double rankedMark = 999999;

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "network/graph.h"
+#include "tests/reference/graph.h"
 #include "topology/matrix_number_scanner.h"
 
 Graph::Graph(std::string fileName)

@@ -1,4 +1,4 @@
-#include "network/weight_matrix.h"
+#include "tests/reference/weight_matrix.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -6,10 +6,10 @@
 #include <system_error>
 
 #include "network/eccentricity.h"
-#include "network/graph.h"
 #include "network/node_draw.h"
-#include "network/path_search.h"
-#include "network/report_format.h"
+#include "tests/reference/graph.h"
+#include "tests/reference/path_search.h"
+#include "tests/reference/report_file.h"
 
 int multicastRunCount = 0;
 

@@ -1,4 +1,4 @@
-#include "network/path_search.h"
+#include "tests/reference/path_search.h"
 
 #include <limits>
 
