@@ -1,7 +1,9 @@
 #include "app/command_line.h"
 
+#include <charconv>
+
 const char programUsage[] =
-    "Usage: nodvarel [--weight W] [--reports DIR] [TOPOLOGY]\n"
+    "Usage: nodvarel [--weight W] [--reports DIR] [--seed N] [TOPOLOGY]\n"
     "       nodvarel --example | --help | --version\n"
     "\n"
     "Reads a network topology, computes its minimum spanning tree and three\n"
@@ -19,6 +21,9 @@ const char programUsage[] =
     "              have coordinates, hops otherwise; an edge list's third column.\n"
     "  --reports DIR  write the reports into the folder DIR instead of the\n"
     "              topology file's own folder.\n"
+    "  --seed N    seed the random groups with N (0 to 4294967295) instead of the\n"
+    "              clock, so that the same N draws the same groups again, also\n"
+    "              after Space.\n"
     "  --example   copy the bundled 14-node example network into\n"
     "              $XDG_DATA_HOME/nodvarel (~/.local/share/nodvarel) and show it\n"
     "              from there, so that its reports land in that folder; a\n"
@@ -31,6 +36,13 @@ const char programUsage[] =
     "(network.txt gives network_kruskal.txt and network_broadcast1.txt to 3).\n"
     "When their folder cannot be written, they go to the folder of --example\n"
     "instead, and standard error and the window's title say so.\n"
+    "\n"
+    "Keys in the window:\n"
+    "  Space              three new groups (the random sequence goes on); the\n"
+    "                     multicast trees and their reports are computed and\n"
+    "                     written again, the spanning tree stays.\n"
+    "  Esc, Q, Ctrl+W     close the window.\n"
+    "\n"
     "A topology that cannot be read opens the window all the same: instead of\n"
     "a map its panels say what could not be read and why.\n"
     "Exit code 0 when the window is closed; 1 when the topology cannot be read\n"
@@ -111,6 +123,17 @@ ProgramRequest parseProgramArguments(const std::vector<std::string>& arguments)
             if (!request.reports.empty())
                 return refuse("--reports is given twice");
             request.reports = arguments[++i];
+        } else if (argument == "--seed") {
+            if (i + 1 == arguments.size())
+                return refuse("--seed needs a number from 0 to 4294967295");
+            if (request.seed)
+                return refuse("--seed is given twice");
+            const std::string& text = arguments[++i];
+            unsigned seed = 0;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
+            if (text.empty() || error != std::errc{} || end != text.data() + text.size())
+                return refuse("--seed needs a number from 0 to 4294967295, not '" + text + "'");
+            request.seed = seed;
         } else if (argument.size() > 1 && argument[0] == '-') {
             return refuse("unknown option '" + argument + "'");
         } else if (!request.topology.empty()) {
@@ -121,7 +144,7 @@ ProgramRequest parseProgramArguments(const std::vector<std::string>& arguments)
             request.topology = argument;
         }
     }
-    if (request.example && (!request.topology.empty() || weightGiven || !request.reports.empty()))
+    if (request.example && (!request.topology.empty() || weightGiven || !request.reports.empty() || request.seed))
         return refuse("--example shows the bundled example network and takes no other argument");
     return request;
 }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// nodvarel's command line: nodvarel [--weight W] [--reports DIR] [TOPOLOGY], or one of
+// nodvarel's command line: nodvarel [--weight W] [--reports DIR] [--seed N] [TOPOLOGY], or one of
 // --example, --help, --version.
 
 // The arguments of a Windows command line as WinMain receives it (without
@@ -23,6 +24,7 @@ struct ProgramRequest {
     std::string topology;  // empty: network.txt in the working directory
     std::string weight;    // --weight; empty for the reader's default
     std::string reports;   // --reports; empty: the reports go beside the topology file
+    std::optional<unsigned> seed;  // --seed: the random groups' seed; none: the clock's
     std::string error;     // what is wrong with the command line; empty when nothing is
 };
 

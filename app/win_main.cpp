@@ -96,7 +96,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
     //    without a topology in a folder without network.txt ends with 0
     //    all the same: the window then just says that the file is missing.
     RunResult run =
-        computationPhase(topology, request.weight, std::nullopt, {request.reports, reportsFallbackFolder().string()});
+        computationPhase(topology, request.weight, request.seed, {request.reports, reportsFallbackFolder().string()});
     const PhaseReport& report = run.report;
     for (const std::string& note : report.notes)
         std::fprintf(stderr, "nodvarel: %s: %s\n", topology.c_str(), note.c_str());
@@ -115,7 +115,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
     if (!report.reportFailures.empty())
         exitCode = 1;
     // The window keeps its own copy of what it shows; a loaded run also
-    // gives it the way to ask for new groups (nothing asks yet).
+    // gives it the way to ask for new groups (Space): drawn, computed and
+    // reported again on the same run.
     WindowInputSource newGroups;
     if (report.failure.empty()) {
         newGroups = [&run] {

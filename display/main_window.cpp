@@ -4,6 +4,10 @@
 
 namespace {
 
+// The characters WM_CHAR brings for Esc and for Ctrl+W (control codes).
+constexpr WPARAM keyEscape = 0x1B;
+constexpr WPARAM keyCtrlW = 'W' - '@';
+
 MainWindowState* stateOf(HWND window)
 {
     return reinterpret_cast<MainWindowState*>(GetWindowLongPtrA(window, GWLP_USERDATA));
@@ -40,6 +44,12 @@ bool registerMainWindowClass(HINSTANCE instance)
 
 LRESULT CALLBACK mainWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_GETMINMAXINFO) {
+        auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+        limits->ptMinTrackSize.x = mainWindowMinimumWidth;
+        limits->ptMinTrackSize.y = mainWindowMinimumHeight;
+        return 0;
+    }
     if (message == WM_NCCREATE) {
         const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
         if (create->lpCreateParams == nullptr)
@@ -60,6 +70,21 @@ LRESULT CALLBACK mainWindowProcedure(HWND window, UINT message, WPARAM wParam, L
     case WM_PAINT:
         paintMainWindow(window, *state);
         return 0;
+    case WM_CHAR:
+        switch (wParam) {
+        case ' ':
+            if (state->showNext())
+                InvalidateRect(window, nullptr, TRUE);
+            return 0;
+        case keyEscape:
+        case 'q':
+        case 'Q':
+        case keyCtrlW:
+            PostMessageA(window, WM_CLOSE, 0, 0);
+            return 0;
+        default:
+            return DefWindowProcA(window, message, wParam, lParam);
+        }
     default:
         return DefWindowProcA(window, message, wParam, lParam);
     }

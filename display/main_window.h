@@ -13,6 +13,13 @@ inline constexpr char mainWindowCaption[] = "nodvarel - multicast distribution t
 // Outer size of the main window in pixels.
 inline constexpr int mainWindowWidth = 900;
 inline constexpr int mainWindowHeight = 600;
+// Smallest outer size the window may be dragged to (WM_GETMINMAXINFO). The
+// panel titles keep their font size whatever the scale and start at 17.5 %
+// and 67.5 % of the client width; each is about 175 pixels wide, so below a
+// client width of 350 the left titles run into the right ones. 400 by 300
+// leaves a gap between them even with a Windows frame around the client.
+inline constexpr int mainWindowMinimumWidth = 400;
+inline constexpr int mainWindowMinimumHeight = 300;
 
 // What one main window holds: its own copy of what it shows, its client
 // size (stored at every WM_SIZE: the area the canvas is scaled to, 0 by 0
@@ -58,10 +65,13 @@ private:
 // white stock brush. False when the class cannot be registered.
 bool registerMainWindowClass(HINSTANCE instance);
 
-// WM_NCCREATE keeps the MainWindowState of lpCreateParams (a window created
-// without one is refused), WM_SIZE stores the client size in it, WM_PAINT
-// draws the four panels of what it shows, WM_DESTROY posts the quit message
-// with 0; everything else goes to DefWindowProcA.
+// WM_GETMINMAXINFO sets the minimum size above; WM_NCCREATE keeps the
+// MainWindowState of lpCreateParams (a window created without one is
+// refused), WM_SIZE stores the client size in it, WM_PAINT draws the four
+// panels of what it shows, WM_DESTROY posts the quit message with 0. Keys,
+// as WM_CHAR: Space asks the state for its next value and repaints the
+// window; Esc, Q (either case) and Ctrl+W close the window as its close box
+// does. Everything else goes to DefWindowProcA.
 LRESULT CALLBACK mainWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Draws the four panels of input into a device context fresh from

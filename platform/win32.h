@@ -77,6 +77,17 @@ struct SIZE {
 };
 typedef SIZE* LPSIZE;
 
+// WM_GETMINMAXINFO's lParam: the size a window takes when maximised and where,
+// and the smallest and largest size the user may drag it to (outer sizes).
+struct MINMAXINFO {
+    POINT ptReserved;
+    POINT ptMaxSize;
+    POINT ptMaxPosition;
+    POINT ptMinTrackSize;
+    POINT ptMaxTrackSize;
+};
+typedef MINMAXINFO* LPMINMAXINFO;
+
 struct RECT {
     LONG left;
     LONG top;
@@ -151,6 +162,7 @@ struct LOGBRUSH {
 #define WM_QUIT 0x0012
 #define WM_ERASEBKGND 0x0014
 #define WM_SHOWWINDOW 0x0018
+#define WM_GETMINMAXINFO 0x0024
 #define WM_NCCREATE 0x0081
 #define WM_NCDESTROY 0x0082
 #define WM_KEYDOWN 0x0100

@@ -7,7 +7,8 @@
 // - Windows: CreateWindowExA for top-level windows (the size is the outer size
 //   where the window manager reports its frame; title, class hint, _NET_WM_PID,
 //   _NET_WM_ICON, WM_DELETE_WINDOW), ShowWindow, DestroyWindow, GetClientRect.
-//   Creation sends WM_NCCREATE, WM_CREATE, WM_SIZE and WM_MOVE; destruction
+//   Creation sends WM_GETMINMAXINFO (its ptMinTrackSize becomes the minimum
+//   size of WM_NORMAL_HINTS), WM_NCCREATE, WM_CREATE, WM_SIZE and WM_MOVE; destruction
 //   WM_DESTROY and WM_NCDESTROY.
 // - Messages: GetMessageA (posted messages, WM_QUIT, input, WM_PAINT, in that
 //   order), PeekMessageA, PostMessageA, PostQuitMessage, SendMessageA,
@@ -205,6 +206,43 @@ int clientExtent(int outer, long frameA, long frameB) {
 
 // A window manager that reports the frame only after mapping: once, fit the
 // client into the outer size asked for, unless the window was resized since.
+// The smallest client size of the window's WM_NORMAL_HINTS, 0 by 0 when it
+// has none.
+std::pair<int, int> minimumClientSize(Display* display, Window window) {
+    XSizeHints hints{};
+    long supplied = 0;
+    if (XGetWMNormalHints(display, window, &hints, &supplied) == 0 || (hints.flags & PMinSize) == 0) return {0, 0};
+    return {hints.min_width, hints.min_height};
+}
+
+// WM_GETMINMAXINFO, asked as the first message of a new window, before
+// WM_NCCREATE, with the system's defaults filled in: the screen as the
+// maximised size, no smaller size than 1 by 1 and no larger than the screen.
+// Its ptMinTrackSize, less the frame, becomes the window's minimum client
+// size in WM_NORMAL_HINTS (PMinSize), which the window manager keeps; the
+// smallest outer size the window may take.
+POINT askMinimumSize(HWND handle, Display* display, int screen) {
+    MINMAXINFO limits{};
+    const LONG screenWidth = DisplayWidth(display, screen);
+    const LONG screenHeight = DisplayHeight(display, screen);
+    limits.ptMaxSize = {screenWidth, screenHeight};
+    limits.ptMaxPosition = {0, 0};
+    limits.ptMinTrackSize = {1, 1};
+    limits.ptMaxTrackSize = {screenWidth, screenHeight};
+    SendMessageA(handle, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    return {std::max<LONG>(limits.ptMinTrackSize.x, 1), std::max<LONG>(limits.ptMinTrackSize.y, 1)};
+}
+
+void setMinimumClientSize(Display* display, Window window, int width, int height) {
+    XSizeHints hints{};
+    long supplied = 0;
+    XGetWMNormalHints(display, window, &hints, &supplied);
+    hints.flags |= PMinSize;
+    hints.min_width = std::max(width, 1);
+    hints.min_height = std::max(height, 1);
+    XSetWMNormalHints(display, window, &hints);
+}
+
 void applyFrameExtents(WindowState& window) {
     long extents[4];
     if (window.frameExtentsSeen || !readFrameExtents(window.display, window.xwindow, extents)) return;
@@ -353,6 +391,15 @@ void translateEvent(XEvent& event, std::deque<platform::InputMessage>& input) {
         }
         case ConfigureNotify:
             if (event.xconfigure.width != window->clientWidth || event.xconfigure.height != window->clientHeight) {
+                // Where no window manager keeps the minimum size (another
+                // client resized the window), the window goes back to it.
+                const auto [minWidth, minHeight] = minimumClientSize(window->display, window->xwindow);
+                if (event.xconfigure.width < minWidth || event.xconfigure.height < minHeight) {
+                    XResizeWindow(window->display, window->xwindow,
+                                  static_cast<unsigned>(std::max(event.xconfigure.width, minWidth)),
+                                  static_cast<unsigned>(std::max(event.xconfigure.height, minHeight)));
+                    break;
+                }
                 cairo_xlib_surface_set_size(window->screen, event.xconfigure.width, event.xconfigure.height);
                 platform::resizeClient(*window, event.xconfigure.width, event.xconfigure.height);
             }
@@ -516,6 +563,9 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
     HWND handle = window.handle;
     window.display = display;
     window.style = dwStyle & ~static_cast<DWORD>(WS_VISIBLE);
+    const POINT minimum = askMinimumSize(handle, display, screen);
+    nWidth = std::max<int>(nWidth, minimum.x);
+    nHeight = std::max<int>(nHeight, minimum.y);
     window.outerWidth = nWidth;
     window.outerHeight = nHeight;
 
@@ -538,10 +588,15 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
     long extents[4];
     window.clientWidth = nWidth;
     window.clientHeight = nHeight;
+    const bool resizable = (dwStyle & WS_THICKFRAME) != 0;
+    if (resizable) setMinimumClientSize(display, window.xwindow, minimum.x, minimum.y);
     if (requestFrameExtents(display, window.xwindow, extents)) {
         window.frameExtentsSeen = true;
         window.clientWidth = clientExtent(nWidth, extents[0], extents[1]);
         window.clientHeight = clientExtent(nHeight, extents[2], extents[3]);
+        if (resizable)
+            setMinimumClientSize(display, window.xwindow, clientExtent(minimum.x, extents[0], extents[1]),
+                                 clientExtent(minimum.y, extents[2], extents[3]));
         XResizeWindow(display, window.xwindow, static_cast<unsigned>(window.clientWidth),
                       static_cast<unsigned>(window.clientHeight));
     }

@@ -19,7 +19,7 @@ run_packages=(
 
 test_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth openbox
+  xvfb xauth openbox xdotool
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
   wine wine64
   clang libclang-rt-14-dev valgrind hyperfine

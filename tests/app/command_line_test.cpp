@@ -121,7 +121,21 @@ const RefusalCase refusalCases[] = {
     {"ReportsEmpty", {"--reports", "", "Kdl.gml"}, "--reports needs a folder"},
     {"ReportsTwice", {"--reports", "a", "--reports", "b"}, "--reports is given twice"},
     {"ExampleWithReports", {"--example", "--reports", "out"}, "--example"},
+    {"SeedWithoutNumber", {"Kdl.gml", "--seed"}, "--seed needs a number"},
+    {"SeedNotANumber", {"--seed", "7x"}, "not '7x'"},
+    {"SeedNegative", {"--seed", "-1"}, "not '-1'"},
+    {"SeedTooLarge", {"--seed", "4294967296"}, "not '4294967296'"},
+    {"SeedTwice", {"--seed", "1", "--seed", "2"}, "--seed is given twice"},
 };
+
+TEST(ProgramArguments, SeedIsTakenWhereverItStandsUpToTheLargestUnsigned)
+{
+    EXPECT_EQ(parseProgramArguments({"--seed", "4294967295", "Kdl.gml"}).seed, 4294967295u);
+    const ProgramRequest request = parseProgramArguments({"Kdl.gml", "--seed", "0"});
+    EXPECT_EQ(request.seed, 0u);
+    EXPECT_EQ(request.topology, "Kdl.gml");
+    EXPECT_FALSE(parseProgramArguments({"Kdl.gml"}).seed);
+}
 
 INSTANTIATE_TEST_SUITE_P(Requests, WrongProgramArguments, ::testing::ValuesIn(refusalCases),
                          [](const auto& info) { return std::string(info.param.what); });

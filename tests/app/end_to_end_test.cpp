@@ -258,6 +258,122 @@ TEST_F(EndToEnd, BundledNetworkShowsItsTreesRepaintsOnResizeAndClosesWithZero)
     EXPECT_EQ(errors, "");
 }
 
+// xdotool, as Debian installs it (tools/install-deps.sh): it sends keys with
+// modifiers, as Ctrl+W needs, and resizes a window to any size.
+constexpr char xdotool[] = "/usr/bin/xdotool";
+
+// Keys the user types. xdotool's own exit status is left alone: a key that
+// closes the window makes its key release name a window that is gone.
+void typeKey(const std::string& window, const std::string& key)
+{
+    runProgram({xdotool, "key", "--window", window, key}, 10s);
+}
+
+// The four reports of the bundled network as they are in folder.
+std::vector<std::string> reportsIn(const fs::path& folder)
+{
+    std::vector<std::string> texts;
+    for (const char* report : reportNames)
+        texts.push_back(readFile(folder / report));
+    return texts;
+}
+
+// Waits until the three multicast reports differ from before (the
+// spanning-tree report at index 0 is not waited for); the reports then.
+std::vector<std::string> reportsOnceRedrawn(const fs::path& folder, const std::vector<std::string>& before)
+{
+    std::vector<std::string> now = reportsIn(folder);
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        if (now[1] != before[1] && now[2] != before[2] && now[3] != before[3])
+            break;
+        std::this_thread::sleep_for(100ms);
+        now = reportsIn(folder);
+    }
+    return now;
+}
+
+TEST_F(EndToEnd, SpaceDrawsNewGroupsAndASeedMakesThemReproducible)
+{
+    copyExampleNetwork();
+    std::vector<std::string> afterSpace;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run + 1) + " with --seed 7");
+        start({"--seed", "7"});
+        const std::string window = waitForWindow();
+        ASSERT_FALSE(window.empty());
+        const std::vector<std::string> atStart = reportsIn(scratch.path());
+        xprobe({"key", "--window", window, "space"});
+        const std::vector<std::string> redrawn = reportsOnceRedrawn(scratch.path(), atStart);
+        EXPECT_EQ(redrawn[0], atStart[0]) << "the spanning tree stays";
+        for (int k = 1; k <= 3; ++k)
+            EXPECT_NE(redrawn[k], atStart[k]) << reportNames[k] << " after Space";
+        if (run == 0) {
+            afterSpace = redrawn;
+            // The window shows what the rewritten reports say.
+            const auto showsThem = [&](const Picture& p) {
+                const std::string& report = redrawn[1];
+                const std::size_t at = report.find("SourceNode: ");
+                if (at == std::string::npos)
+                    return false;
+                const int source = std::stoi(report.substr(at + 12)) - 1;
+                const NetworkMap map = bundledNetworkMap();
+                return greenish(p.rgb(static_cast<int>(toX(p, map.centres[source].x + panelOf[1].x)),
+                                      static_cast<int>(toY(p, map.centres[source].y + panelOf[1].y))));
+            };
+            const std::unique_ptr<Picture> picture = shotWhen(window, showsThem);
+            ASSERT_TRUE(picture->valid());
+            expectTreesInTheirColours(*picture);
+        } else {
+            EXPECT_EQ(redrawn, afterSpace) << "the same seed and one Space draw the same groups";
+        }
+        typeKey(window, "Escape");
+        EXPECT_EQ(app->wait(15s), 0);
+    }
+}
+
+TEST_F(EndToEnd, EscQAndCtrlWCloseTheWindowWithZero)
+{
+    copyExampleNetwork();
+    for (const char* key : {"Escape", "q", "Q", "ctrl+w"}) {
+        SCOPED_TRACE(key);
+        start();
+        const std::string window = waitForWindow();
+        ASSERT_FALSE(window.empty());
+        typeKey(window, key);
+        EXPECT_EQ(app->wait(15s), 0);
+    }
+}
+
+TEST_F(EndToEnd, WindowIsNotMadeSmallerThanItsMinimum)
+{
+    copyExampleNetwork();
+    start();
+    const std::string window = waitForWindow();
+    ASSERT_FALSE(window.empty());
+    runProgram({xdotool, "windowsize", window, "200", "120"}, 10s);
+    std::string size;
+    for (int attempt = 0; attempt < 30; ++attempt) {
+        std::this_thread::sleep_for(100ms);
+        size = xprobe({"size", "--window", window});
+        if (size == "400 300")
+            break;
+    }
+    EXPECT_EQ(size, "400 300");
+    // Above the minimum in one direction only: that one is kept.
+    xprobe({"resize", "--window", window, "700", "500"});
+    runProgram({xdotool, "windowsize", window, "800", "100"}, 10s);
+    for (int attempt = 0; attempt < 30; ++attempt) {
+        std::this_thread::sleep_for(100ms);
+        size = xprobe({"size", "--window", window});
+        if (size == "800 300")
+            break;
+    }
+    EXPECT_EQ(size, "800 300");
+    int exitCode = -2;
+    closeAndWait(window, exitCode);
+    EXPECT_EQ(exitCode, 0);
+}
+
 TEST_F(EndToEnd, TopologyZooNetworkOnItsOwnMapRepaintsOnResizeAndClosesWithZero)
 {
     fs::copy_file(testsupport::zooFolder() / "Kdl.gml", scratch / "Kdl.gml");
@@ -494,7 +610,7 @@ TEST_F(EndToEndWithoutDisplay, HelpAndVersionAreShownAndEndWithZero)
 {
     const Run help = run({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_EQ(help.out.rfind("Usage: nodvarel [--weight W] [--reports DIR] [TOPOLOGY]", 0), 0u) << help.out;
+    EXPECT_EQ(help.out.rfind("Usage: nodvarel [--weight W] [--reports DIR] [--seed N] [TOPOLOGY]", 0), 0u) << help.out;
 
     const Run version = run({"--version"});
     EXPECT_EQ(version.exitCode, 0);

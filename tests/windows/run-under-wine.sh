@@ -22,6 +22,8 @@
 # 3. nodvarel.exe on Abilene.gml shows a window whose four panels have their
 #    titles, and on a missing file one that says so in each panel, with no
 #    map, ending with exit code 1.
+# 4. nodvarel.exe --seed 5 on the bundled network: Space rewrites the
+#    multicast reports and leaves the spanning tree's, Esc ends it with 0.
 #
 # Needs an X server on DISPLAY (make runs this under xvfb-run) and wine
 # (Debian's wine64). The Wine prefix is private, kept in
@@ -302,6 +304,40 @@ cp "$source_dir/tests/data/topologies/Abilene.gml" "$run/"
 check_other_start abilene "" 0 "" Abilene.gml
 check_other_start missing --load-failure 1 \
   "nodvarel: nothere.txt: Graph file can not be opened for reading: No such file or directory" nothere.txt
+
+# --- 4. nodvarel.exe's keys: Space draws new groups, Esc closes ---
+
+keys_run=$stage/keys
+mkdir -p "$keys_run"
+cp "$source_dir/examples/network.txt" "$keys_run/"
+(cd "$keys_run" && exec wine "$program" --seed 5) </dev/null >"$stage/nodvarel-keys.stdout" \
+  2>"$stage/nodvarel-keys.stderr" &
+program_pid=$!
+if window=$("$xprobe" wait --pid "$program_pid" --timeout $window_limit); then
+  cp "$keys_run/network_kruskal.txt" "$stage/keys-kruskal-before.txt"
+  cp "$keys_run/network_broadcast1.txt" "$stage/keys-broadcast1-before.txt"
+  "$xprobe" key --window "$window" space || fail "keys: Space could not be sent"
+  redrawn=
+  for _ in $(seq 100); do
+    if ! cmp -s "$stage/keys-broadcast1-before.txt" "$keys_run/network_broadcast1.txt"; then
+      redrawn=yes
+      break
+    fi
+    sleep 0.1
+  done
+  [ -n "$redrawn" ] || fail "nodvarel.exe --seed 5: Space did not rewrite network_broadcast1.txt within 10 s"
+  cmp -s "$stage/keys-kruskal-before.txt" "$keys_run/network_kruskal.txt" ||
+    fail "nodvarel.exe --seed 5: Space changed network_kruskal.txt"
+  "$xprobe" key --window "$window" Escape || fail "keys: Esc could not be sent"
+else
+  fail "nodvarel.exe --seed 5: no painted window within $window_limit s"
+fi
+wait_for_exit "Esc"
+if [ -n "$exit_status" ] && [ "$exit_status" -ne 0 ]; then
+  fail "nodvarel.exe --seed 5: ended with exit code $exit_status after Esc, not 0"
+elif [ -n "$exit_status" ]; then
+  echo "run-under-wine: nodvarel.exe --seed 5: Space drew new groups, Esc ended it with 0"
+fi
 
 if [ $failures -gt 0 ]; then
   echo "run-under-wine: $failures problem(s)" >&2
