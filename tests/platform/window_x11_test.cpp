@@ -100,9 +100,10 @@ protected:
 };
 
 TEST_F(ScreenWindow, PaintsOnceResizesWithOneRepaintAndClosesOnRequest) {
-    // Placed away from the top-left corner, where the windows of other tests
-    // open on the shared server.
-    HWND window = CreateWindowExA(0, "screenTest", "Gr\xFC\xDF" "e", WS_OVERLAPPEDWINDOW, 1000, 700, 900, 600,
+    // Placed beyond the largest window other tests open at the top-left
+    // corner of the shared server (1400 by 900), so that none covers the
+    // pixel read below.
+    HWND window = CreateWindowExA(0, "screenTest", "Gr\xFC\xDF" "e", WS_OVERLAPPEDWINDOW, 1420, 920, 900, 600,
                                   nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(sizes.size(), 1u);
