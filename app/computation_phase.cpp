@@ -85,7 +85,7 @@ void computeRun(const std::string& fileName, const std::string& weight, std::opt
     Topology& topology = run.network;
     report.loaded = true;
     report.weightRule = topology.weightRule;
-    report.notes = topology.warnings;
+    report.notes = describeWarnings(topology.warnings);
 
     topology.reportBase = chooseReportBase(topology.reportBase, place, report);
     report.reportBase = topology.reportBase;

@@ -34,7 +34,7 @@ public:
     {
         const SourceText source = readSourceText(fileName);
         if (source.bomSkipped)
-            network.warnings.push_back("a UTF-8 byte-order mark skipped");
+            network.warnings.push_back({"a UTF-8 byte-order mark skipped", 0, 0, {}});
         text = source.bytes;
         // Large files hold about one edge per 16 bytes and a third of a node per edge.
         network.edges.reserve(text.size() / 16 + 1);

@@ -34,7 +34,7 @@ public:
     {
         SourceText source = readSourceText(fileName);
         if (source.bomSkipped)
-            network.warnings.push_back("a UTF-8 byte-order mark skipped");
+            network.warnings.push_back({"a UTF-8 byte-order mark skipped", 0, 0, {}});
         const std::vector<GmlEntry> document = parseGml(source.bytes, fileName);
         const GmlEntry& graph = theGraph(document, source.bytes);
         for (const GmlEntry& entry : graph.value.list) {

@@ -194,9 +194,9 @@ Topology weighLinks(NetworkFile file, const std::string& weight)
         links.push_back({std::min(edge.from, edge.to), std::max(edge.from, edge.to), w});
     }
     if (loops > 0)
-        topology.warnings.push_back(std::to_string(loops) + (loops == 1 ? " self loop" : " self loops")
-                                    + " left out, the first at line " + std::to_string(firstLoop->line) + " (node "
-                                    + nodeName(file, firstLoop->from) + ")");
+        topology.warnings.push_back({std::to_string(loops) + (loops == 1 ? " self loop" : " self loops") +
+                                         " left out, the first at ",
+                                     firstLoop->line, 0, " (node " + nodeName(file, firstLoop->from) + ")"});
 
     // One link per pair, the lightest; the first pair with parallel edges is named in the warning.
     sortByEnds(links, topology.nodeCount);
@@ -215,9 +215,11 @@ Topology weighLinks(NetworkFile file, const std::string& weight)
     links.resize(kept);
     topology.links = std::move(links);
     if (parallel > 0)
-        topology.warnings.push_back(std::to_string(parallel) + (parallel == 1 ? " parallel link" : " parallel links")
-                                    + " merged into the lightest of each pair, the first between nodes "
-                                    + std::to_string(firstParallel.from + 1) + " and " + std::to_string(firstParallel.to + 1));
+        topology.warnings.push_back({std::to_string(parallel) + (parallel == 1 ? " parallel link" : " parallel links") +
+                                     " merged into the lightest of each pair, the first between nodes " +
+                                     std::to_string(firstParallel.from + 1) + " and " +
+                                     std::to_string(firstParallel.to + 1),
+                                     0, 0, {}});
     topology.nodes = std::move(file.nodes);
     return topology;
 }

@@ -50,10 +50,12 @@ struct CellTally {
             first = std::move(what);
         }
     }
-    std::string where() const
+    // The warning of these cells: lead, then where the first is in the
+    // matrix and in the file, then after.
+    LoadWarning warning(const std::string& lead, std::string after = {}) const
     {
-        return "row " + std::to_string(row) + ", column " + std::to_string(column) + " (" + first + ") on line " +
-               std::to_string(line) + ", column " + std::to_string(lineColumn);
+        return {lead + "row " + std::to_string(row) + ", column " + std::to_string(column) + " (" + first + ") on ",
+                line, lineColumn, std::move(after)};
     }
 };
 
@@ -232,25 +234,24 @@ void readWeights(const std::string& fileName, MatrixNumberScanner& scanner, int 
 // for text after the last weight.
 void addWarnings(const CellTallies& tallies, MatrixNumberScanner& scanner, int nodeCount, Topology& topology)
 {
-    std::vector<std::string>& warnings = topology.warnings;
+    std::vector<LoadWarning>& warnings = topology.warnings;
     if (tallies.noLink.count > 0)
-        warnings.push_back(cells(tallies.noLink.count) + " taken as no link (negative, or 999999 and more), the first at " +
-                           tallies.noLink.where());
+        warnings.push_back(tallies.noLink.warning(cells(tallies.noLink.count) +
+                                                  " taken as no link (negative, or 999999 and more), the first at "));
     if (tallies.tooLight.count > 0)
-        warnings.push_back(cells(tallies.tooLight.count) + " above 0 and below 0.5 taken as no link, the first at " +
-                           tallies.tooLight.where());
+        warnings.push_back(tallies.tooLight.warning(cells(tallies.tooLight.count) +
+                                                    " above 0 and below 0.5 taken as no link, the first at "));
     if (tallies.asymmetric.count > 0)
-        warnings.push_back("the matrix is not symmetric: " + cells(tallies.asymmetric.count) +
-                           " of the lower triangle differ from their mirror, the first at " +
-                           tallies.asymmetric.where() + "; the upper triangle was read");
+        warnings.push_back(tallies.asymmetric.warning("the matrix is not symmetric: " + cells(tallies.asymmetric.count) +
+                                                          " of the lower triangle differ from their mirror, the first at ",
+                                                      "; the upper triangle was read"));
     if (tallies.diagonal.count > 0)
-        warnings.push_back(cells(tallies.diagonal.count) + " of the diagonal nonzero, taken as no link, the first at " +
-                           tallies.diagonal.where());
+        warnings.push_back(tallies.diagonal.warning(cells(tallies.diagonal.count) +
+                                                    " of the diagonal nonzero, taken as no link, the first at "));
     if (!scanner.atEnd()) {
         const auto weightCount = static_cast<unsigned long long>(nodeCount) * static_cast<unsigned long long>(nodeCount);
-        const std::string where = "line " + std::to_string(scanner.line()) + ", column " + std::to_string(scanner.column());
-        warnings.push_back("text after the last of the " + std::to_string(weightCount) + " weights ignored, from " +
-                           where + " (" + scanner.found() + ")");
+        warnings.push_back({"text after the last of the " + std::to_string(weightCount) + " weights ignored, from ",
+                            scanner.line(), scanner.column(), " (" + scanner.found() + ")"});
     }
 }
 
@@ -268,7 +269,7 @@ Topology readMatrixFile(const std::string& fileName)
 
     MatrixNumberScanner scanner(file);
     if (scanner.skipByteOrderMark())
-        topology.warnings.push_back("a UTF-8 byte-order mark at the start of the file was skipped");
+        topology.warnings.push_back({"a UTF-8 byte-order mark at the start of the file was skipped", 0, 0, {}});
     const int nodeCount = readNodeCount(fileName, scanner);
     CellTallies tallies;
     readWeights(fileName, scanner, nodeCount, topology, tallies);

@@ -27,5 +27,5 @@ struct NetworkFile {
     // GML, "weight (third column)" for an edge list; empty when no value was read.
     std::string valueName;
     bool anyValue = false;           // some edge carries a value
-    std::vector<std::string> warnings;
+    std::vector<LoadWarning> warnings;
 };

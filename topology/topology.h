@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "topology/load_warning.h"
+
 // A network as read from a topology file, whatever its format: the value
 // that the engine, the layout and the study tool work on. Standard library
 // only.
@@ -38,7 +40,8 @@ struct Topology {
     // The links that can be ranked: one per pair, from < to, 0.5 <= weight < 999999, sorted by
     // (from, to), which for a matrix is the row-major order of its upper-triangle cells.
     std::vector<TopologyLink> links;
-    // What the reader took as no link or skipped, one line per kind ("3 cells of 999999 or more
-    // taken as no link, the first at row 2, column 5"), for standard error.
-    std::vector<std::string> warnings;
+    // What the reader took as no link or skipped, one per kind, with the file place of its first
+    // case ("3 cells taken as no link (...), the first at row 2, column 5 (999999) on line 3, column 9"),
+    // for standard error.
+    std::vector<LoadWarning> warnings;
 };

@@ -106,9 +106,26 @@ TEST(MatrixFile, WarnsOncePerKindAndSaysWhere)
         SCOPED_TRACE(c.title);
         ScratchDirectory dir;
         const Topology topology = readMatrixFile(dir.write("network.txt", c.text));
-        EXPECT_EQ(topology.warnings, c.warnings);
+        EXPECT_EQ(describeWarnings(topology.warnings), c.warnings);
         EXPECT_EQ(static_cast<int>(topology.links.size()), c.links);
     }
+}
+
+// A warning is a value: its place in the file is a line and a column a
+// program can use, not only words in its text.
+TEST(MatrixFile, WarningsCarryThePlaceOfTheirFirstCell)
+{
+    ScratchDirectory dir;
+    const Topology topology = readMatrixFile(dir.write("network.txt", "\xEF\xBB\xBF" "2\n0  0.25\r\n3 0\n7"));
+    const std::vector<LoadWarning> expected = {
+        {"a UTF-8 byte-order mark at the start of the file was skipped", 0, 0, ""},
+        {"1 cell above 0 and below 0.5 taken as no link, the first at row 1, column 2 (0.25) on ", 2, 4, ""},
+        {"the matrix is not symmetric: 1 cell of the lower triangle differ from their mirror, the first at row 2, "
+         "column 1 (3 against no link above) on ",
+         3, 1, "; the upper triangle was read"},
+        {"text after the last of the 4 weights ignored, from ", 4, 1, " ('7')"},
+    };
+    EXPECT_EQ(topology.warnings, expected);
 }
 
 // Readings that used to be silent, each with what the reader did then.
@@ -148,7 +165,7 @@ TEST(MatrixFile, ReadingsThatUsedToBeSilentNowWarnOrFail)
             EXPECT_EQ(readFailure(fileName), "Graph can not be read to matrix from file: " + fileName + ": " + c.now);
             EXPECT_EQ(loadFailure(fileName), "Graph can not be read to matrix from file");
         } else {
-            EXPECT_EQ(readMatrixFile(fileName).warnings, std::vector<std::string>{c.now});
+            EXPECT_EQ(describeWarnings(readMatrixFile(fileName).warnings), std::vector<std::string>{c.now});
             EXPECT_EQ(loadFailure(fileName), "");
         }
     }

@@ -74,7 +74,8 @@ TEST(UnusualInput, EveryRankableLinkReachesTheSpanningTreeInBothModels)
             EXPECT_TRUE(topology.warnings.empty());
         } else {
             ASSERT_EQ(topology.warnings.size(), 1u);
-            EXPECT_NE(topology.warnings[0].find(c.warning), std::string::npos) << topology.warnings[0];
+            EXPECT_NE(describeWarning(topology.warnings[0]).find(c.warning), std::string::npos)
+                << describeWarning(topology.warnings[0]);
         }
     }
 }

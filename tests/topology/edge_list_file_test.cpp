@@ -64,7 +64,7 @@ TEST(EdgeListFile, ASelfLoopStillIntroducesItsNode)
     EXPECT_EQ(labelsOf(topology), (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_EQ(linkTexts(topology), (std::vector<std::string>{"1-2:1", "2-3:2"}));
     ASSERT_EQ(topology.warnings.size(), 1u);
-    EXPECT_EQ(topology.warnings[0], "1 self loop left out, the first at line 2 (node 3 \"c\")");
+    EXPECT_EQ(describeWarning(topology.warnings[0]), "1 self loop left out, the first at line 2 (node 3 \"c\")");
 }
 
 TEST(EdgeListFile, EmptyAndCommentOnlyFilesHaveNoNodes)
@@ -110,7 +110,7 @@ TEST(EdgeListFile, TheLightestEdgeOfAPairIsItsLink)
     const Topology topology = loadText("parallel.edges", "a b 5\nb a 3\nb c 2\na b 4\n");
     EXPECT_EQ(linkTexts(topology), (std::vector<std::string>{"1-2:3", "2-3:2"}));
     ASSERT_EQ(topology.warnings.size(), 1u);
-    EXPECT_EQ(topology.warnings[0], "2 parallel links merged into the lightest of each pair, the first between nodes 1 and 2");
+    EXPECT_EQ(describeWarning(topology.warnings[0]), "2 parallel links merged into the lightest of each pair, the first between nodes 1 and 2");
 }
 
 // A large list in random order against a map as the model: numbering by

@@ -91,7 +91,7 @@ TEST(LinkWeights, ParallelLinksKeepTheLightestAndSelfLoopsAreLeftOut)
             + gmlEdge(2, 1, "w 2") + gmlEdge(0, 0, "w 1")),
         "w");
     EXPECT_EQ(linkTexts(topology), (std::vector<std::string>{"1-2:3", "2-3:2"}));
-    EXPECT_EQ(topology.warnings, (std::vector<std::string>{
+    EXPECT_EQ(describeWarnings(topology.warnings), (std::vector<std::string>{
         "2 self loops left out, the first at line 7 (node 3 \"c\")",
         "2 parallel links merged into the lightest of each pair, the first between nodes 1 and 2"}));
 }

@@ -96,10 +96,10 @@ TEST(LoadTopology, AByteOrderMarkIsSkippedWithAWarning)
     const Topology edges = loadText("bom.edges", "\xEF\xBB\xBF" "a b 2\n");
     EXPECT_EQ(linkTexts(edges), (std::vector<std::string>{"1-2:2"}));
     EXPECT_EQ(edges.nodes[0].label, "a");
-    EXPECT_EQ(edges.warnings, (std::vector<std::string>{"a UTF-8 byte-order mark skipped"}));
+    EXPECT_EQ(describeWarnings(edges.warnings), (std::vector<std::string>{"a UTF-8 byte-order mark skipped"}));
     const Topology graph = loadText("bom.gml", "\xEF\xBB\xBF" + gml(gmlNode(0, "a")));
     EXPECT_EQ(graph.nodeCount, 1);
-    EXPECT_EQ(graph.warnings, (std::vector<std::string>{"a UTF-8 byte-order mark skipped"}));
+    EXPECT_EQ(describeWarnings(graph.warnings), (std::vector<std::string>{"a UTF-8 byte-order mark skipped"}));
 }
 
 TEST(NodesReport, OneTabSeparatedLinePerNodeUnderAHeader)

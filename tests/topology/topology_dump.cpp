@@ -38,7 +38,7 @@ int main(int argc, char** argv)
         }
         for (const TopologyLink& link : topology.links)
             std::printf("link %d %d %s\n", link.from + 1, link.to + 1, exactNumberText(link.weight).c_str());
-        for (const std::string& warning : topology.warnings)
+        for (const std::string& warning : describeWarnings(topology.warnings))
             std::printf("warning %s\n", warning.c_str());
     } catch (const std::exception& failure) {
         std::printf("error %s\n", failure.what());

@@ -82,8 +82,8 @@ void expectAWellFormedTopology(const Topology& topology, const ZooNetwork& netwo
     EXPECT_EQ(topology.nodes.size(), static_cast<std::size_t>(network.nodes));
     EXPECT_EQ(static_cast<int>(topology.links.size()), network.links);
     EXPECT_EQ(partCount(topology), network.parts);
-    EXPECT_EQ(countIn(topology.warnings, "self loop"), network.selfLoops);
-    EXPECT_EQ(countIn(topology.warnings, "parallel link"), network.edgesWritten - network.selfLoops - network.links);
+    EXPECT_EQ(countIn(describeWarnings(topology.warnings), "self loop"), network.selfLoops);
+    EXPECT_EQ(countIn(describeWarnings(topology.warnings), "parallel link"), network.edgesWritten - network.selfLoops - network.links);
     for (std::size_t i = 0; i < topology.links.size(); ++i) {
         const TopologyLink& link = topology.links[i];
         ASSERT_LT(link.from, link.to);

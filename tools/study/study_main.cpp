@@ -125,8 +125,8 @@ int study(StudyOptions options, const std::vector<std::string>& files)
                 progress.finish();
                 return fail(inputFailure, file + ": " + error.what());
             }
-            for (const std::string& warning : topology.warnings)
-                std::fprintf(stderr, "nodvarel-study: %s: %s\n", file.c_str(), warning.c_str());
+            for (const LoadWarning& warning : topology.warnings)
+                std::fprintf(stderr, "nodvarel-study: %s: %s\n", file.c_str(), describeWarning(warning).c_str());
             const StudyNetwork network(topology);
             std::string unheld;
             for (int size : plan.sizes) {
