@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdlib>
 
 // One node of 0 .. nodeCount - 1 from raw draws of 0 .. rawMax, such as
 // std::rand's (rawMax RAND_MAX: 32767 with the Windows C runtime).
@@ -35,10 +34,4 @@ int drawNode(int nodeCount, RawDraw&& raw, std::uint64_t rawMax)
         if (number < limit)
             return static_cast<int>(number % nodes);
     }
-}
-
-// The same from the C library's generator.
-inline int drawNode(int nodeCount)
-{
-    return drawNode(nodeCount, [] { return std::rand(); }, static_cast<std::uint64_t>(RAND_MAX));
 }

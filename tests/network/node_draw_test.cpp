@@ -146,7 +146,7 @@ TEST(NodeDraw, GroupsOfAHundredThousandNodeNetworkComeFromAllOfIt)
     EXPECT_GT(*std::max_element(members.begin(), members.end()), 32767);
     std::vector<int> nodes;
     for (int i = 0; i < 20000; ++i)
-        nodes.push_back(drawNode(nodeCount));
+        nodes.push_back(drawNode(nodeCount, [] { return std::rand(); }, static_cast<std::uint64_t>(RAND_MAX)));
     expectEvenlySpread(nodes, nodeCount);
 }
 

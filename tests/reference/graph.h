@@ -64,7 +64,7 @@ public:
     // treeFrom/treeTo that fit. Lets no failure out; a run that cannot draw
     // its group removes the report of that number an earlier start left.
     void buildMulticastTree(GroupResult& result, std::span<int> treeFrom, std::span<int> treeTo);
-    // k distinct node indices in draw order, each drawNode(nodeCount)
+    // k distinct node indices in draw order, each drawNode(nodeCount) over std::rand
     // (network/node_draw.h), a repeat drawn again; empty when no such group exists.
     std::vector<int> pickGroup(int k);
     WeightMatrix copyTreeWeights() const;

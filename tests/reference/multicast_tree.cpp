@@ -94,7 +94,7 @@ std::vector<int> Graph::pickGroup(int k)
     }
     for (int i = 0; i < k; ++i) {
         do {
-            group[i] = drawNode(nodeCount);
+            group[i] = drawNode(nodeCount, [] { return std::rand(); }, static_cast<std::uint64_t>(RAND_MAX));
         } while (std::find(group.begin(), group.begin() + i, group[i]) != group.begin() + i);
     }
     return group;
