@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <fstream>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -34,28 +33,15 @@ std::size_t ExactSteinerTables::bytesHeld() const
 
 namespace {
 
-// MemAvailable of /proc/meminfo in bytes; 0 where there is none.
-std::size_t availableMemory()
-{
-    std::ifstream meminfo("/proc/meminfo");
-    std::string name;
-    std::size_t kilobytes = 0;
-    std::string unit;
-    while (meminfo >> name >> kilobytes >> unit)
-        if (name == "MemAvailable:")
-            return kilobytes * 1024;
-    return 0;
-}
-
 // What the exact trees may take of the memory available: three quarters,
 // so that the rest of the process and of the machine keep room.
 std::size_t usableMemory(std::size_t available) { return available / 4 * 3; }
 
 }  // namespace
 
-ExactSteinerThreads exactSteinerThreads(int nodeCount, int members, int wanted)
+ExactSteinerThreads exactSteinerThreads(int nodeCount, int members, int wanted, std::size_t available)
 {
-    ExactSteinerThreads result{std::max(1, wanted), 0, availableMemory()};
+    ExactSteinerThreads result{std::max(1, wanted), 0, available};
     if (members < 2)
         return result;
     const std::size_t n = static_cast<std::size_t>(nodeCount);
@@ -156,7 +142,7 @@ struct ExactSteinerRun {
         while (block >= t.blocks.size()) {
             const std::size_t bytes = (t.blocks.size() + 1) * ExactSteinerTables::blockSize * sizeof(double);
             if (bytes > (std::size_t{64} << 20) && t.blocks.size() >= t.blocksChecked) {
-                const std::size_t available = availableMemory();
+                const std::size_t available = t.memoryAvailable ? t.memoryAvailable() : 0;
                 if (available > 0 && bytes > usableMemory(available))
                     throw std::bad_alloc();
                 t.blocksChecked = t.blocks.size() + 64;  // the next look after 32 MiB more
@@ -417,7 +403,7 @@ struct ExactSteinerRun {
         const std::size_t bytes = (static_cast<std::size_t>(words) << (members - 1)) *
                                   (sizeof(std::uint64_t) + sizeof(std::uint32_t));
         if (bytes > (std::size_t{64} << 20) && bytes > t.finite.capacity() * sizeof(std::uint64_t)) {
-            const std::size_t available = availableMemory();
+            const std::size_t available = t.memoryAvailable ? t.memoryAvailable() : 0;
             if (available > 0 && bytes > usableMemory(available))
                 throw std::bad_alloc();
         }

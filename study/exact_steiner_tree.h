@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -59,6 +60,12 @@ public:
     // The largest table, in entries, that gets a place for every node.
     std::size_t denseEntries = denseBytes / sizeof(double);
 
+    // The memory the system has available now, in bytes, asked before a
+    // large table is allocated and again as its blocks fill: a table larger
+    // than three quarters of it is refused. Unset, or 0: not known, and
+    // nothing is refused before allocating.
+    std::function<std::size_t()> memoryAvailable;
+
     // The cost table's bytes for a reduced network of this many nodes, at most.
     static std::size_t tableBytes(int reducedNodes, int members);
 
@@ -92,16 +99,17 @@ private:
     std::vector<char> linkTaken;  // per link of the network
 };
 
-// How many workers' exact Steiner tables fit in the memory the system has
-// available now, for groups of up to `members` on a network of nodeCount
-// nodes (its tables are never larger than for the whole network): `wanted`
-// or fewer, at least one. available is 0 where the system does not say.
+// How many workers' exact Steiner tables fit in `available` bytes (the
+// memory the system has available, as the caller read it), for groups of up
+// to `members` on a network of nodeCount nodes (its tables are never larger
+// than for the whole network): `wanted` or fewer, at least one; all of
+// `wanted` when available is 0, not known.
 struct ExactSteinerThreads {
     int threads;
     std::size_t bytesPerThread;
     std::size_t available;
 };
-ExactSteinerThreads exactSteinerThreads(int nodeCount, int members, int wanted);
+ExactSteinerThreads exactSteinerThreads(int nodeCount, int members, int wanted, std::size_t available);
 
 // The same, on tables of the caller's.
 std::vector<TopologyLink> exactSteinerTree(DijkstraSearch& search, std::span<const int> group,

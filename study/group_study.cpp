@@ -94,6 +94,7 @@ public:
     {
         try {
             TreeWorkspace workspace(network.graph);
+            workspace.steinerTables.memoryAvailable = plan.memoryAvailable;
             std::vector<GroupOutcome> built;
             for (;;) {
                 std::int64_t first = 0;
@@ -135,11 +136,11 @@ public:
     }
 
     // Hands the outcomes to consume in order, reporting the groups done
-    // about every 100 ms; stops the workers when anything fails.
+    // after each batch it hands on; stops the workers when anything fails.
     void consumeAll(int workers, const std::function<void(GroupOutcome&&)>& consume, const StudyProgress& progress)
     {
-        auto lastReport = std::chrono::steady_clock::now();
         std::vector<GroupOutcome> batch;
+        std::int64_t reported = 0;
         try {
             for (;;) {
                 batch.clear();
@@ -167,10 +168,9 @@ public:
                 }
                 for (GroupOutcome& outcome : batch)
                     consume(std::move(outcome));
-                const auto now = std::chrono::steady_clock::now();
-                if (progress && now - lastReport >= std::chrono::milliseconds(100)) {
+                if (progress && doneNow > reported) {
                     progress(doneNow, total);
-                    lastReport = now;
+                    reported = doneNow;
                 }
             }
         } catch (...) {

@@ -49,6 +49,9 @@ struct StudyPlan {
     TreeSelection trees{true, true, true, true};
     int exactLimit = exactSteinerMemberLimit;  // the exact Steiner tree for groups up to this size (at most 16)
     bool keepLinks = false;                    // outcomes carry their trees' links
+    // The memory the system has available now, for the exact Steiner
+    // tables (ExactSteinerTables::memoryAvailable); unset: not known.
+    std::function<std::size_t()> memoryAvailable;
 };
 
 // The threads runStudy starts for a plan of this many groups: the plan's

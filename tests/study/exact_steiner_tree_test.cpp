@@ -325,25 +325,27 @@ TEST(SteinerReduction, RemovesLeavesChainsAndDetouredLinks)
 namespace {
 
 // A worker's tables grow with the network and 2^(members - 1); no more
-// workers start than the available memory holds, and never none.
+// workers start than three quarters of the available memory holds, never
+// none, and all of them when the available memory is not known.
 TEST(ExactSteinerThreads, AsManyAsTheAvailableMemoryHolds)
 {
-    const ExactSteinerThreads small = exactSteinerThreads(50, 11, 4);
-    const ExactSteinerThreads large = exactSteinerThreads(100000, 11, 1024);
-    const ExactSteinerThreads larger = exactSteinerThreads(100000, 16, 1024);
+    const std::size_t available = std::size_t{8} << 30;
+    const ExactSteinerThreads small = exactSteinerThreads(50, 11, 4, available);
+    const ExactSteinerThreads large = exactSteinerThreads(100000, 11, 1024, available);
+    const ExactSteinerThreads larger = exactSteinerThreads(100000, 16, 1024, available);
     EXPECT_EQ(small.threads, 4);
     EXPECT_LT(small.bytesPerThread, large.bytesPerThread);
     EXPECT_LT(large.bytesPerThread, larger.bytesPerThread);
     EXPECT_GE(large.bytesPerThread, (std::size_t{100000} << 10) * sizeof(double));
     for (const ExactSteinerThreads& fit : {large, larger}) {
-        EXPECT_GE(fit.threads, 1);
-        EXPECT_LE(fit.threads, 1024);
-        if (fit.available > 0 && fit.threads > 1) {
-            EXPECT_LE(fit.threads * fit.bytesPerThread, fit.available);
-        }
+        EXPECT_EQ(fit.available, available);
+        EXPECT_EQ(static_cast<std::size_t>(fit.threads),
+                  std::max<std::size_t>(1, std::min<std::size_t>(1024, available / 4 * 3 / fit.bytesPerThread)));
     }
-    EXPECT_LE(larger.threads, large.threads);
-    EXPECT_EQ(exactSteinerThreads(100000, 1, 7).threads, 7);  // no table for one member
+    EXPECT_LT(large.threads, 1024);
+    EXPECT_EQ(larger.threads, 1) << "a table larger than the memory still gets one worker, which then refuses it";
+    EXPECT_EQ(exactSteinerThreads(100000, 16, 1024, 0).threads, 1024) << "memory not known";
+    EXPECT_EQ(exactSteinerThreads(100000, 1, 7, available).threads, 7);  // no table for one member
 }
 
 }  // namespace

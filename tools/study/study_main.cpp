@@ -23,6 +23,7 @@
 #include "study/link_load.h"
 #include "study/study_summary.h"
 #include "topology/load_topology.h"
+#include "tools/study/available_memory.h"
 #include "tools/study/progress_line.h"
 #include "topology/replacing_file.h"
 #include "tools/study/study_csv.h"
@@ -87,6 +88,7 @@ int study(StudyOptions options, const std::vector<std::string>& files)
     plan.trees = options.trees;
     plan.exactLimit = options.exactUpTo;
     plan.keepLinks = !options.linkLoad.empty();
+    plan.memoryAvailable = availableMemory;
     const bool many = files.size() > 1;
     const std::int64_t groupsPerNetwork = static_cast<std::int64_t>(plan.sizes.size()) * plan.groupsPerSize;
 
@@ -155,7 +157,7 @@ int study(StudyOptions options, const std::vector<std::string>& files)
                     if (size <= plan.exactLimit)
                         largest = std::max(largest, size);
                 const int wanted = studyThreads(plan, groupsPerNetwork);
-                const ExactSteinerThreads fit = exactSteinerThreads(network.nodeCount(), largest, wanted);
+                const ExactSteinerThreads fit = exactSteinerThreads(network.nodeCount(), largest, wanted, availableMemory());
                 if (fit.threads < wanted) {
                     std::fprintf(stderr,
                                  "nodvarel-study: %s: running %d of %d threads: each needs up to %zu MiB for its exact "
