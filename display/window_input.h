@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,12 +21,22 @@ struct TreeLink {
     int to = 0;
 };
 
+// Which tree of its group a multicast panel shows: the spanning tree
+// pruned to the group (as computed at start), the shortest-path tree from
+// the source, the 2-approximate or the exact Steiner tree.
+enum class ShownTreeKind { Shared, ShortestPath, Approximate, Steiner };
+
 // One multicast tree: its group in draw order (empty: no group was drawn,
 // nothing is drawn but the legend), its source and its edge slots.
 struct ShownGroupTree {
     std::vector<int> members;
     int source = -1;
     std::vector<TreeLink> links;
+    ShownTreeKind kind = ShownTreeKind::Shared;
+    double cost = 0.0;                  // the sum of its links' weights
+    std::optional<double> steinerCost;  // the exact Steiner tree's cost of the same group, when known
+    std::vector<int> unreachable;       // members in another part of the network than the source
+    std::string failure;                // why no group could be drawn (members empty); empty otherwise
 };
 
 // The bundled network's map, as the window shows it before any network is
@@ -41,6 +52,7 @@ struct WindowInput {
     NetworkMap map = bundledMapShown();        // where the nodes and links are drawn
     std::vector<TreeLink> spanningTree;          // in acceptance order
     std::vector<ShownGroupTree> multicastTrees;  // tree k + 1 at index k; a missing one is drawn empty
+    std::vector<std::string> nodeNames;          // per node: its label in the file (empty: none)
     // What could not be read and why, when the topology was not loaded:
     // the panels then show this text and no map at all. Empty: loaded.
     std::string loadFailure;
