@@ -20,6 +20,7 @@
 #include "display/main_window.h"
 #include "display/line_style.h"
 #include "display/panel_map.h"
+#include "display/panel_view.h"
 #include "display/window_input.h"
 
 namespace {
@@ -150,6 +151,8 @@ struct Panel {
     void circle(HDC dc, int node, int radius) const
     {
         const LogicalPoint c = map.centres[node];
+        if (map.clipped && !circleInside(frame(), {x + c.x, y + c.y}, radius))
+            return;
         const int radial = map.units(20);
         Arc(dc, x + c.x - radius, y + c.y - radius, x + c.x + radius, y + c.y + radius, radial, radial, radial, radial);
     }
@@ -167,10 +170,16 @@ struct Panel {
     {
         if (!map.hasNode(from) || !map.hasNode(to) || from == to)
             return;
-        MoveToEx(dc, x + map.centres[from].x, y + map.centres[from].y, nullptr);
-        LineTo(dc, x + map.centres[to].x, y + map.centres[to].y);
+        LogicalPoint a{x + map.centres[from].x, y + map.centres[from].y}, b{x + map.centres[to].x, y + map.centres[to].y};
+        if (map.clipped && !clipSegment(frame(), a, b))
+            return;
+        MoveToEx(dc, a.x, a.y, nullptr);
+        LineTo(dc, b.x, b.y);
         path.added();
     }
+
+    // The inside of the panel's frame.
+    ClipRect frame() const { return {atX(10), atY(10), atX(590), atY(390)}; }
 
     // Canvas point (px + cx, py + cy) of this panel.
     int atX(int canvasX) const { return x + map.units(canvasX); }
@@ -191,6 +200,8 @@ void sourceMark(HDC dc, const Panel& panel, int source, COLORREF colour)
     const PanelMap& map = panel.map;
     const Selection dashed = select(dc, createPen(colour, PS_DASH, map.units(2)));
     const int disc = map.memberRadius;
+    if (map.clipped && !circleInside(panel.frame(), {panel.x + map.centres[source].x, panel.y + map.centres[source].y}, disc))
+        return;
     panel.circle(dc, source, disc + disc / 2);
     panel.circle(dc, source, 2 * disc);
     const Selection fill = select(dc, CreateSolidBrush(colour));
@@ -405,13 +416,14 @@ void legends(HDC dc, const Panel (&panels)[panelCount], const std::vector<ShownG
 
 }  // namespace
 
-void paintFourPanels(HDC dc, const WindowInput& input, int clientWidth, int clientHeight)
+void paintFourPanels(HDC dc, const WindowInput& input, int clientWidth, int clientHeight, const PanelView& view,
+                     const HoverOverlay& hover)
 {
     if (!input.loadFailure.empty()) {
         paintLoadFailure(dc, input.loadFailure, clientWidth, clientHeight);
         return;
     }
-    const PanelMap map = panelMapOf(input.map);
+    const PanelMap map = viewedPanelMap(input.map, view);
     const Panel panels[panelCount] = {{map, panelOrigin[0]}, {map, panelOrigin[1]}, {map, panelOrigin[2]},
                                       {map, panelOrigin[3]}};
     mapCanvas(dc, map, clientWidth, clientHeight);
@@ -427,4 +439,5 @@ void paintFourPanels(HDC dc, const WindowInput& input, int clientWidth, int clie
     panelOneLabels(dc, map);
     legendBoxes(dc, panels);
     legends(dc, panels, input.multicastTrees);
+    paintHover(dc, map, hover);
 }

@@ -1,5 +1,8 @@
 #include "display/main_window.h"
 
+#include <optional>
+
+#include "display/pending_win32.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -20,8 +23,39 @@ void paintMainWindow(HWND window, const MainWindowState& state)
     // A minimised window has an empty client area: there is no scale to map
     // the canvas onto, so nothing is drawn.
     if (dc != nullptr && state.clientWidth() > 0 && state.clientHeight() > 0)
-        paintFourPanels(dc, state.shown(), state.clientWidth(), state.clientHeight());
+        paintFourPanels(dc, state.shown(), state.clientWidth(), state.clientHeight(), state.viewing().view(),
+                        state.viewing().overlay(state.shown()));
     EndPaint(window, &paint);
+}
+
+// The timer whose WM_TIMER shows the hovered node's tooltip.
+constexpr UINT_PTR tooltipTimer = 1;
+
+// Does what the view asks of the window.
+void follow(HWND window, const ViewEffect& effect)
+{
+    if (effect.stopTooltipTimer)
+        KillTimer(window, tooltipTimer);
+    if (effect.startTooltipTimer)
+        SetTimer(window, tooltipTimer, tooltipDelay, nullptr);
+    if (effect.trackLeaving) {
+        TRACKMOUSEEVENT track{};
+        track.cbSize = sizeof track;
+        track.dwFlags = TME_LEAVE;
+        track.hwndTrack = window;
+        TrackMouseEvent(&track);
+    }
+    if (effect.repaint)
+        InvalidateRect(window, nullptr, FALSE);
+}
+
+// A click (a press and release without a drag) on node (-1: none) in panel
+// (0 the spanning tree's, 1 to 3 the multicast trees').
+void panelClicked(HWND window, MainWindowState& state, PanelClick click)
+{
+    (void)window;
+    (void)state;
+    (void)click;
 }
 
 }  // namespace
@@ -70,11 +104,48 @@ LRESULT CALLBACK mainWindowProcedure(HWND window, UINT message, WPARAM wParam, L
     case WM_PAINT:
         paintMainWindow(window, *state);
         return 0;
+    case WM_MOUSEMOVE:
+        follow(window, state->viewing().moved(state->shown(), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam),
+                                              state->clientWidth(), state->clientHeight(), (wParam & MK_LBUTTON) != 0));
+        return 0;
+    case WM_LBUTTONDOWN:
+        follow(window, state->viewing().leftPressed(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+        return 0;
+    case WM_LBUTTONUP:
+        if (const std::optional<PanelClick> click =
+                state->viewing().leftReleased(state->shown(), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam),
+                                              state->clientWidth(), state->clientHeight()))
+            panelClicked(window, *state, *click);
+        return 0;
+    case WM_MOUSEWHEEL: {
+        POINT pointer{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        ScreenToClient(window, &pointer);
+        follow(window, state->viewing().wheel(state->shown(), pointer.x, pointer.y, GET_WHEEL_DELTA_WPARAM(wParam),
+                                              state->clientWidth(), state->clientHeight()));
+        return 0;
+    }
+    case WM_TIMER:
+        if (wParam != tooltipTimer)
+            return DefWindowProcA(window, message, wParam, lParam);
+        follow(window, state->viewing().tooltipDue());
+        return 0;
+    case WM_MOUSELEAVE:
+        follow(window, state->viewing().left());
+        return 0;
     case WM_CHAR:
         switch (wParam) {
         case ' ':
-            if (state->showNext())
+            if (state->showNext()) {
+                follow(window, state->viewing().mapChanged(state->shown()));
                 InvalidateRect(window, nullptr, TRUE);
+            }
+            return 0;
+        case '+':
+        case '=':
+        case '-':
+        case '0':
+            follow(window, state->viewing().key(state->shown(), static_cast<char>(wParam), state->clientWidth(),
+                                                state->clientHeight()));
             return 0;
         case keyEscape:
         case 'q':

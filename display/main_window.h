@@ -1,5 +1,8 @@
 #pragma once
 
+#include "display/hover_paint.h"
+#include "display/panel_view.h"
+#include "display/view_input.h"
 #include "display/window_input.h"
 #include "platform/win32.h"
 
@@ -53,8 +56,13 @@ public:
         height = clientHeight;
     }
 
+    // The view and the hover the pointer and the view keys make.
+    ViewInput& viewing() { return viewInput; }
+    const ViewInput& viewing() const { return viewInput; }
+
 private:
     WindowInput shownInput;
+    ViewInput viewInput;
     int width = 0;
     int height = 0;
     WindowInputSource nextInput;
@@ -71,7 +79,12 @@ bool registerMainWindowClass(HINSTANCE instance);
 // panels of what it shows, WM_DESTROY posts the quit message with 0. Keys,
 // as WM_CHAR: Space asks the state for its next value and repaints the
 // window; Esc, Q (either case) and Ctrl+W close the window as its close box
-// does. Everything else goes to DefWindowProcA.
+// does; + (or =) and - zoom in and out about the pointer (about the panel's
+// middle when the pointer is over no panel), 0 shows the whole map again.
+// The wheel zooms about the pointer, a drag with the left button pans, a
+// node under the pointer is ringed in all four panels and, after a short
+// rest on it, its tooltip shows (WM_MOUSEMOVE, WM_MOUSEWHEEL, WM_LBUTTONDOWN
+// and UP, WM_TIMER, WM_MOUSELEAVE). Everything else goes to DefWindowProcA.
 LRESULT CALLBACK mainWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Draws the four panels of input into a device context fresh from
@@ -80,5 +93,7 @@ LRESULT CALLBACK mainWindowProcedure(HWND window, UINT message, WPARAM wParam, L
 // the labels and the legends; when input holds a load failure, only the
 // four frames and the failure's text in each panel. Every pen, brush and
 // font it makes is deselected and deleted before it returns, so the context
-// holds its original objects again.
-void paintFourPanels(HDC dc, const WindowInput& input, int clientWidth, int clientHeight);
+// holds its original objects again. The map is drawn as view shows it (by
+// default the whole map), and hover on top of it all.
+void paintFourPanels(HDC dc, const WindowInput& input, int clientWidth, int clientHeight,
+                     const PanelView& view = PanelView{}, const HoverOverlay& hover = HoverOverlay{});

@@ -38,6 +38,7 @@ struct PanelMap {
     std::vector<Link> links;               // drawn grey in every panel, in this order
     std::vector<PlacedText> linkLabels;    // panel 1 only: the labels that fit, in link order
     std::vector<PlacedText> nodeNumbers;   // panel 1 only: the numbers that fit, in node order
+    bool clipped = false;                  // a closer view: circles only inside a panel's frame, links cut at it
 
     bool hasNode(int node) const { return node >= 0 && node < static_cast<int>(centres.size()); }
     // A canvas length in logical units.
