@@ -178,8 +178,8 @@ struct Panel {
         path.added();
     }
 
-    // The inside of the panel's frame.
-    ClipRect frame() const { return {atX(10), atY(10), atX(590), atY(390)}; }
+    // Where a closer view draws.
+    ClipRect frame() const { return viewArea(x, y, map.unit); }
 
     // Canvas point (px + cx, py + cy) of this panel.
     int atX(int canvasX) const { return x + map.units(canvasX); }
@@ -416,7 +416,7 @@ void legends(HDC dc, const Panel (&panels)[panelCount], const std::vector<ShownG
 
 }  // namespace
 
-void paintFourPanels(HDC dc, const WindowInput& input, int clientWidth, int clientHeight, const PanelView& view,
+void paintFourPanels(HDC dc, const WindowInput& input, int clientWidth, int clientHeight, const MapView& view,
                      const HoverOverlay& hover)
 {
     if (!input.loadFailure.empty()) {

@@ -68,8 +68,7 @@ void ringNode(HDC dc, const PanelMap& map, int node)
     for (int p = 0; p < 4; ++p) {
         const LogicalPoint centre{map.units(panelOriginX[p]) + map.centres[node].x,
                                   map.units(panelOriginY[p]) + map.centres[node].y};
-        const ClipRect frame{map.units(panelOriginX[p] + 10), map.units(panelOriginY[p] + 10),
-                             map.units(panelOriginX[p] + 590), map.units(panelOriginY[p] + 390)};
+        const ClipRect frame = viewArea(map.units(panelOriginX[p]), map.units(panelOriginY[p]), map.unit);
         if (map.clipped && !circleInside(frame, centre, radius))
             continue;
         const int radial = map.units(20);

@@ -23,13 +23,15 @@ void paintMainWindow(HWND window, const MainWindowState& state)
     // A minimised window has an empty client area: there is no scale to map
     // the canvas onto, so nothing is drawn.
     if (dc != nullptr && state.clientWidth() > 0 && state.clientHeight() > 0)
-        paintFourPanels(dc, state.shown(), state.clientWidth(), state.clientHeight(), state.viewing().view(),
+        paintFourPanels(dc, state.shown(), state.clientWidth(), state.clientHeight(), state.viewing().mapView(state.shown()),
                         state.viewing().overlay(state.shown()));
     EndPaint(window, &paint);
 }
 
-// The timer whose WM_TIMER shows the hovered node's tooltip.
+// The timer whose WM_TIMER shows the hovered node's tooltip, and the one
+// whose WM_TIMER places the map's texts for a view that rested.
 constexpr UINT_PTR tooltipTimer = 1;
+constexpr UINT_PTR labelTimer = 2;
 
 // Does what the view asks of the window.
 void follow(HWND window, const ViewEffect& effect)
@@ -38,6 +40,8 @@ void follow(HWND window, const ViewEffect& effect)
         KillTimer(window, tooltipTimer);
     if (effect.startTooltipTimer)
         SetTimer(window, tooltipTimer, tooltipDelay, nullptr);
+    if (effect.startLabelTimer)
+        SetTimer(window, labelTimer, labelDelay, nullptr);
     if (effect.trackLeaving) {
         TRACKMOUSEEVENT track{};
         track.cbSize = sizeof track;
@@ -125,9 +129,14 @@ LRESULT CALLBACK mainWindowProcedure(HWND window, UINT message, WPARAM wParam, L
         return 0;
     }
     case WM_TIMER:
-        if (wParam != tooltipTimer)
+        if (wParam == tooltipTimer) {
+            follow(window, state->viewing().tooltipDue());
+        } else if (wParam == labelTimer) {
+            KillTimer(window, labelTimer);
+            follow(window, state->viewing().labelsDue(state->shown()));
+        } else {
             return DefWindowProcA(window, message, wParam, lParam);
-        follow(window, state->viewing().tooltipDue());
+        }
         return 0;
     case WM_MOUSELEAVE:
         follow(window, state->viewing().left());

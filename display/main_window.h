@@ -96,4 +96,4 @@ LRESULT CALLBACK mainWindowProcedure(HWND window, UINT message, WPARAM wParam, L
 // holds its original objects again. The map is drawn as view shows it (by
 // default the whole map), and hover on top of it all.
 void paintFourPanels(HDC dc, const WindowInput& input, int clientWidth, int clientHeight,
-                     const PanelView& view = PanelView{}, const HoverOverlay& hover = HoverOverlay{});
+                     const MapView& view = MapView{}, const HoverOverlay& hover = HoverOverlay{});

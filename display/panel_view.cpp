@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "layout/label_placement.h"
+#include "layout/panel_area.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ PanelMap viewedBundledMap(const NetworkMap& network, const PanelView& view)
     const std::vector<LogicalPoint> before = map.centres;
     for (LogicalPoint& centre : map.centres)
         centre = shownAt(view, centre);
-    const ClipRect frame{rounded(viewLeft), rounded(viewTop), rounded(viewRight), rounded(viewBottom)};
+    const ClipRect frame = viewArea(0, 0, map.unit);
     const auto fits = [&](const PlacedText& text) {
         const int width = map.labelWidth * static_cast<int>(text.text.size());
         return text.at.x >= frame.left && text.at.y >= frame.top && text.at.x + width <= frame.right &&
@@ -104,22 +105,72 @@ bool insideFrame(MapPoint panel)
 
 NetworkMap viewedNetworkMap(const NetworkMap& map, const PanelView& view)
 {
-    if (view.whole())
+    return viewedNetworkMap(map, MapView{view, nullptr, PanelView{}});
+}
+
+NetworkMap viewedNetworkMap(const NetworkMap& map, const MapView& view)
+{
+    if (view.view.whole())
         return map;
     NetworkMap viewed = map;
     viewed.bundled = false;
     for (MapPoint& centre : viewed.centres)
-        centre = view.shown(centre);
-    placeLabels(viewed);
+        centre = view.view.shown(centre);
+    const NetworkMap* placed = view.placed;
+    const bool samePlaces = placed != nullptr && placed->centres.size() == map.centres.size() &&
+                            placed->nodeNumberShown.size() == map.centres.size() &&
+                            placed->nodeNumberAt.size() == map.centres.size() &&
+                            placed->linkLabelShown.size() == map.links.size() &&
+                            placed->linkLabelAt.size() == map.links.size();
+    if (!samePlaces) {
+        placeLabels(viewed);
+        return viewed;
+    }
+    viewed.nodeNumberShown = placed->nodeNumberShown;
+    viewed.nodeNumberAt = placed->nodeNumberAt;
+    viewed.linkLabelShown = placed->linkLabelShown;
+    viewed.linkLabelAt = placed->linkLabelAt;
+    if (view.placedFor == view.view)
+        return viewed;
+    // Where the earlier view drew a map point, and where this one does.
+    const auto moved = [&](MapPoint at, MapPoint before, MapPoint now) {
+        return MapPoint{at.x - before.x + now.x, at.y - before.y + now.y};
+    };
+    const auto fits = [&](MapPoint at, int length) {
+        const TextBox box = textBox(viewed, at, length);
+        return panelArea.holdsBox(box.left, box.top, box.right, box.bottom);
+    };
+    for (std::size_t n = 0; n < viewed.centres.size(); ++n) {
+        if (!viewed.nodeNumberShown[n])
+            continue;
+        const MapPoint at = moved(viewed.nodeNumberAt[n], view.placedFor.shown(map.centres[n]), viewed.centres[n]);
+        viewed.nodeNumberAt[n] = at;
+        viewed.nodeNumberShown[n] = fits(at, nodeNumberLength(static_cast<int>(n)));
+    }
+    for (std::size_t i = 0; i < viewed.links.size(); ++i) {
+        const TopologyLink& link = viewed.links[i];
+        const bool known = link.from >= 0 && link.to >= 0 && link.from < static_cast<int>(map.centres.size()) &&
+                           link.to < static_cast<int>(map.centres.size()) && i < viewed.linkLabelText.size();
+        if (!viewed.linkLabelShown[i] || !known) {
+            viewed.linkLabelShown[i] = 0;
+            continue;
+        }
+        const auto middle = [](MapPoint a, MapPoint b) { return MapPoint{(a.x + b.x) / 2, (a.y + b.y) / 2}; };
+        const MapPoint at = moved(viewed.linkLabelAt[i],
+                                  view.placedFor.shown(middle(map.centres[link.from], map.centres[link.to])),
+                                  middle(viewed.centres[link.from], viewed.centres[link.to]));
+        viewed.linkLabelAt[i] = at;
+        viewed.linkLabelShown[i] = fits(at, static_cast<int>(viewed.linkLabelText[i].size()));
+    }
     return viewed;
 }
 
-PanelMap viewedPanelMap(const NetworkMap& map, const PanelView& view)
+PanelMap viewedPanelMap(const NetworkMap& map, const MapView& view)
 {
-    if (view.whole())
+    if (view.view.whole())
         return panelMapOf(map);
     if (map.bundled)
-        return viewedBundledMap(map, view);
+        return viewedBundledMap(map, view.view);
     PanelMap viewed = panelMapOf(viewedNetworkMap(map, view));
     viewed.clipped = true;
     return viewed;

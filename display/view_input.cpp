@@ -33,6 +33,31 @@ HoverOverlay ViewInput::overlay(const WindowInput& input) const
     return shown;
 }
 
+MapView ViewInput::mapView(const WindowInput& input) const
+{
+    // Until the texts were placed for a view, the map's own are those of
+    // the whole view.
+    if (!havePlaced)
+        return {shownView, &input.map, PanelView{}};
+    return {shownView, &placedMap, placedFor};
+}
+
+ViewEffect ViewInput::labelsDue(const WindowInput& input)
+{
+    ViewEffect effect;
+    effect.repaint = !(havePlaced ? placedFor == shownView : shownView.whole());
+    if (!effect.repaint)
+        return effect;
+    havePlaced = !shownView.whole();
+    if (havePlaced) {
+        placedMap = viewedNetworkMap(input.map, shownView);
+        placedFor = shownView;
+    } else {
+        placedMap = NetworkMap{};
+    }
+    return effect;
+}
+
 const NodeHit& ViewInput::hitOf(const WindowInput& input)
 {
     const std::vector<MapPoint>& centres = input.map.centres;
@@ -48,6 +73,8 @@ ViewEffect ViewInput::mapChanged(const WindowInput& input)
 {
     hitCentres = nullptr;
     hitOf(input);
+    havePlaced = false;
+    placedMap = NetworkMap{};
     ViewEffect effect;
     effect.repaint = hovered >= 0;
     effect.stopTooltipTimer = hovered >= 0;
@@ -144,6 +171,7 @@ ViewEffect ViewInput::viewChanged(const WindowInput& input, PanelView next, int 
         return effect;
     shownView = next;
     effect.repaint = true;
+    effect.startLabelTimer = true;
     if (havePointer && !dragging)
         effect |= hoverAt(input, lastX, lastY, clientWidth, clientHeight);
     return effect;

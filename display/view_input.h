@@ -18,9 +18,11 @@ struct ViewEffect {
     bool startTooltipTimer = false;
     bool stopTooltipTimer = false;
     bool trackLeaving = false;
+    bool startLabelTimer = false;
 
     ViewEffect& operator|=(const ViewEffect& other)
     {
+        startLabelTimer = startLabelTimer || other.startLabelTimer;
         repaint = repaint || other.repaint;
         startTooltipTimer = startTooltipTimer || other.startTooltipTimer;
         stopTooltipTimer = stopTooltipTimer || other.stopTooltipTimer;
@@ -40,10 +42,15 @@ struct PanelClick {
 inline constexpr int dragThreshold = 4;
 // The pointer's rest on a node before its tooltip shows, milliseconds.
 inline constexpr unsigned tooltipDelay = 400;
+// The view's rest before the map's texts are placed again for it.
+inline constexpr unsigned labelDelay = 150;
 
 class ViewInput {
 public:
     const PanelView& view() const { return shownView; }
+    // The view with the texts to paint it with: those placed for it once it
+    // rested, or moved along from the last placed ones.
+    MapView mapView(const WindowInput& input) const;
     // The overlay to paint over input: the hovered node and, once its timer
     // has run, its tooltip.
     HoverOverlay overlay(const WindowInput& input) const;
@@ -65,6 +72,8 @@ public:
     ViewEffect key(const WindowInput& input, char character, int clientWidth, int clientHeight);
     // WM_TIMER of the tooltip's timer: the tooltip shows.
     ViewEffect tooltipDue();
+    // WM_TIMER of the label timer: the view rested, the texts are placed for it.
+    ViewEffect labelsDue(const WindowInput& input);
     // WM_MOUSELEAVE: no hover, no drag.
     ViewEffect left();
 
@@ -80,6 +89,9 @@ private:
     ViewEffect zoomAbout(const WindowInput& input, int x, int y, double factor, int clientWidth, int clientHeight);
 
     PanelView shownView;
+    NetworkMap placedMap;  // the map with its texts placed for placedFor, when havePlaced
+    PanelView placedFor;
+    bool havePlaced = false;
     NodeHit hit;
     const MapPoint* hitCentres = nullptr;  // the centres hit was made from
     std::size_t hitCount = 0;
