@@ -50,7 +50,7 @@ void follow(HWND window, const ViewEffect& effect)
         TrackMouseEvent(&track);
     }
     if (effect.repaint)
-        InvalidateRect(window, nullptr, FALSE);
+        InvalidateRect(window, nullptr, TRUE);
 }
 
 // A click (a press and release without a drag) on node (-1: none) in panel

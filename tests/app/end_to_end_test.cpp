@@ -693,4 +693,160 @@ TEST(EndToEndWithoutDisplayBundled, ReportsAreWrittenAndTheExitCodeIsOne)
     EXPECT_GT(errors.size(), std::string("nodvarel: cannot open the main window: \n").size()) << "with a reason";
 }
 
+// The pointer as the user moves it: xdotool moves the real pointer (relative
+// to the window) and presses the buttons where it is; the wheel is buttons 4
+// and 5. The end-to-end tests run alone on the server, and each test that
+// moves the pointer leaves it beyond every window the tests open (at the
+// top-left corner, up to 1400 by 900, and the layer's own at 1420, 920).
+class EndToEndPointer : public EndToEnd {
+protected:
+    void TearDown() override
+    {
+        if (std::getenv("DISPLAY") != nullptr)
+            runProgram({xdotool, "mousemove", "1410", "1190"}, 10s);
+    }
+
+    void pointAt(const std::string& window, double x, double y)
+    {
+        runProgram({xdotool, "mousemove", "--window", window, std::to_string(static_cast<int>(std::lround(x))),
+                    std::to_string(static_cast<int>(std::lround(y)))},
+                   10s);
+    }
+    void press(const std::string& what, int button) { runProgram({xdotool, what, std::to_string(button)}, 10s); }
+
+    static bool samePicture(const Picture& a, const Picture& b)
+    {
+        if (!a.valid() || !b.valid() || a.width() != b.width() || a.height() != b.height())
+            return false;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if (a.rgb(x, y) != b.rgb(x, y))
+                    return false;
+        return true;
+    }
+    static int differing(const Picture& a, const Picture& b)
+    {
+        int count = 0;
+        for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+            for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+                count += a.rgb(x, y) != b.rgb(x, y);
+        return count;
+    }
+    // Pixels of the colour in the box from (x0, y0) to (x1, y1).
+    static int countIn(const Picture& p, int x0, int y0, int x1, int y1, std::uint32_t colour)
+    {
+        int count = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                count += p.rgb(x, y) == colour;
+        return count;
+    }
+};
+
+constexpr std::uint32_t tooltipYellow = 0xFFFFE1;
+constexpr std::uint32_t hoverOrange = 0xFF8C00;
+
+TEST_F(EndToEndPointer, HoverRingsTheNodeEverywhereAndShowsItsTooltipBesideThePointer)
+{
+    copyExampleNetwork();
+    start();
+    const std::string window = waitForWindow();
+    ASSERT_FALSE(window.empty());
+    const auto painted = [](const Picture& p) {
+        return p.rgb(p.width() * 4 / 1200, p.height() * 4 / 800) == 0xFFFFFF &&
+               p.near(p.width() * 10 / 1200.0, p.height() * 200 / 800.0, darkish);
+    };
+    const std::unique_ptr<Picture> first = shotWhen(window, painted);
+    ASSERT_TRUE(first->valid());
+
+    // Node 7 of the bundled map, in the spanning tree's panel.
+    const NetworkMap map = bundledNetworkMap();
+    const double x = toX(*first, map.centres[6].x), y = toY(*first, map.centres[6].y);
+    pointAt(window, x, y);
+    const auto tooltipShown = [&](const Picture& p) {
+        return countIn(p, int(x) + 8, int(y) + 8, int(x) + 80, int(y) + 60, tooltipYellow) > 500;
+    };
+    const std::unique_ptr<Picture> hovered = shotWhen(window, tooltipShown);
+    EXPECT_TRUE(tooltipShown(*hovered)) << "the tooltip's box right below the pointer";
+    for (const PanelOrigin panel : panelOf) {
+        const int cx = int(toX(*hovered, map.centres[6].x + panel.x)), cy = int(toY(*hovered, map.centres[6].y + panel.y));
+        EXPECT_GT(countIn(*hovered, cx - 30, cy - 30, cx + 30, cy + 30, hoverOrange), 20)
+            << "ring around node 7 in the panel at " << panel.x << ", " << panel.y;
+    }
+    EXPECT_EQ(countIn(*first, 0, 0, first->width() - 1, first->height() - 1, hoverOrange), 0);
+
+    // Off every node (under the panel's title): no ring, no box, the first picture.
+    pointAt(window, toX(*first, 60), toY(*first, 380));
+    const std::unique_ptr<Picture> left = shotWhen(window, [&](const Picture& p) { return samePicture(p, *first); });
+    EXPECT_TRUE(samePicture(*left, *first)) << differing(*left, *first) << " pixels differ";
+
+    // Back on the node, then out of the window: gone again.
+    pointAt(window, x, y);
+    shotWhen(window, tooltipShown);
+    runProgram({xdotool, "mousemove", "1410", "1190"}, 10s);
+    const std::unique_ptr<Picture> outside = shotWhen(window, [&](const Picture& p) { return samePicture(p, *first); });
+    EXPECT_TRUE(samePicture(*outside, *first)) << differing(*outside, *first) << " pixels differ";
+
+    int exitCode = -2;
+    closeAndWait(window, exitCode);
+    EXPECT_EQ(exitCode, 0);
+}
+
+TEST_F(EndToEndPointer, WheelZoomsDragPansAndZeroGivesTheFirstPictureBack)
+{
+    fs::copy_file(testsupport::zooFolder() / "Kdl.gml", scratch / "Kdl.gml");
+    start({"Kdl.gml"});
+    const std::string window = waitForWindow();
+    ASSERT_FALSE(window.empty());
+    const auto painted = [](const Picture& p) {
+        return p.rgb(p.width() * 4 / 1200, p.height() * 4 / 800) == 0xFFFFFF &&
+               p.near(p.width() * 10 / 1200.0, p.height() * 200 / 800.0, darkish);
+    };
+    const std::unique_ptr<Picture> first = shotWhen(window, painted);
+    ASSERT_TRUE(first->valid());
+
+    // A point inside the map of the spanning tree's panel that is on no node.
+    const NetworkMap map = layoutNetwork(loadTopology((scratch / "Kdl.gml").string()));
+    double px = 0, py = 0;
+    bool found = false;
+    for (double y = 150; y < 300 && !found; y += 7) {
+        for (double x = 200; x < 400 && !found; x += 7) {
+            found = std::none_of(map.centres.begin(), map.centres.end(),
+                                 [&](const MapPoint& c) { return std::hypot(c.x - x, c.y - y) < 15; });
+            px = x;
+            py = y;
+        }
+    }
+    ASSERT_TRUE(found);
+    pointAt(window, toX(*first, px), toY(*first, py));
+    press("click", 4);
+    press("click", 4);
+    press("click", 4);
+    const std::unique_ptr<Picture> zoomed =
+        shotWhen(window, [&](const Picture& p) { return differing(p, *first) > 20000; });
+    EXPECT_GT(differing(*zoomed, *first), 20000) << "the wheel zooms in";
+    // Under the pointer the map stays where it was: the map point there is
+    // still on no node's circle, so the pixel keeps the background's white.
+    EXPECT_EQ(zoomed->rgb(int(toX(*first, px)), int(toY(*first, py))), first->rgb(int(toX(*first, px)), int(toY(*first, py))));
+
+    // A drag with the left button pans.
+    std::this_thread::sleep_for(300ms);  // the texts placed for the resting view
+    const std::unique_ptr<Picture> rested = shot(window);
+    press("mousedown", 1);
+    pointAt(window, toX(*first, px) + 60, toY(*first, py) + 25);
+    press("mouseup", 1);
+    const std::unique_ptr<Picture> panned =
+        shotWhen(window, [&](const Picture& p) { return differing(p, *rested) > 20000; });
+    EXPECT_GT(differing(*panned, *rested), 20000) << "the drag pans";
+
+    pointAt(window, toX(*first, px), toY(*first, py));
+    typeKey(window, "0");
+    const std::unique_ptr<Picture> back = shotWhen(window, [&](const Picture& p) { return samePicture(p, *first); });
+    EXPECT_TRUE(samePicture(*back, *first)) << differing(*back, *first) << " pixels differ after 0";
+
+    int exitCode = -2;
+    closeAndWait(window, exitCode);
+    EXPECT_EQ(exitCode, 0);
+}
+
 }  // namespace
