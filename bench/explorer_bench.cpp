@@ -25,6 +25,9 @@ namespace {
 // WM_MOUSEWHEEL's wParam: the delta in its high word, no keys held.
 WPARAM wheelNotch(int delta) { return static_cast<WPARAM>(static_cast<WORD>(delta)) << 16; }
 
+// The window's timer that places the map's texts once the view rests.
+constexpr WPARAM labelTimerId = 2;
+
 constexpr int windowWidth = 1920;
 constexpr int windowHeight = 1080;
 
@@ -95,7 +98,12 @@ void hoverMove(benchmark::State& state)
 {
     const KdlWindow kdl;
     const NodePoints points = twoNodes();
-    bool first = true;
+    kdl.send(WM_MOUSEMOVE, 0, points.ax, points.ay);
+    if (kdlState().viewing().hoveredNode() < 0) {
+        state.SkipWithError("the pointer finds no node");
+        return;
+    }
+    bool first = false;
     for (auto _ : state) {
         kdl.send(WM_MOUSEMOVE, 0, first ? points.ax : points.bx, first ? points.ay : points.by);
         kdl.update();
@@ -115,6 +123,26 @@ void wheelZoom(benchmark::State& state)
     bool in = true;
     for (auto _ : state) {
         kdl.send(WM_MOUSEWHEEL, wheelNotch(in ? WHEEL_DELTA : -WHEEL_DELTA), x, y);
+        kdl.update();
+        in = !in;
+    }
+    SendMessageA(kdl.window, WM_CHAR, '0', 0);
+}
+
+// The same step, and the view's rest after it: the map's texts placed for
+// the new view (the label timer's WM_TIMER) and the repaint that follows.
+void wheelZoomPlaced(benchmark::State& state)
+{
+    const KdlWindow kdl;
+    const int x = windowWidth / 4, y = windowHeight / 4;
+    kdl.send(WM_MOUSEMOVE, 0, x, y);
+    kdl.send(WM_MOUSEWHEEL, wheelNotch(WHEEL_DELTA), x, y);
+    kdl.update();
+    bool in = true;
+    for (auto _ : state) {
+        kdl.send(WM_MOUSEWHEEL, wheelNotch(in ? WHEEL_DELTA : -WHEEL_DELTA), x, y);
+        kdl.update();
+        kdl.send(WM_TIMER, labelTimerId, 0, 0);
         kdl.update();
         in = !in;
     }
@@ -159,4 +187,7 @@ void registerExplorerBenchmarks(std::vector<Comparison>& comparisons)
         benchmark::RegisterBenchmark(name.c_str(), step.step)->Unit(benchmark::kMillisecond);
         comparisons.push_back({name, baseline, 1.2, 0.0});
     }
+    const std::string placed = "explorer/zoom-placed/" + size;
+    benchmark::RegisterBenchmark(placed.c_str(), wheelZoomPlaced)->Unit(benchmark::kMillisecond);
+    comparisons.push_back({placed, baseline, 0.0, 0.0});
 }
