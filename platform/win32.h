@@ -496,4 +496,16 @@ COLORREF SetBkColor(HDC hdc, COLORREF color);
 int SetBkMode(HDC hdc, int mode);
 BOOL TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c);
 
+// Clipping: the clip is the intersection of the rectangles asked for (in
+// logical units, right and bottom excluded), kept in device pixels.
+#define ERROR 0
+#define NULLREGION 1
+#define SIMPLEREGION 2
+#define COMPLEXREGION 3
+int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom);
+int GetClipBox(HDC hdc, LPRECT lprect);
+// A stack of DC states; RestoreDC takes a level SaveDC returned, or -1 for the last.
+int SaveDC(HDC hdc);
+BOOL RestoreDC(HDC hdc, int nSavedDC);
+
 #endif  // _WIN32
