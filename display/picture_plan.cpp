@@ -255,7 +255,9 @@ void planNames(PicturePlan& plan, const WindowInput& input, const PanelMap& map,
     };
     std::vector<PlannedText>& texts = plan.texts[panel];
     for (int member : tree.members) {
-        if (!map.hasNode(member) || std::size_t(member) >= input.nodeNames.size() || input.nodeNames[member].empty())
+        // "None" is what Topology Zoo files give a node without a name.
+        if (!map.hasNode(member) || std::size_t(member) >= input.nodeNames.size() || input.nodeNames[member].empty() ||
+            input.nodeNames[member] == "None")
             continue;
         std::string name = windows1252Of(input.nodeNames[member]);
         if (name.size() > longestName)
