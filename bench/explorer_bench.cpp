@@ -16,7 +16,6 @@
 #include "app/run_result.h"
 #include "bench/comparison.h"
 #include "display/main_window.h"
-#include "display/pending_win32.h"
 #include "platform/offscreen.h"
 #include "tests/app/app_test_support.h"
 

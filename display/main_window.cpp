@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "display/pending_win32.h"
 #include "resources/resource_ids.h"
 
 namespace {

@@ -16,7 +16,6 @@
 #include "display/main_window.h"
 #include "display/node_hit.h"
 #include "display/panel_view.h"
-#include "display/pending_win32.h"
 #include "display/view_input.h"
 #include "layout/label_placement.h"
 #include "layout/panel_area.h"
