@@ -112,14 +112,19 @@ LRESULT CALLBACK mainWindowProcedure(HWND window, UINT message, WPARAM wParam, L
                                               state->clientWidth(), state->clientHeight(), (wParam & MK_LBUTTON) != 0));
         return 0;
     case WM_LBUTTONDOWN:
+        // A drag goes on outside the window until the button is released.
+        SetCapture(window);
         follow(window, state->viewing().leftPressed(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
         return 0;
-    case WM_LBUTTONUP:
-        if (const std::optional<PanelClick> click =
-                state->viewing().leftReleased(state->shown(), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam),
-                                              state->clientWidth(), state->clientHeight()))
+    case WM_LBUTTONUP: {
+        const std::optional<PanelClick> click = state->viewing().leftReleased(
+            state->shown(), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), state->clientWidth(), state->clientHeight());
+        if (GetCapture() == window)
+            ReleaseCapture();
+        if (click)
             panelClicked(window, *state, *click);
         return 0;
+    }
     case WM_MOUSEWHEEL: {
         POINT pointer{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         ScreenToClient(window, &pointer);
