@@ -7,6 +7,7 @@
 
 #include "display/line_style.h"
 #include "display/panel_view.h"
+#include "display/text_metrics.h"
 #include "topology/number_text.h"
 
 namespace {
@@ -19,10 +20,8 @@ constexpr int panelOriginY[4] = {0, 0, 400, 400};
 constexpr COLORREF ringColour = RGB(255, 140, 0);
 constexpr COLORREF boxColour = RGB(255, 255, 225);
 
-// The tooltip's font, canvas units, and the room a character takes.
-constexpr int textHeight = 14;
-constexpr int textWidth = 6;
-constexpr double characterRoom = 7.0;
+// The tooltip's font (canvas units, the face's own proportions) and its lines' spacing.
+constexpr FontSize tooltipFont{14, 0, false};
 constexpr double lineRoom = 16.0;
 constexpr double boxPadding = 6.0;
 constexpr double pointerGap = 14.0;
@@ -90,7 +89,7 @@ void tooltip(HDC dc, const PanelMap& map, const HoverOverlay& hover)
     }
     SetTextColor(dc, RGB(0, 0, 0));
     SetBkMode(dc, TRANSPARENT);
-    const Selected font(dc, CreateFontA(map.units(textHeight), map.units(textWidth), 0, 0, FW_NORMAL, FALSE, FALSE,
+    const Selected font(dc, CreateFontA(map.units(tooltipFont.height), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
                                         FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY,
                                         0, "Arial"));
     for (std::size_t i = 0; i < hover.tooltip.size(); ++i) {
@@ -147,8 +146,10 @@ std::vector<std::string> tooltipLines(const WindowInput& input, int node)
         return {};
     std::vector<std::string> lines;
     std::string head = "node " + decimal(node + 1);
-    if (node < static_cast<int>(input.nodeNames.size()) && !input.nodeNames[node].empty())
-        head += ": " + input.nodeNames[node];
+    // Topology Zoo says "None" for a node without a name.
+    if (node < static_cast<int>(input.nodeNames.size()) && !input.nodeNames[node].empty() &&
+        input.nodeNames[node] != "None")
+        head += ": " + windows1252Of(input.nodeNames[node]);
     lines.push_back(head);
     int degree = 0;
     for (const TopologyLink& link : map.links)
@@ -183,10 +184,10 @@ std::vector<std::string> tooltipLines(const WindowInput& input, int node)
 
 TooltipBox tooltipBox(const std::vector<std::string>& lines, MapPoint at)
 {
-    std::size_t longest = 0;
+    double longest = 0.0;
     for (const std::string& line : lines)
-        longest = std::max(longest, line.size());
-    const double width = characterRoom * static_cast<double>(longest) + 2 * boxPadding;
+        longest = std::max(longest, textWidth(line, tooltipFont));
+    const double width = longest + 2 * boxPadding;
     const double height = lineRoom * static_cast<double>(lines.size()) + boxPadding;
     double left = at.x + pointerGap;
     if (left + width > canvasWidth)

@@ -17,7 +17,8 @@ struct HoverOverlay {
     MapPoint tooltipAt{0.0, 0.0};      // the pointer, canvas units: the box lies beside it
 };
 
-// The lines of a node's box: its number and name, its degree (the links at
+// The lines of a node's box (Windows-1252 bytes, as TextOutA draws them):
+// its number and name, its degree (the links at
 // it) and for each multicast panel whether the node is the source, a member
 // (with its delay from the source: the sum of the weights along the tree),
 // a relay (on the tree, not a member) or not on the tree.

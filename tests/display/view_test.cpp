@@ -210,7 +210,7 @@ WindowInput smallNetwork()
     input.map.bundled = false;
     input.map.centres = {{100, 100}, {200, 100}, {300, 100}, {400, 100}, {200, 200}};
     input.map.links = {{0, 1, 10}, {1, 2, 2.5}, {2, 3, 7}, {1, 4, 100}, {2, 1, 40}};
-    input.nodeNames = {"Oslo", "", "Bergen", "Trondheim", "Tromso"};
+    input.nodeNames = {"Oslo", "None", "Bergen", "Trondheim", "Troms\xC3\xB8"};  // UTF-8 as the file has it
     ShownGroupTree first;  // source 1, members 1, 3 and 4 over 1 - 2 - 3 - 4
     first.members = {3, 0, 2};
     first.source = 0;
@@ -223,6 +223,7 @@ WindowInput smallNetwork()
     return input;
 }
 
+// Names in Windows-1252, as the window draws them; "None" is no name.
 TEST(Tooltip, SaysSourceMemberWithDelayRelayOrNotOnTheTree)
 {
     const WindowInput input = smallNetwork();
@@ -232,7 +233,7 @@ TEST(Tooltip, SaysSourceMemberWithDelayRelayOrNotOnTheTree)
         {"node 3: Bergen", "degree 3", "tree 1: member, delay 12.5", "tree 2: member, delay 102.5",
          "tree 3: no group"},
         {"node 4: Trondheim", "degree 1", "tree 1: member, delay 19.5", "tree 2: not on the tree", "tree 3: no group"},
-        {"node 5: Tromso", "degree 1", "tree 1: not on the tree", "tree 2: source", "tree 3: no group"},
+        {"node 5: Troms\xF8", "degree 1", "tree 1: not on the tree", "tree 2: source", "tree 3: no group"},
     };
     for (int node = 0; node < 5; ++node)
         EXPECT_EQ(tooltipLines(input, node), expected[node]) << node;
