@@ -61,6 +61,16 @@ PanelMap viewedBundledMap(const NetworkMap& network, const PanelView& view)
     return map;
 }
 
+// The view with its offset kept where some of the map's panel, scaled,
+// still overlaps the panel: a pan cannot lose the map, and no coordinate
+// grows without bound.
+PanelView bounded(PanelView view)
+{
+    view.offsetX = std::clamp(view.offsetX, -view.scale * panelWidth, panelWidth);
+    view.offsetY = std::clamp(view.offsetY, -view.scale * panelHeight, panelHeight);
+    return view;
+}
+
 }  // namespace
 
 PanelView zoomedAbout(const PanelView& view, MapPoint at, double factor)
@@ -69,12 +79,12 @@ PanelView zoomedAbout(const PanelView& view, MapPoint at, double factor)
     if (scale == 1.0)
         return {};
     const double applied = scale / view.scale;
-    return {scale, at.x - applied * (at.x - view.offsetX), at.y - applied * (at.y - view.offsetY)};
+    return bounded({scale, at.x - applied * (at.x - view.offsetX), at.y - applied * (at.y - view.offsetY)});
 }
 
 PanelView panned(const PanelView& view, double dx, double dy)
 {
-    return {view.scale, view.offsetX + dx, view.offsetY + dy};
+    return bounded({view.scale, view.offsetX + dx, view.offsetY + dy});
 }
 
 MapPoint panelUnitsPerPixel(int clientWidth, int clientHeight)

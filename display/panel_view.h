@@ -28,7 +28,8 @@ inline constexpr double zoomStep = 1.25;
 
 // The view scaled by factor about the panel point at, which stays where it
 // is drawn; the scale is kept between 1 and largestScale, and a view that
-// comes back to scale 1 is the whole map again.
+// comes back to scale 1 is the whole map again. Both keep some of the
+// map's panel (0 .. 600 by 0 .. 400 of the map, scaled) over the panel.
 PanelView zoomedAbout(const PanelView& view, MapPoint at, double factor);
 // The view moved by (dx, dy) panel units.
 PanelView panned(const PanelView& view, double dx, double dy);

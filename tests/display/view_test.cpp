@@ -44,7 +44,7 @@ TEST(PanelView, ZoomAboutAPointKeepsTheMapPointUnderIt)
         {{}, {10, 390}, 3.0},
         {{2.0, -150.0, 40.0}, {123.5, 77.25}, 1.25},
         {{2.0, -150.0, 40.0}, {580, 20}, 0.9},
-        {{200.0, -3e4, 1e4}, {300, 200}, 4.0},   // up to the largest scale only
+        {{200.0, -3e4, -2e4}, {300, 200}, 4.0},  // up to the largest scale only
         {{1.5, 20.0, -10.0}, {50, 60}, 1 / 1.5},  // back to scale 1: the whole map
     };
     for (const Case& c : cases) {
@@ -72,6 +72,12 @@ TEST(PanelView, InAndOutAgainIsTheWholeMapAndPanMoves)
     EXPECT_TRUE(view.whole());
     const PanelView moved = panned(zoomedAbout({}, {0, 0}, 2.0), 12.5, -3.0);
     expectNear(moved.shown({10, 10}), {32.5, 17.0});
+    // However far it is dragged, a corner of the map stays over the panel.
+    for (const double d : {1e6, -1e6, 1e300}) {
+        const PanelView far = panned(moved, d, -d);
+        const MapPoint topLeft = far.shown({0, 0}), bottomRight = far.shown({600, 400});
+        EXPECT_TRUE(topLeft.x <= 600 && bottomRight.x >= 0 && topLeft.y <= 400 && bottomRight.y >= 0) << d;
+    }
 }
 
 TEST(PanelView, ClientPointsFallInTheirPanel)
