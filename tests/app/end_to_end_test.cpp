@@ -844,6 +844,15 @@ TEST_F(EndToEndPointer, WheelZoomsDragPansAndZeroGivesTheFirstPictureBack)
     const std::unique_ptr<Picture> back = shotWhen(window, [&](const Picture& p) { return samePicture(p, *first); });
     EXPECT_TRUE(samePicture(*back, *first)) << differing(*back, *first) << " pixels differ after 0";
 
+    // + zooms in as a notch does, - back out to the whole map.
+    typeKey(window, "plus");
+    const std::unique_ptr<Picture> plus =
+        shotWhen(window, [&](const Picture& p) { return differing(p, *first) > 20000; });
+    EXPECT_GT(differing(*plus, *first), 20000) << "+ zooms in";
+    typeKey(window, "minus");
+    const std::unique_ptr<Picture> minus = shotWhen(window, [&](const Picture& p) { return samePicture(p, *first); });
+    EXPECT_TRUE(samePicture(*minus, *first)) << differing(*minus, *first) << " pixels differ after + and -";
+
     int exitCode = -2;
     closeAndWait(window, exitCode);
     EXPECT_EQ(exitCode, 0);
