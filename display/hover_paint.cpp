@@ -60,6 +60,12 @@ private:
     HGDIOBJ replaced = nullptr;
 };
 
+// A full circle: Arc with both radial points at one point.
+void arc(HDC dc, LogicalPoint centre, int radius, int radial)
+{
+    Arc(dc, centre.x - radius, centre.y - radius, centre.x + radius, centre.y + radius, radial, radial, radial, radial);
+}
+
 void ringNode(HDC dc, const PanelMap& map, int node)
 {
     const int radius = 2 * map.memberRadius + map.units(3);
@@ -68,11 +74,19 @@ void ringNode(HDC dc, const PanelMap& map, int node)
         const LogicalPoint centre{map.units(panelOriginX[p]) + map.centres[node].x,
                                   map.units(panelOriginY[p]) + map.centres[node].y};
         const ClipRect frame = viewArea(map.units(panelOriginX[p]), map.units(panelOriginY[p]), map.unit);
-        if (map.clipped && !circleInside(frame, centre, radius))
+        // A closer view cuts the ring at the panel's view, as its links.
+        if (map.clipped && !circleInside(frame, centre, radius)) {
+            const bool touches = centre.x + radius >= frame.left && centre.x - radius <= frame.right &&
+                                 centre.y + radius >= frame.top && centre.y - radius <= frame.bottom;
+            if (touches) {
+                SaveDC(dc);
+                IntersectClipRect(dc, frame.left, frame.top, frame.right, frame.bottom);
+                arc(dc, centre, radius, map.units(20));
+                RestoreDC(dc, -1);
+            }
             continue;
-        const int radial = map.units(20);
-        Arc(dc, centre.x - radius, centre.y - radius, centre.x + radius, centre.y + radius, radial, radial, radial,
-            radial);
+        }
+        arc(dc, centre, radius, map.units(20));
     }
 }
 

@@ -367,6 +367,38 @@ TEST(ViewInput, WheelAndKeysZoomAboutThePointerOrThePanelsMiddle)
     EXPECT_FALSE(viewing.key(input, 'x', 1200, 800).repaint);
 }
 
+TEST(HoverPaint, AZoomedViewCutsTheRingAtEachPanelsViewAndDeletesWhatItMade)
+{
+    // One canvas unit per pixel; the node 2 units right of the left edge of
+    // every panel's view, so that its ring of 23 crosses it.
+    PanelMap map;
+    map.memberRadius = 10;
+    map.centres = {{static_cast<int>(viewLeft) + 2, 100}};
+    map.clipped = true;
+    HDC dc = offscreen::createImageDC(1200, 800);
+    const int objects = offscreen::liveObjectCount();
+    offscreen::startJournal(dc);
+    paintHover(dc, map, HoverOverlay{0, {}, {0, 0}});
+    int clips = 0;
+    for (const offscreen::JournalEntry& call : offscreen::journal(dc))
+        clips += call.call == "IntersectClipRect";
+    EXPECT_EQ(clips, 4);
+    for (int p = 0; p < 4; ++p) {
+        const int x0 = 600 * (p % 2), y0 = 400 * (p / 2);
+        int inside = 0, outside = 0;
+        for (int y = y0 + 70; y <= y0 + 130; ++y) {
+            for (int x = x0; x < x0 + 40; ++x) {
+                const bool orange = offscreen::pixel(dc, x, y) == 0xFF8C00;
+                (x < x0 + viewLeft ? outside : inside) += orange;
+            }
+        }
+        EXPECT_GT(inside, 0) << "panel " << p;
+        EXPECT_EQ(outside, 0) << "panel " << p;
+    }
+    EXPECT_EQ(offscreen::liveObjectCount(), objects);
+    offscreen::deleteImageDC(dc);
+}
+
 // Through the window: the messages as the window system brings them.
 class ViewWindow : public ::testing::Test {
 protected:
