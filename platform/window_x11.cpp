@@ -352,6 +352,13 @@ MSG messageFor(const WindowState& window, UINT message, WPARAM wParam, LPARAM lP
     return MSG{window.handle, message, wParam, lParam, static_cast<DWORD>(time), {rootX, rootY}};
 }
 
+// X grabs the pointer for the window a button was pressed in until its
+// release; Win32 sends the mouse messages from outside the client area only
+// to the window that holds the capture.
+bool reachesWindow(const WindowState& window, int x, int y) {
+    return (x >= 0 && y >= 0 && x < window.clientWidth && y < window.clientHeight) || GetCapture() == window.handle;
+}
+
 void translateButton(const WindowState& window, const XButtonEvent& event, std::deque<platform::InputMessage>& input) {
     bool press = event.type == ButtonPress;
     if (event.button == Button4 || event.button == Button5) {
@@ -363,6 +370,7 @@ void translateButton(const WindowState& window, const XButtonEvent& event, std::
                          ""});
         return;
     }
+    if (!reachesWindow(window, event.x, event.y)) return;
     for (const ButtonMessages& button : buttonMessages) {
         if (button.button != event.button) continue;
         WPARAM keys = press ? mouseKeys(event.state) | button.key : mouseKeys(event.state) & ~button.key;
@@ -461,6 +469,7 @@ void translateEvent(XEvent& event, std::deque<platform::InputMessage>& input) {
             // holds the capture.
             window->pointerInside = event.xmotion.x >= 0 && event.xmotion.y >= 0 &&
                                     event.xmotion.x < window->clientWidth && event.xmotion.y < window->clientHeight;
+            if (!reachesWindow(*window, event.xmotion.x, event.xmotion.y)) break;
             input.push_back({messageFor(*window, WM_MOUSEMOVE, mouseKeys(event.xmotion.state),
                                         MAKELPARAM(event.xmotion.x, event.xmotion.y), event.xmotion.time,
                                         event.xmotion.x_root, event.xmotion.y_root),

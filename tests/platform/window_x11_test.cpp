@@ -405,4 +405,56 @@ TEST_F(ScreenWindow, MouseLeaveComesOnceWhenThePointerLeaves) {
     drain();
 }
 
+// Motion and a button release from outside the client area (as X reports
+// them to the window a button went down in) reach the window only while it
+// holds the capture, in its client coordinates.
+TEST_F(ScreenWindow, MouseMessagesFromOutsideReachOnlyTheCapture) {
+    HWND window = shownWindow("outside");
+    ASSERT_NE(window, nullptr);
+    const Window xwindow = platform::windowOf(window)->xwindow;
+    auto send = [&](int type, int x, int y) {
+        XEvent event{};
+        event.xany.type = type;
+        event.xany.display = manager;
+        event.xany.window = xwindow;
+        if (type == MotionNotify) {
+            event.xmotion.root = DefaultRootWindow(manager);
+            event.xmotion.x = x;
+            event.xmotion.y = y;
+            event.xmotion.state = Button1Mask;
+            event.xmotion.same_screen = True;
+        } else {
+            event.xbutton.root = DefaultRootWindow(manager);
+            event.xbutton.x = x;
+            event.xbutton.y = y;
+            event.xbutton.button = Button1;
+            event.xbutton.state = Button1Mask;
+            event.xbutton.same_screen = True;
+        }
+        XSendEvent(manager, xwindow, False, type == MotionNotify ? PointerMotionMask : ButtonReleaseMask, &event);
+        XSync(manager, False);
+        settle();
+    };
+    for (bool captured : {false, true}) {
+        SCOPED_TRACE(captured ? "captured" : "not captured");
+        if (captured) SetCapture(window);
+        messages.clear();
+        send(MotionNotify, 120, 80);
+        send(MotionNotify, -30, 80);
+        send(ButtonRelease, 310, -4);
+        const std::vector<MSG> moves = messagesOf(WM_MOUSEMOVE);
+        ASSERT_EQ(moves.size(), captured ? 2u : 1u);
+        EXPECT_EQ(GET_X_LPARAM(moves.back().lParam), captured ? -30 : 120);
+        const std::vector<MSG> releases = messagesOf(WM_LBUTTONUP);
+        ASSERT_EQ(releases.size(), captured ? 1u : 0u);
+        if (captured) {
+            EXPECT_EQ(GET_X_LPARAM(releases[0].lParam), 310);
+            EXPECT_EQ(GET_Y_LPARAM(releases[0].lParam), -4);
+        }
+    }
+    ReleaseCapture();
+    DestroyWindow(window);
+    drain();
+}
+
 }  // namespace
