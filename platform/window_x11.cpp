@@ -22,8 +22,9 @@
 //   TrackMouseEvent asks for it, keys -> WM_KEYDOWN/UP (WM_SYSKEY* with Alt)
 //   with virtual-key codes.
 // - Window text (SetWindowTextA: WM_NAME and _NET_WM_NAME), timers (SetTimer,
-//   KillTimer, WM_TIMER), the capture and coordinates: window_text.cpp,
-//   message_queue.cpp, window_pointer.cpp.
+//   KillTimer, WM_TIMER) and GetKeyState, the capture, TrackMouseEvent,
+//   GetCursorPos and coordinates: window_text.cpp, message_queue.cpp,
+//   window_pointer.cpp.
 // - Painting: InvalidateRect, UpdateWindow, BeginPaint (WM_ERASEBKGND with the
 //   class brush), EndPaint, which copies the frame to the screen once.
 // - MessageBoxA (a modal box with one OK button, whatever MB_ buttons are

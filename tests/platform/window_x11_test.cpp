@@ -371,6 +371,10 @@ TEST_F(ScreenWindow, MouseLeaveComesOnceWhenThePointerLeaves) {
     TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, window, HOVER_DEFAULT};
     warpPointer(manager, 1100, 780);
     ASSERT_FALSE(messagesOf(WM_MOUSEMOVE).empty()) << "the pointer is in the window";
+    POINT cursor{};
+    ASSERT_TRUE(GetCursorPos(&cursor));
+    EXPECT_EQ(cursor.x, 1100);
+    EXPECT_EQ(cursor.y, 780);
     ASSERT_TRUE(TrackMouseEvent(&track));
     settle();
     EXPECT_TRUE(messagesOf(WM_MOUSELEAVE).empty()) << "still inside";
@@ -453,6 +457,55 @@ TEST_F(ScreenWindow, MouseMessagesFromOutsideReachOnlyTheCapture) {
         }
     }
     ReleaseCapture();
+    DestroyWindow(window);
+    drain();
+}
+
+// GetKeyState follows the key messages taken off the queue: Control is down
+// from its press until its release, whatever else is typed meanwhile.
+TEST_F(ScreenWindow, KeyStateFollowsTheKeyMessagesTaken) {
+    HWND window = shownWindow("keys");
+    ASSERT_NE(window, nullptr);
+    const Window xwindow = platform::windowOf(window)->xwindow;
+    auto send = [&](int type, KeySym symbol, unsigned int state) {
+        XEvent key{};
+        key.xkey.type = type;
+        key.xkey.display = manager;
+        key.xkey.window = xwindow;
+        key.xkey.root = DefaultRootWindow(manager);
+        key.xkey.keycode = XKeysymToKeycode(manager, symbol);
+        key.xkey.state = state;
+        key.xkey.same_screen = True;
+        XSendEvent(manager, xwindow, False, type == KeyPress ? KeyPressMask : KeyReleaseMask, &key);
+    };
+    send(KeyPress, XK_Control_L, 0);
+    send(KeyPress, XK_s, ControlMask);
+    send(KeyRelease, XK_s, ControlMask);
+    send(KeyRelease, XK_Control_L, ControlMask);
+    XSync(manager, False);
+    struct Step {
+        UINT message;
+        WPARAM key;
+        bool controlDown;
+        bool sDown;
+    } steps[] = {
+        {WM_KEYDOWN, VK_CONTROL, true, false},
+        {WM_KEYDOWN, 'S', true, true},
+        {WM_CHAR, 0x13, true, true},  // Ctrl+S types the control character
+        {WM_KEYUP, 'S', true, false},
+        {WM_KEYUP, VK_CONTROL, false, false},
+    };
+    for (const Step& step : steps) {
+        MSG message{};
+        do {
+            ASSERT_EQ(GetMessageA(&message, nullptr, 0, 0), TRUE);
+            TranslateMessage(&message);
+        } while (message.message == WM_PAINT && (DispatchMessageA(&message), true));
+        EXPECT_EQ(message.message, step.message);
+        EXPECT_EQ(message.wParam, step.key);
+        EXPECT_EQ(GetKeyState(VK_CONTROL) < 0, step.controlDown) << "after " << message.message;
+        EXPECT_EQ(GetKeyState('S') < 0, step.sDown) << "after " << message.message;
+    }
     DestroyWindow(window);
     drain();
 }
