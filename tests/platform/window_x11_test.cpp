@@ -240,10 +240,18 @@ double cpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// A shown 300 by 200 window whose client area is at (1000, 700) on the
-// screen, as nothing moves it without a window manager.
+// Where the windows below are: beyond the largest window other tests open
+// at the top-left corner of the shared server (1400 by 900), so that none
+// maps over them while the pointer is in one, and inside the 1600 by 1200
+// screen; nothing moves them without a window manager.
+constexpr int left = 1420;
+constexpr int top = 940;
+constexpr int width = 160;
+constexpr int height = 120;
+
+// A shown window whose client area is the rectangle above.
 HWND shownWindow(const char* title) {
-    HWND window = CreateWindowExA(0, "screenTest", title, WS_OVERLAPPEDWINDOW, 1000, 700, 300, 200, nullptr,
+    HWND window = CreateWindowExA(0, "screenTest", title, WS_OVERLAPPEDWINDOW, left, top, width, height, nullptr,
                                   nullptr, nullptr, nullptr);
     if (window == nullptr) return nullptr;
     ShowWindow(window, SW_SHOWDEFAULT);
@@ -256,7 +264,7 @@ HWND shownWindow(const char* title) {
 // The window text is the caption: WM_NAME in Latin-1, _NET_WM_NAME in UTF-8,
 // and GetWindowTextA gives back the bytes that were set.
 TEST_F(ScreenWindow, WindowTextIsTheCaption) {
-    HWND window = CreateWindowExA(0, "screenTest", "first", WS_OVERLAPPEDWINDOW, 1000, 700, 300, 200, nullptr,
+    HWND window = CreateWindowExA(0, "screenTest", "first", WS_OVERLAPPEDWINDOW, left, top, width, height, nullptr,
                                   nullptr, nullptr, nullptr);
     ASSERT_NE(window, nullptr);
     char text[64] = {};
@@ -341,12 +349,12 @@ TEST_F(ScreenWindow, WaitingForATimerSleepsOnTheConnection) {
 TEST_F(ScreenWindow, ScreenToClientInvertsClientToScreen) {
     HWND window = shownWindow("coordinates");
     ASSERT_NE(window, nullptr);
-    const POINT points[] = {{0, 0}, {5, 7}, {299, 199}, {-40, 350}, {-1000, -700}};
+    const POINT points[] = {{0, 0}, {5, 7}, {width - 1, height - 1}, {-40, 350}, {-left, -top}};
     for (const POINT& p : points) {
         POINT q = p;
         ASSERT_TRUE(ClientToScreen(window, &q));
-        EXPECT_EQ(q.x, p.x + 1000);
-        EXPECT_EQ(q.y, p.y + 700);
+        EXPECT_EQ(q.x, p.x + left);
+        EXPECT_EQ(q.y, p.y + top);
         ASSERT_TRUE(ScreenToClient(window, &q));
         EXPECT_EQ(q.x, p.x);
         EXPECT_EQ(q.y, p.y);
@@ -369,19 +377,19 @@ TEST_F(ScreenWindow, MouseLeaveComesOnceWhenThePointerLeaves) {
     HWND window = shownWindow("leave");
     ASSERT_NE(window, nullptr);
     TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, window, HOVER_DEFAULT};
-    warpPointer(manager, 1100, 780);
+    warpPointer(manager, left + 60, top + 50);
     ASSERT_FALSE(messagesOf(WM_MOUSEMOVE).empty()) << "the pointer is in the window";
     POINT cursor{};
     ASSERT_TRUE(GetCursorPos(&cursor));
-    EXPECT_EQ(cursor.x, 1100);
-    EXPECT_EQ(cursor.y, 780);
+    EXPECT_EQ(cursor.x, left + 60);
+    EXPECT_EQ(cursor.y, top + 50);
     ASSERT_TRUE(TrackMouseEvent(&track));
     settle();
     EXPECT_TRUE(messagesOf(WM_MOUSELEAVE).empty()) << "still inside";
-    warpPointer(manager, 900, 650);
+    warpPointer(manager, left - 100, top - 50);
     EXPECT_EQ(messagesOf(WM_MOUSELEAVE).size(), 1u);
-    warpPointer(manager, 1100, 780);
-    warpPointer(manager, 900, 650);
+    warpPointer(manager, left + 60, top + 50);
+    warpPointer(manager, left - 100, top - 50);
     EXPECT_EQ(messagesOf(WM_MOUSELEAVE).size(), 1u) << "the tracking ended with the first";
 
     messages.clear();
@@ -389,11 +397,11 @@ TEST_F(ScreenWindow, MouseLeaveComesOnceWhenThePointerLeaves) {
     drain();
     EXPECT_EQ(messagesOf(WM_MOUSELEAVE).size(), 1u) << "outside already: at once";
 
-    warpPointer(manager, 1100, 780);
+    warpPointer(manager, left + 60, top + 50);
     ASSERT_TRUE(TrackMouseEvent(&track));
     EXPECT_EQ(SetCapture(window), nullptr);
     messages.clear();
-    warpPointer(manager, 1050, 650);
+    warpPointer(manager, left + 50, top - 50);
     ASSERT_FALSE(messagesOf(WM_MOUSEMOVE).empty()) << "the captured window sees motion outside";
     EXPECT_EQ(GET_X_LPARAM(messagesOf(WM_MOUSEMOVE).back().lParam), 50);
     EXPECT_EQ(GET_Y_LPARAM(messagesOf(WM_MOUSEMOVE).back().lParam), -50);
@@ -403,7 +411,7 @@ TEST_F(ScreenWindow, MouseLeaveComesOnceWhenThePointerLeaves) {
     EXPECT_EQ(messagesOf(WM_CAPTURECHANGED).size(), 1u);
     EXPECT_EQ(messagesOf(WM_MOUSELEAVE).size(), 1u) << "once the capture is released";
     messages.clear();
-    warpPointer(manager, 1060, 640);
+    warpPointer(manager, left + 60, top - 60);
     EXPECT_TRUE(messagesOf(WM_MOUSEMOVE).empty()) << "no motion outside without the capture";
     DestroyWindow(window);
     drain();
