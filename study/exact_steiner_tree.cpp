@@ -1,7 +1,10 @@
 #include "study/exact_steiner_tree.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -475,20 +478,151 @@ struct ExactSteinerRun {
                 ++arc;
             if (arc == graph.arcStart[node + 1])
                 throw std::logic_error("an exact Steiner tree entry that nothing made");
-            const int reducedLink = graph.arcs[arc].link;
-            for (int i = t.reduced.chainStart[reducedLink]; i < t.reduced.chainStart[reducedLink + 1]; ++i) {
-                const int link = t.reduced.chainLinks[i];
-                if (!t.linkTaken[link]) {
-                    t.linkTaken[link] = 1;
-                    taken.push_back(link);
-                    links.push_back(full.links[link]);
-                }
-            }
+            expand(graph.arcs[arc].link, full, links, taken);
             pending.emplace_back(subset, graph.arcs[arc].to);
         }
         for (int link : taken)
             t.linkTaken[link] = 0;
         return links;
+    }
+
+    // The network's links of a reduced link's chain that are not yet in
+    // links, added (and marked in linkTaken, their numbers in taken).
+    void expand(int reducedLink, const LinkGraph& full, std::vector<TopologyLink>& links, std::vector<int>& taken)
+    {
+        for (int i = t.reduced.chainStart[reducedLink]; i < t.reduced.chainStart[reducedLink + 1]; ++i) {
+            const int link = t.reduced.chainLinks[i];
+            if (!t.linkTaken[link]) {
+                t.linkTaken[link] = 1;
+                taken.push_back(link);
+                links.push_back(full.links[link]);
+            }
+        }
+    }
+
+    // Whether the spanning trees below are to be tried: the reduced network
+    // has at most 64 nodes and few non-members, and they are asked for or
+    // take less work than the merges by an estimate in steps: a merge step
+    // per split of each subset at each node, against a link looked at per
+    // set of non-members.
+    bool spanningTreesChosen() const
+    {
+        const int others = n - members;
+        if (n > 64 || others > ExactSteinerTables::spanningTreeNonMembers)
+            return false;
+        if (t.method != ExactSteinerMethod::Cheaper)
+            return t.method == ExactSteinerMethod::SpanningTrees;
+        const double merges = std::pow(3.0, members - 1) * n;
+        const double trees = std::ldexp(static_cast<double>(graph.links.size()), others);
+        return trees < merges;
+    }
+
+    // The cheapest tree as a minimum spanning tree: a minimum Steiner tree
+    // costs at least a minimum spanning tree of the network its own nodes
+    // span (its links are one spanning tree of it), and every such spanning
+    // tree over the members and some non-members is a tree of the group;
+    // so the cheapest over all sets of non-members is an optimum. A set in
+    // which a non-member has fewer than two neighbours is left out (that
+    // node would be a leaf, and the tree cheaper without it), as is one whose
+    // tree already costs more than the best known before it is complete.
+    std::vector<TopologyLink> spanningTreeSearch(const LinkGraph& full)
+    {
+        std::uint64_t memberSet = 0;
+        for (int m : t.reduced.member)
+            memberSet |= std::uint64_t{1} << m;
+        std::vector<int> others;
+        for (int v = 0; v < n; ++v)
+            if ((memberSet >> v & 1) == 0)
+                others.push_back(v);
+        std::array<std::uint64_t, 64> neighbours{};
+        for (const TopologyLink& link : graph.links) {
+            neighbours[link.from] |= std::uint64_t{1} << link.to;
+            neighbours[link.to] |= std::uint64_t{1} << link.from;
+        }
+        t.sortedLinks.resize(graph.links.size());
+        for (std::size_t i = 0; i < graph.links.size(); ++i)
+            t.sortedLinks[i] = static_cast<int>(i);
+        std::stable_sort(t.sortedLinks.begin(), t.sortedLinks.end(),
+                         [&](int a, int b) { return graph.links[a].weight < graph.links[b].weight; });
+
+        // A set of non-members is a number of others.size() bits; its nodes
+        // are looked up for its low and its high half.
+        const int bits = static_cast<int>(others.size());
+        const int lowBits = bits / 2;
+        const std::size_t lowCount = std::size_t{1} << lowBits;
+        t.setNodes.assign(lowCount + (std::size_t{1} << (bits - lowBits)), 0);
+        for (std::size_t s = 1; s < t.setNodes.size(); ++s) {
+            const std::size_t base = s >= lowCount ? lowCount : 0;
+            const std::size_t half = s - base;
+            if (half == 0)
+                continue;
+            const int top = std::bit_width(half) - 1;
+            t.setNodes[s] = t.setNodes[base + (half ^ (std::size_t{1} << top))] |
+                            std::uint64_t{1} << others[top + (base != 0 ? lowBits : 0)];
+        }
+        double best = unreached;
+        std::uint64_t bestNodes = 0;
+        for (std::size_t s = std::size_t{1} << bits; s-- > 0;) {  // all non-members first: a bound at once
+            const std::uint64_t nodes = memberSet | t.setNodes[s & (lowCount - 1)] | t.setNodes[lowCount + (s >> lowBits)];
+            bool leaf = false;
+            for (std::uint64_t left = nodes & ~memberSet; left != 0 && !leaf; left &= left - 1)
+                leaf = std::popcount(neighbours[std::countr_zero(left)] & nodes) < 2;
+            if (leaf)
+                continue;
+            const double cost = spanningTree(nodes, best, nullptr);
+            if (cost < best) {
+                best = cost;
+                bestNodes = nodes;
+            }
+        }
+        std::vector<int> chosen;
+        if (spanningTree(bestNodes, unreached, &chosen) == unreached)
+            throw std::logic_error("an exact Steiner tree that never reached its root");
+        t.linkTaken.resize(full.links.size(), 0);
+        std::vector<TopologyLink> links;
+        std::vector<int> taken;
+        for (int reducedLink : chosen)
+            expand(reducedLink, full, links, taken);
+        for (int link : taken)
+            t.linkTaken[link] = 0;
+        return links;
+    }
+
+    // Kruskal's minimum spanning tree of the nodes' part of the reduced
+    // network, its links added to chosen when given; infinity when the nodes
+    // are not connected there, or when it cannot cost less than bound (each
+    // link still to come weighs at least as much as the last one taken).
+    double spanningTree(std::uint64_t nodes, double bound, std::vector<int>* chosen) const
+    {
+        std::array<std::int8_t, 64> parent;
+        for (std::uint64_t left = nodes; left != 0; left &= left - 1)
+            parent[std::countr_zero(left)] = static_cast<std::int8_t>(std::countr_zero(left));
+        const auto root = [&parent](int v) {
+            while (parent[v] != v) {
+                parent[v] = parent[parent[v]];
+                v = parent[v];
+            }
+            return v;
+        };
+        int needed = std::popcount(nodes) - 1;
+        double total = 0.0;
+        const double cutoff = bound * (1.0 + 1e-12);  // rounding never cuts off an equal or cheaper tree
+        for (std::size_t i = 0; i < t.sortedLinks.size() && needed > 0; ++i) {
+            const TopologyLink& link = graph.links[t.sortedLinks[i]];
+            if ((nodes >> link.from & 1) == 0 || (nodes >> link.to & 1) == 0)
+                continue;
+            const int a = root(link.from), b = root(link.to);
+            if (a == b)
+                continue;
+            parent[a] = static_cast<std::int8_t>(b);
+            total += link.weight;
+            --needed;
+            if (chosen)
+                chosen->push_back(t.sortedLinks[i]);
+            if (total + needed * link.weight > cutoff)
+                return unreached;
+        }
+        return needed == 0 ? total : unreached;
     }
 };
 
@@ -510,6 +644,8 @@ std::vector<TopologyLink> exactSteinerTree(DijkstraSearch& search, std::span<con
         if (memberCount == 1)
             return {};
         ExactSteinerRun run(tables, memberCount);
+        if (run.spanningTreesChosen())
+            return run.spanningTreeSearch(search.graph);
         if (!run.solve())
             throw std::logic_error("an exact Steiner tree that never reached its root");
         return run.readBack(search.graph);

@@ -46,10 +46,23 @@ public:
 // does not fit in memory.
 std::vector<TopologyLink> exactSteinerTree(DijkstraSearch& search, std::span<const int> group);
 
+// How the exact tree is found on the reduced network: by the dynamic
+// programme over subsets of members, or, where the reduced network has at
+// most 64 nodes and few non-members, by a minimum spanning tree of the
+// members and each set of non-members (an optimum is a minimum spanning tree
+// of the network its nodes span); Cheaper picks per group whichever of the
+// two is estimated to take less work.
+enum class ExactSteinerMethod { Cheaper, Merges, SpanningTrees };
+
 // The working tables, kept between calls so that a worker allocates them
 // once; sized to the largest reduced network seen.
 class ExactSteinerTables {
 public:
+    ExactSteinerMethod method = ExactSteinerMethod::Cheaper;
+
+    // The most non-members the spanning trees are tried over (2^this sets).
+    static constexpr int spanningTreeNonMembers = 24;
+
     // Bytes held now, for the caller's memory accounting.
     std::size_t bytesHeld() const;
 
@@ -97,6 +110,8 @@ private:
     std::vector<std::pair<double, int>> heap;
     std::vector<char> inTree;  // for the first tree known
     std::vector<char> linkTaken;  // per link of the network
+    std::vector<int> sortedLinks;  // the reduced links by weight, for the spanning trees
+    std::vector<std::uint64_t> setNodes;  // a set of non-members as a set of nodes, per half of its bits
 };
 
 // How many workers' exact Steiner tables fit in `available` bytes (the

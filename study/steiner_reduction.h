@@ -25,8 +25,14 @@ struct SteinerReduction {
 // arrays between calls. After the steps above, every link for which a
 // cheaper path joins its ends is left out (a tree with it would be cheaper
 // with that path instead; no shortest path uses such a link, so each has
-// its cheaper path among the links that stay), and the steps above are
-// taken once more on what is left.
+// its cheaper path among the links that stay), and so is every link dearer
+// than a path between its ends on which each stretch between members (or
+// an end and a member) is cheaper than the link: a tree with the link falls
+// in two parts without it, and one such stretch joins them again for less
+// (the test of Duin and Volgenant on their bottleneck Steiner distance, here
+// bounded from above over the members' nearest paths: from one end to a
+// member, along the members' minimum spanning tree of distances, and on to
+// the other end). Then the steps above are taken once more on what is left.
 class SteinerReducer {
 public:
     // Needs distinct members in [0, full.nodeCount); throws
@@ -44,7 +50,8 @@ private:
         int stamp = 0;
     };
     void reduceOnce(Marks& marks, const LinkGraph& full, std::span<const int> group, SteinerReduction& out);
-    void keepUndetouredLinks(const LinkGraph& graph);
+    void keepUndetouredLinks(const LinkGraph& graph, std::span<const int> members);
+    void memberBottlenecks(const LinkGraph& graph, std::span<const int> members);
 
     Marks fullMarks, reducedMarks;
     SteinerReduction first, second;
@@ -56,4 +63,6 @@ private:
     std::vector<double> distance;     // for the searches of keepUndetouredLinks
     std::vector<int> reached;
     std::vector<std::pair<double, int>> heap;
+    std::vector<double> memberDistance;  // a row per member: its distance to each node
+    std::vector<double> bottleneck;      // per two members: the largest link between them in that tree
 };
