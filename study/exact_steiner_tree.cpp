@@ -171,6 +171,10 @@ struct ExactSteinerRun {
     template <class Keep>
     void extend(double* costs, std::span<const int> starts, Keep keep)
     {
+        if (n <= 64) {
+            extendSmall(costs, starts, keep);
+            return;
+        }
         const auto later = std::greater<>();
         t.heap.clear();
         for (int v : starts) {
@@ -196,6 +200,41 @@ struct ExactSteinerRun {
                     costs[arc.to] = candidate;
                     t.heap.emplace_back(candidate, arc.to);
                     std::push_heap(t.heap.begin(), t.heap.end(), later);
+                }
+            }
+        }
+    }
+
+    // The same on a reduced network of at most 64 nodes: the nodes still to
+    // settle are a set of bits, and the next is the cheapest of them.
+    template <class Keep>
+    void extendSmall(double* costs, std::span<const int> starts, Keep keep)
+    {
+        std::uint64_t open = 0;
+        for (int v : starts) {
+            for (int a = graph.arcStart[v]; a < graph.arcStart[v + 1]; ++a) {
+                const double candidate = costs[v] + graph.arcs[a].weight;
+                if (candidate < costs[graph.arcs[a].to] && keep(graph.arcs[a].to, candidate)) {
+                    open |= std::uint64_t{1} << v;
+                    break;
+                }
+            }
+        }
+        while (open != 0) {
+            int v = std::countr_zero(open);
+            for (std::uint64_t left = open & (open - 1); left != 0; left &= left - 1) {
+                const int u = std::countr_zero(left);
+                if (costs[u] < costs[v])
+                    v = u;
+            }
+            open &= ~(std::uint64_t{1} << v);
+            const double d = costs[v];
+            for (int a = graph.arcStart[v]; a < graph.arcStart[v + 1]; ++a) {
+                const LinkGraph::Arc& arc = graph.arcs[a];
+                const double candidate = d + arc.weight;
+                if (candidate < costs[arc.to] && keep(arc.to, candidate)) {
+                    costs[arc.to] = candidate;
+                    open |= std::uint64_t{1} << arc.to;
                 }
             }
         }
@@ -234,9 +273,12 @@ struct ExactSteinerRun {
                 t.nodeDistance[static_cast<std::size_t>(v) * members + m] = distanceRow(m)[v];
     }
 
-    // A tree's cost over the members' shortest paths (Prim on their
-    // distances), a little raised so that rounding never cuts off an
-    // optimum's own entries.
+    // The limit: a little below the cost of the cheapest tree known (so
+    // that entries of trees that cost no less are left out, while rounding
+    // never cuts off a cheaper tree's), or a little above the cost of a tree
+    // over the members' shortest paths (Prim on their distances), where that
+    // is lower (no optimum is then cut off). When the programme then finds
+    // no tree, the tree known is an optimum.
     void setLimit()
     {
         std::vector<double> nearest(members, unreached);
@@ -254,32 +296,112 @@ struct ExactSteinerRun {
             for (int i = 0; i < members; ++i)
                 nearest[i] = std::min(nearest[i], distance[t.reduced.member[i]]);
         }
-        limit = std::min(total, pathHeuristic()) * (1.0 + 1e-9);
+        limit = std::min(knownTree() * (1.0 - 1e-13), total * (1.0 + 1e-9));
     }
 
-    // The cost of a tree grown from the root by the shortest path to the
-    // nearest member not yet in it, until all are (Takahashi and Matsuyama).
-    double pathHeuristic()
+    // The reduced links by weight, for Kruskal.
+    void sortLinks()
     {
+        t.sortedLinks.resize(graph.links.size());
+        for (std::size_t i = 0; i < graph.links.size(); ++i)
+            t.sortedLinks[i] = static_cast<int>(i);
+        std::stable_sort(t.sortedLinks.begin(), t.sortedLinks.end(),
+                         [&](int a, int b) { return graph.links[a].weight < graph.links[b].weight; });
+    }
+
+    // Trees grown from a member by the shortest path to the nearest member
+    // not yet in it, until all are (Takahashi and Matsuyama), from each
+    // member in turn for groups of 8 or more on small reduced networks (where
+    // the programme's work outweighs that of the searches), else from the
+    // last one; each then made a minimum spanning tree of the nodes it holds,
+    // its non-member leaves cut off. The cheapest one's cost; its reduced
+    // links in t.knownTree.
+    double knownTree()
+    {
+        sortLinks();
         DijkstraSearch search(graph);
         std::vector<char>& inTree = t.inTree;
-        inTree.assign(n, 0);
-        std::vector<int> tree{t.reduced.member[members - 1]};
-        inTree[tree[0]] = 1;
-        std::vector<int> outside(t.reduced.member.begin(), t.reduced.member.begin() + (members - 1));
-        double total = 0.0;
-        for (int joined = 1; joined < members; ++joined) {
-            const int reached = search.nearestTarget(tree, outside);
-            if (reached < 0)
-                return unreached;
-            for (int v = reached; !inTree[v]; v = graph.arcs[search.viaArc[v]].from) {
-                inTree[v] = 1;
-                tree.push_back(v);
-                total += graph.arcs[search.viaArc[v]].weight;
+        std::vector<int> tree, outside, links;
+        double best = unreached;
+        const int firstRoot = n <= 64 && members >= 8 ? 0 : members - 1;
+        for (int root = members - 1; root >= firstRoot; --root) {
+            inTree.assign(n, 0);
+            tree.assign(1, t.reduced.member[root]);
+            inTree[tree[0]] = 1;
+            outside.clear();
+            for (int m = 0; m < members; ++m)
+                if (m != root)
+                    outside.push_back(t.reduced.member[m]);
+            while (!outside.empty()) {
+                const int reached = search.nearestTarget(tree, outside);
+                if (reached < 0)
+                    return unreached;
+                for (int v = reached; !inTree[v]; v = graph.arcs[search.viaArc[v]].from) {
+                    inTree[v] = 1;
+                    tree.push_back(v);
+                }
+                std::erase_if(outside, [&](int member) { return inTree[member] != 0; });
             }
-            std::erase_if(outside, [&](int member) { return inTree[member] != 0; });
+            const double cost = spanningTreeOf(inTree, links);
+            if (cost < best) {
+                best = cost;
+                t.knownTree = links;
+            }
         }
-        return total;
+        return best;
+    }
+
+    // Kruskal's minimum spanning tree of the marked nodes' part of the
+    // reduced network (they are connected), then its non-member leaves cut
+    // off until none is left: its cost, its links in `links`.
+    double spanningTreeOf(const std::vector<char>& marked, std::vector<int>& links)
+    {
+        std::vector<int>& parent = t.parent;
+        parent.resize(n);
+        for (int v = 0; v < n; ++v)
+            parent[v] = v;
+        const auto root = [&parent](int v) {
+            while (parent[v] != v) {
+                parent[v] = parent[parent[v]];
+                v = parent[v];
+            }
+            return v;
+        };
+        links.clear();
+        for (int i : t.sortedLinks) {
+            const TopologyLink& link = graph.links[i];
+            if (!marked[link.from] || !marked[link.to])
+                continue;
+            const int a = root(link.from), b = root(link.to);
+            if (a != b) {
+                parent[a] = b;
+                links.push_back(i);
+            }
+        }
+        std::vector<int>& degree = t.parent;  // the union-find is done with
+        std::fill(degree.begin(), degree.end(), 0);
+        for (int i : links) {
+            ++degree[graph.links[i].from];
+            ++degree[graph.links[i].to];
+        }
+        for (int m : t.reduced.member)
+            degree[m] += n;  // never a leaf to cut
+        for (bool cut = true; cut;) {
+            cut = false;
+            std::erase_if(links, [&](int i) {
+                const TopologyLink& link = graph.links[i];
+                if (degree[link.from] != 1 && degree[link.to] != 1)
+                    return false;
+                --degree[link.from];
+                --degree[link.to];
+                cut = true;
+                return true;
+            });
+        }
+        double cost = 0.0;
+        for (int i : links)
+            cost += graph.links[i].weight;
+        return cost;
     }
 
     // The cheapest tree over the members' distances for each set of
@@ -539,11 +661,7 @@ struct ExactSteinerRun {
             neighbours[link.from] |= std::uint64_t{1} << link.to;
             neighbours[link.to] |= std::uint64_t{1} << link.from;
         }
-        t.sortedLinks.resize(graph.links.size());
-        for (std::size_t i = 0; i < graph.links.size(); ++i)
-            t.sortedLinks[i] = static_cast<int>(i);
-        std::stable_sort(t.sortedLinks.begin(), t.sortedLinks.end(),
-                         [&](int a, int b) { return graph.links[a].weight < graph.links[b].weight; });
+        sortLinks();
 
         // A set of non-members is a number of others.size() bits; its nodes
         // are looked up for its low and its high half.
@@ -578,10 +696,16 @@ struct ExactSteinerRun {
         std::vector<int> chosen;
         if (spanningTree(bestNodes, unreached, &chosen) == unreached)
             throw std::logic_error("an exact Steiner tree that never reached its root");
+        return expanded(chosen, full);
+    }
+
+    // The network's links of the reduced links.
+    std::vector<TopologyLink> expanded(std::span<const int> reducedLinks, const LinkGraph& full)
+    {
         t.linkTaken.resize(full.links.size(), 0);
         std::vector<TopologyLink> links;
         std::vector<int> taken;
-        for (int reducedLink : chosen)
+        for (int reducedLink : reducedLinks)
             expand(reducedLink, full, links, taken);
         for (int link : taken)
             t.linkTaken[link] = 0;
@@ -647,7 +771,7 @@ std::vector<TopologyLink> exactSteinerTree(DijkstraSearch& search, std::span<con
         if (run.spanningTreesChosen())
             return run.spanningTreeSearch(search.graph);
         if (!run.solve())
-            throw std::logic_error("an exact Steiner tree that never reached its root");
+            return run.expanded(tables.knownTree, search.graph);  // no cheaper tree than the one known
         return run.readBack(search.graph);
     } catch (const std::bad_alloc&) {
         const int nodes = tables.reduced.graph.nodeCount;

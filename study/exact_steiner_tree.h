@@ -108,9 +108,11 @@ private:
     std::vector<double> boundValue;
     std::vector<int> live;
     std::vector<std::pair<double, int>> heap;
-    std::vector<char> inTree;  // for the first tree known
+    std::vector<char> inTree;  // for the trees known
     std::vector<char> linkTaken;  // per link of the network
-    std::vector<int> sortedLinks;  // the reduced links by weight, for the spanning trees
+    std::vector<int> sortedLinks;  // the reduced links by weight, for Kruskal
+    std::vector<int> parent;       // Kruskal's sets of nodes
+    std::vector<int> knownTree;    // the reduced links of the cheapest tree known before the programme
     std::vector<std::uint64_t> setNodes;  // a set of non-members as a set of nodes, per half of its bits
 };
 
