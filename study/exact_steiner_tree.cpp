@@ -155,7 +155,8 @@ struct ExactSteinerRun {
         t.blocks[block][t.storedCount & (ExactSteinerTables::blockSize - 1)] = value;
         ++t.storedCount;
     }
-    const double* distanceRow(int member) const { return &t.memberDistance[static_cast<std::size_t>(member) * n]; }
+    // A member's distances to the members.
+    const double* distanceRow(int member) const { return &t.memberDistance[static_cast<std::size_t>(member) * members]; }
     std::uint64_t* finite(unsigned subset) { return &t.finite[static_cast<std::size_t>(subset) * words]; }
 
     const int words = (n + 63) / 64;  // of a row's set of finite entries
@@ -258,19 +259,26 @@ struct ExactSteinerRun {
         });
     }
 
+    // Each member's distances to the reduced nodes, a row per node, and
+    // between the members; one search per member in the working row.
     void memberDistances()
     {
-        t.memberDistance.assign(static_cast<std::size_t>(n) * members, unreached);
+        t.nodeDistance.resize(static_cast<std::size_t>(n) * members);
+        t.memberDistance.resize(static_cast<std::size_t>(members) * members);
+        double* distance = t.work.data();
         for (int m = 0; m < members; ++m) {
-            double* distance = &t.memberDistance[static_cast<std::size_t>(m) * n];
             const int start = t.reduced.member[m];
             distance[start] = 0.0;
             extend(distance, std::span<const int>(&start, 1), [](int, double) { return true; });
+            for (int v = 0; v < n; ++v) {
+                t.nodeDistance[static_cast<std::size_t>(v) * members + m] = distance[v];
+                distance[v] = unreached;
+            }
         }
-        t.nodeDistance.resize(static_cast<std::size_t>(n) * members);
         for (int m = 0; m < members; ++m)
-            for (int v = 0; v < n; ++v)
-                t.nodeDistance[static_cast<std::size_t>(v) * members + m] = distanceRow(m)[v];
+            for (int other = 0; other < members; ++other)
+                t.memberDistance[static_cast<std::size_t>(m) * members + other] =
+                    t.nodeDistance[static_cast<std::size_t>(t.reduced.member[other]) * members + m];
     }
 
     // The limit: a little below the cost of the cheapest tree known (so
@@ -294,7 +302,7 @@ struct ExactSteinerRun {
             total += nearest[next];
             const double* distance = distanceRow(next);
             for (int i = 0; i < members; ++i)
-                nearest[i] = std::min(nearest[i], distance[t.reduced.member[i]]);
+                nearest[i] = std::min(nearest[i], distance[i]);
         }
         limit = std::min(knownTree() * (1.0 - 1e-13), total * (1.0 + 1e-9));
     }
@@ -429,7 +437,7 @@ struct ExactSteinerRun {
                 total += nearest[joined];
                 const double* distance = distanceRow(outside[joined]);
                 for (std::size_t i = joined + 1; i < count; ++i)
-                    nearest[i] = std::min(nearest[i], distance[t.reduced.member[outside[i]]]);
+                    nearest[i] = std::min(nearest[i], distance[outside[i]]);
             }
             t.outsideTree[subset] = total;
         }

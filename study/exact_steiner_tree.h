@@ -101,8 +101,8 @@ private:
     std::vector<double> denseCost;       // or every row with a place per node, on small reduced networks
     std::vector<std::uint64_t> finite;   // per row, a bit per node: the entry is finite
     std::vector<char> anyFinite;         // per row: one entry or more is
-    std::vector<double> memberDistance;  // a row per member: its distance to each reduced node
-    std::vector<double> nodeDistance;    // the same, a row per node
+    std::vector<double> nodeDistance;    // a row per reduced node: its distance to each member
+    std::vector<double> memberDistance;  // a row per member: its distance to each member
     std::vector<double> outsideTree;     // per subset: the cheapest tree over the distances of the rest
     std::vector<std::uint32_t> boundStamp;  // per node: the current subset's lower bound is boundValue
     std::vector<double> boundValue;

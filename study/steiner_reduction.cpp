@@ -257,7 +257,47 @@ void SteinerReducer::keepUndetouredLinks(const LinkGraph& graph, std::span<const
     }
 }
 
+namespace {
+
+// Working arrays of more than a few MiB are given back after each group,
+// so that a worker holds only its result's between groups (on a large
+// network each is as large as the network); smaller ones are kept.
+template <class T>
+void releaseLarge(std::vector<T>& v)
+{
+    if (v.capacity() * sizeof(T) > (std::size_t{4} << 20))
+        std::vector<T>().swap(v);
+}
+
+void releaseLarge(SteinerReduction& r)
+{
+    releaseLarge(r.graph.links);
+    releaseLarge(r.graph.arcStart);
+    releaseLarge(r.graph.arcs);
+    releaseLarge(r.fullNode);
+    releaseLarge(r.chainStart);
+    releaseLarge(r.chainLinks);
+}
+
+}  // namespace
+
 void SteinerReducer::reduce(const LinkGraph& full, std::span<const int> group, SteinerReduction& out)
+{
+    reduceSteps(full, group, out);
+    releaseLarge(first);
+    releaseLarge(second);
+    releaseLarge(links);
+    releaseLarge(kept);
+    releaseLarge(keptLink);
+    releaseLarge(memberDistance);
+    releaseLarge(distance);
+    releaseLarge(heap);
+    releaseLarge(part);
+    releaseLarge(pending);
+    releaseLarge(reached);
+}
+
+void SteinerReducer::reduceSteps(const LinkGraph& full, std::span<const int> group, SteinerReduction& out)
 {
     reduceOnce(fullMarks, full, group, first);
     keepUndetouredLinks(first.graph, first.member);
@@ -265,8 +305,12 @@ void SteinerReducer::reduce(const LinkGraph& full, std::span<const int> group, S
         std::swap(out, first);
         return;
     }
-    const LinkGraph trimmed = makeLinkGraph(first.graph.nodeCount, kept);
+    LinkGraph trimmed = makeLinkGraph(first.graph.nodeCount, kept);
+    releaseLarge(first.graph.links);  // what the trimmed network and the chains need stays
+    releaseLarge(first.graph.arcStart);
+    releaseLarge(first.graph.arcs);
     reduceOnce(reducedMarks, trimmed, first.member, second);
+    trimmed = LinkGraph{};
 
     // The second reduction in the network's own numbers.
     out.graph = std::move(second.graph);

@@ -49,6 +49,7 @@ private:
         std::vector<int> reducedId;  // of the nodes that stay as nodes, else -1 (valid where seen)
         int stamp = 0;
     };
+    void reduceSteps(const LinkGraph& full, std::span<const int> group, SteinerReduction& out);
     void reduceOnce(Marks& marks, const LinkGraph& full, std::span<const int> group, SteinerReduction& out);
     void keepUndetouredLinks(const LinkGraph& graph, std::span<const int> members);
     void memberBottlenecks(const LinkGraph& graph, std::span<const int> members);
