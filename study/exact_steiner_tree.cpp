@@ -164,6 +164,8 @@ struct ExactSteinerRun {
     unsigned boundRest = 0;
     double boundTree = 0.0;
     std::uint32_t boundStamp = 0;
+    double reach = unreached;       // the row's cheapest entry at a member outside its subset, or the root
+    double reachLimit = unreached;  // and a little more
 
     // Dijkstra over the reduced network from the given nodes' costs, to the
     // nodes keep(node, cost) allows. It starts only from the nodes that
@@ -251,12 +253,58 @@ struct ExactSteinerRun {
         for (int w = 0; w < words; ++w)
             for (std::uint64_t left = bits[w]; left != 0; left &= left - 1)
                 t.live.push_back(w * 64 + std::countr_zero(left));
+        setReach(costs, bits);
         extend(costs, t.live, [&](int v, double cost) {
-            if (cost + boundAt(v) > limit)
+            if (cost > reachLimit || cost + boundAt(v) > limit)
                 return false;
             bits[v >> 6] |= std::uint64_t{1} << (v & 63);
+            if (cost < reach && outside(v)) {
+                reach = cost;
+                reachLimit = reach * (1.0 + 1e-12);
+            }
             return true;
         });
+        dropBeyondReach(costs, bits);
+    }
+
+    // Whether reduced node v is a member outside the current subset, or the root.
+    bool outside(int v) const
+    {
+        const int m = t.memberOf[v];
+        return m >= 0 && (m == members - 1 || (boundRest >> m & 1) != 0);
+    }
+
+    // An entry (S, v) of an optimal tree (the part of it that holds S and
+    // v, while the rest joins v to the members outside S and the root)
+    // costs no more than the cheapest entry (S, r) at such a member r: the
+    // optimum is at least (S, v) plus a tree over those members, and at
+    // most that tree plus (S, r). So the row's entries beyond its cheapest
+    // one at a member outside the subset are left out (a little beyond, so
+    // that rounding never cuts off one that costs the same).
+    void setReach(const double* costs, const std::uint64_t* bits)
+    {
+        reach = unreached;
+        for (unsigned rest = boundRest | (1u << (members - 1)); rest != 0; rest &= rest - 1) {
+            const int node = t.reduced.member[std::countr_zero(rest)];
+            if ((bits[node >> 6] >> (node & 63) & 1) != 0)
+                reach = std::min(reach, costs[node]);
+        }
+        reachLimit = reach * (1.0 + 1e-12);
+    }
+
+    void dropBeyondReach(double* costs, std::uint64_t* bits) const
+    {
+        if (reach == unreached)
+            return;
+        for (int w = 0; w < words; ++w) {
+            for (std::uint64_t left = bits[w]; left != 0; left &= left - 1) {
+                const int v = w * 64 + std::countr_zero(left);
+                if (costs[v] > reachLimit) {
+                    costs[v] = unreached;
+                    bits[w] &= ~(std::uint64_t{1} << (v & 63));
+                }
+            }
+        }
     }
 
     // Each member's distances to the reduced nodes, a row per node, and
@@ -516,10 +564,11 @@ struct ExactSteinerRun {
             }
             return false;
         });
+        setReach(costs, bits);
         for (int w = 0; w < words; ++w) {
             for (std::uint64_t left = bits[w]; left != 0; left &= left - 1) {
                 const int v = w * 64 + std::countr_zero(left);
-                if (costs[v] + boundAt(v) > limit) {
+                if (costs[v] > reachLimit || costs[v] + boundAt(v) > limit) {
                     costs[v] = unreached;
                     bits[w] &= ~(std::uint64_t{1} << (v & 63));
                 }
@@ -552,6 +601,9 @@ struct ExactSteinerRun {
         t.finite.assign(subsets * words, 0);
         t.anyFinite.assign(subsets, 0);
         t.boundStamp.assign(n, 0);
+        t.memberOf.assign(n, -1);
+        for (int m = 0; m < members; ++m)
+            t.memberOf[t.reduced.member[m]] = m;
         t.boundValue.resize(n);
         memberDistances();
         setLimit();

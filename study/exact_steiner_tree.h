@@ -106,6 +106,7 @@ private:
     std::vector<double> outsideTree;     // per subset: the cheapest tree over the distances of the rest
     std::vector<std::uint32_t> boundStamp;  // per node: the current subset's lower bound is boundValue
     std::vector<double> boundValue;
+    std::vector<int> memberOf;  // per reduced node: the member it is, or -1
     std::vector<int> live;
     std::vector<std::pair<double, int>> heap;
     std::vector<char> inTree;  // for the trees known
