@@ -30,8 +30,31 @@ std::size_t ExactSteinerTables::bytesHeld() const
     return (blocks.size() * blockSize + denseCost.capacity()) * sizeof(double) + work.capacity() * sizeof(double) +
            rank.capacity() * sizeof(std::uint32_t) + rowStart.capacity() * sizeof(std::size_t) +
            finite.capacity() * sizeof(std::uint64_t) +
-           (memberDistance.capacity() + nodeDistance.capacity() + boundValue.capacity()) * sizeof(double) +
+           (memberDistance.capacity() + boundValue.capacity()) * sizeof(double) + nodeDistance.capacity() * sizeof(float) +
            boundStamp.capacity() * sizeof(std::uint32_t) + heap.capacity() * sizeof(heap[0]) + linkTaken.capacity();
+}
+
+void ExactSteinerTables::releaseLarge()
+{
+    if (blocks.size() * blockSize * sizeof(double) > (std::size_t{4} << 20))
+        std::vector<std::unique_ptr<double[]>>().swap(blocks);
+    ::releaseLarge(rowStart);
+    ::releaseLarge(rank);
+    ::releaseLarge(work);
+    ::releaseLarge(finite);
+    ::releaseLarge(anyFinite);
+    ::releaseLarge(nodeDistance);
+    ::releaseLarge(boundStamp);
+    ::releaseLarge(boundValue);
+    ::releaseLarge(memberOf);
+    ::releaseLarge(live);
+    ::releaseLarge(heap);
+    ::releaseLarge(inTree);
+    ::releaseLarge(linkTaken);
+    ::releaseLarge(sortedLinks);
+    ::releaseLarge(parent);
+    ::releaseLarge(setNodes);
+    releaseLargeArrays(reduced);
 }
 
 namespace {
@@ -307,8 +330,9 @@ struct ExactSteinerRun {
         }
     }
 
-    // Each member's distances to the reduced nodes, a row per node, and
-    // between the members; one search per member in the working row.
+    // Each member's distances to the reduced nodes, a row per node (for
+    // lower bounds only, so in single precision rounded down), and between
+    // the members; one search per member in the working row.
     void memberDistances()
     {
         t.nodeDistance.resize(static_cast<std::size_t>(n) * members);
@@ -318,15 +342,16 @@ struct ExactSteinerRun {
             const int start = t.reduced.member[m];
             distance[start] = 0.0;
             extend(distance, std::span<const int>(&start, 1), [](int, double) { return true; });
+            for (int other = 0; other < members; ++other)
+                t.memberDistance[static_cast<std::size_t>(m) * members + other] = distance[t.reduced.member[other]];
             for (int v = 0; v < n; ++v) {
-                t.nodeDistance[static_cast<std::size_t>(v) * members + m] = distance[v];
+                float lower = static_cast<float>(distance[v]);
+                if (lower > distance[v])
+                    lower = std::nextafter(lower, -std::numeric_limits<float>::infinity());
+                t.nodeDistance[static_cast<std::size_t>(v) * members + m] = lower;
                 distance[v] = unreached;
             }
         }
-        for (int m = 0; m < members; ++m)
-            for (int other = 0; other < members; ++other)
-                t.memberDistance[static_cast<std::size_t>(m) * members + other] =
-                    t.nodeDistance[static_cast<std::size_t>(t.reduced.member[other]) * members + m];
     }
 
     // The limit: a little below the cost of the cheapest tree known (so
@@ -508,7 +533,7 @@ struct ExactSteinerRun {
     {
         if (t.boundStamp[v] == boundStamp)
             return t.boundValue[v];
-        const double* d = &t.nodeDistance[static_cast<std::size_t>(v) * members];
+        const float* d = &t.nodeDistance[static_cast<std::size_t>(v) * members];
         double largest = d[members - 1], first = largest, second = unreached;
         for (unsigned left = boundRest; left != 0; left &= left - 1) {
             const double x = d[std::countr_zero(left)];
@@ -823,6 +848,10 @@ std::vector<TopologyLink> exactSteinerTree(DijkstraSearch& search, std::span<con
     if (memberCount < 1 || memberCount > exactSteinerLargestGroup)
         throw std::invalid_argument("an exact Steiner tree needs 1 to " + std::to_string(exactSteinerLargestGroup) +
                                     " members, not " + std::to_string(memberCount));
+    struct Release {
+        ExactSteinerTables& tables;
+        ~Release() { tables.releaseLarge(); }
+    } release{tables};
     try {
         tables.reducer.reduce(search.graph, group, tables.reduced);
         if (memberCount == 1)

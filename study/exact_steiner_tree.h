@@ -82,6 +82,12 @@ public:
     // The cost table's bytes for a reduced network of this many nodes, at most.
     static std::size_t tableBytes(int reducedNodes, int members);
 
+    // Gives back the arrays of more than a few MiB (those of a large reduced
+    // network) after a tree, so that workers between trees, or in their
+    // reductions, hold little; a row per node of every subset (at most
+    // denseBytes) is kept.
+    void releaseLarge();
+
 private:
     friend std::vector<TopologyLink> exactSteinerTree(DijkstraSearch&, std::span<const int>, ExactSteinerTables&);
     friend struct ExactSteinerRun;
@@ -101,7 +107,7 @@ private:
     std::vector<double> denseCost;       // or every row with a place per node, on small reduced networks
     std::vector<std::uint64_t> finite;   // per row, a bit per node: the entry is finite
     std::vector<char> anyFinite;         // per row: one entry or more is
-    std::vector<double> nodeDistance;    // a row per reduced node: its distance to each member
+    std::vector<float> nodeDistance;     // a row per reduced node: its distance to each member, at most
     std::vector<double> memberDistance;  // a row per member: its distance to each member
     std::vector<double> outsideTree;     // per subset: the cheapest tree over the distances of the rest
     std::vector<std::uint32_t> boundStamp;  // per node: the current subset's lower bound is boundValue

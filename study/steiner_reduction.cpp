@@ -1,6 +1,7 @@
 #include "study/steiner_reduction.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <stdexcept>
@@ -135,6 +136,7 @@ void SteinerReducer::reduceOnce(Marks& marks, const LinkGraph& full, std::span<c
         }
     }
     out.graph = makeLinkGraph(reducedCount, links);
+    releaseLarge(links);
 }
 
 // Each member's distances over graph, and the largest link on the path
@@ -146,9 +148,10 @@ void SteinerReducer::memberBottlenecks(const LinkGraph& graph, std::span<const i
     const auto later = std::greater<>();
     const std::size_t n = static_cast<std::size_t>(graph.nodeCount);
     const std::size_t k = members.size();
-    memberDistance.assign(n * k, std::numeric_limits<double>::infinity());
+    memberDistance.resize(n * k);
+    distance.assign(n, std::numeric_limits<double>::infinity());
     for (std::size_t m = 0; m < k; ++m) {
-        double* row = &memberDistance[m * n];
+        double* row = distance.data();
         row[members[m]] = 0.0;
         heap.assign(1, {0.0, members[m]});
         while (!heap.empty()) {
@@ -165,6 +168,13 @@ void SteinerReducer::memberBottlenecks(const LinkGraph& graph, std::span<const i
                     std::push_heap(heap.begin(), heap.end(), later);
                 }
             }
+        }
+        for (std::size_t v = 0; v < n; ++v) {
+            float upper = static_cast<float>(row[v]);
+            if (upper < row[v])
+                upper = std::nextafter(upper, std::numeric_limits<float>::infinity());
+            memberDistance[m * n + v] = upper;
+            row[v] = std::numeric_limits<double>::infinity();
         }
     }
     bottleneck.assign(k * k, 0.0);
@@ -186,7 +196,7 @@ void SteinerReducer::memberBottlenecks(const LinkGraph& graph, std::span<const i
         }
         joined.push_back(next);
         for (std::size_t i = 0; i < k; ++i) {
-            const double d = memberDistance[next * n + members[i]];
+            const double d = memberDistance[next * n + members[i]];  // at least the distance: bottlenecks no lower
             if (!in[i] && d < nearest[i]) {
                 nearest[i] = d;
                 via[i] = next;
@@ -215,8 +225,8 @@ void SteinerReducer::keepUndetouredLinks(const LinkGraph& graph, std::span<const
         for (std::size_t j = 0; j < k; ++j) {
             double toJ = std::numeric_limits<double>::infinity();
             for (std::size_t m = 0; m < k; ++m)
-                toJ = std::min(toJ, std::max(memberDistance[m * n + link.from], bottleneck[m * k + j]));
-            steinerDistance = std::min(steinerDistance, std::max(toJ, memberDistance[j * n + link.to]));
+                toJ = std::min(toJ, std::max<double>(memberDistance[m * n + link.from], bottleneck[m * k + j]));
+            steinerDistance = std::min(steinerDistance, std::max<double>(toJ, memberDistance[j * n + link.to]));
         }
         if (link.weight > steinerDistance * (1.0 + 1e-12))  // never for a difference of rounding
             continue;
@@ -257,19 +267,7 @@ void SteinerReducer::keepUndetouredLinks(const LinkGraph& graph, std::span<const
     }
 }
 
-namespace {
-
-// Working arrays of more than a few MiB are given back after each group,
-// so that a worker holds only its result's between groups (on a large
-// network each is as large as the network); smaller ones are kept.
-template <class T>
-void releaseLarge(std::vector<T>& v)
-{
-    if (v.capacity() * sizeof(T) > (std::size_t{4} << 20))
-        std::vector<T>().swap(v);
-}
-
-void releaseLarge(SteinerReduction& r)
+void releaseLargeArrays(SteinerReduction& r)
 {
     releaseLarge(r.graph.links);
     releaseLarge(r.graph.arcStart);
@@ -279,13 +277,11 @@ void releaseLarge(SteinerReduction& r)
     releaseLarge(r.chainLinks);
 }
 
-}  // namespace
-
 void SteinerReducer::reduce(const LinkGraph& full, std::span<const int> group, SteinerReduction& out)
 {
     reduceSteps(full, group, out);
-    releaseLarge(first);
-    releaseLarge(second);
+    releaseLargeArrays(first);
+    releaseLargeArrays(second);
     releaseLarge(links);
     releaseLarge(kept);
     releaseLarge(keptLink);
@@ -306,6 +302,7 @@ void SteinerReducer::reduceSteps(const LinkGraph& full, std::span<const int> gro
         return;
     }
     LinkGraph trimmed = makeLinkGraph(first.graph.nodeCount, kept);
+    releaseLarge(kept);
     releaseLarge(first.graph.links);  // what the trimmed network and the chains need stays
     releaseLarge(first.graph.arcStart);
     releaseLarge(first.graph.arcs);

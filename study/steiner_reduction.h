@@ -1,9 +1,20 @@
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <vector>
 
 #include "study/link_graph.h"
+
+// Working arrays of more than a few MiB are given back after each group,
+// so that a worker holds little between groups (on a large network each is
+// as large as the network); smaller ones are kept for the next group.
+template <class T>
+void releaseLarge(std::vector<T>& v)
+{
+    if (v.capacity() * sizeof(T) > (std::size_t{4} << 20))
+        std::vector<T>().swap(v);
+}
 
 // A network cut down for one group's minimum Steiner tree without losing
 // an optimum (weights positive): only the connected part that holds the
@@ -20,6 +31,9 @@ struct SteinerReduction {
     std::vector<int> chainStart;  // the full links of reduced link i: chainLinks[chainStart[i] .. chainStart[i + 1])
     std::vector<int> chainLinks;  // link numbers of the full network
 };
+
+// Gives back the reduction's arrays of more than a few MiB.
+void releaseLargeArrays(SteinerReduction& reduction);
 
 // Reduces the network for groups, one after the other; keeps its working
 // arrays between calls. After the steps above, every link for which a
@@ -64,6 +78,6 @@ private:
     std::vector<double> distance;     // for the searches of keepUndetouredLinks
     std::vector<int> reached;
     std::vector<std::pair<double, int>> heap;
-    std::vector<double> memberDistance;  // a row per member: its distance to each node
+    std::vector<float> memberDistance;   // a row per member: its distance to each node, at least
     std::vector<double> bottleneck;      // per two members: the largest link between them in that tree
 };
