@@ -28,8 +28,9 @@ std::size_t ExactSteinerTables::tableBytes(int reducedNodes, int members)
 std::size_t ExactSteinerTables::bytesHeld() const
 {
     return (blocks.size() * blockSize + denseCost.capacity()) * sizeof(double) + work.capacity() * sizeof(double) +
-           rank.capacity() * sizeof(std::uint32_t) + rowStart.capacity() * sizeof(std::size_t) +
-           finite.capacity() * sizeof(std::uint64_t) +
+           (rowStart.capacity() + rowWordBegin.capacity() + rowWordEnd.capacity()) * sizeof(std::size_t) +
+           (wordIndex.capacity() + wordRank.capacity()) * sizeof(std::uint32_t) +
+           (wordBits.capacity() + current.capacity()) * sizeof(std::uint64_t) +
            (memberDistance.capacity() + boundValue.capacity()) * sizeof(double) + nodeDistance.capacity() * sizeof(float) +
            boundStamp.capacity() * sizeof(std::uint32_t) + heap.capacity() * sizeof(heap[0]) + linkTaken.capacity();
 }
@@ -39,10 +40,13 @@ void ExactSteinerTables::releaseLarge()
     if (blocks.size() * blockSize * sizeof(double) > (std::size_t{4} << 20))
         std::vector<std::unique_ptr<double[]>>().swap(blocks);
     ::releaseLarge(rowStart);
-    ::releaseLarge(rank);
+    ::releaseLarge(rowWordBegin);
+    ::releaseLarge(rowWordEnd);
+    ::releaseLarge(wordIndex);
+    ::releaseLarge(wordBits);
+    ::releaseLarge(wordRank);
+    ::releaseLarge(current);
     ::releaseLarge(work);
-    ::releaseLarge(finite);
-    ::releaseLarge(anyFinite);
     ::releaseLarge(nodeDistance);
     ::releaseLarge(boundStamp);
     ::releaseLarge(boundValue);
@@ -100,66 +104,69 @@ struct ExactSteinerRun {
     }
 
     // A finished row holds only its finite entries, in node order, from
-    // rowStart in the store of blocks; an entry's place is the row's start
-    // plus the finite entries before it (rank per 64 nodes and the bits).
+    // rowStart in the store of blocks, and the words of its set of finite
+    // entries that are not empty: for each, its place among the row's 64-node
+    // words, its bits and the row's finite entries before it. An entry's
+    // place is the row's start plus those before it.
     // Where a row per node of every subset takes little memory, each row has
     // a place for every node instead, which is faster to reach.
-    std::size_t place(unsigned subset, int v) const
-    {
-        if (dense)
-            return t.rowStart[subset] + static_cast<std::size_t>(v);
-        const std::size_t at = static_cast<std::size_t>(subset) * words + (v >> 6);
-        const std::uint64_t below = t.finite[at] & ((std::uint64_t{1} << (v & 63)) - 1);
-        return t.rowStart[subset] + t.rank[at] + static_cast<std::size_t>(std::popcount(below));
-    }
     double stored(std::size_t at) const
     {
         if (dense)
             return t.denseCost[at];
         return t.blocks[at >> ExactSteinerTables::blockShift][at & (ExactSteinerTables::blockSize - 1)];
     }
+    // The place of the entry in word `word` of a row that starts at start,
+    // at bit `bit`, which is set.
+    std::size_t placeIn(std::size_t start, std::size_t word, int bit) const
+    {
+        if (dense)
+            return start + (static_cast<std::size_t>(t.wordIndex[word]) << 6) + static_cast<std::size_t>(bit);
+        const std::uint64_t below = t.wordBits[word] & ((std::uint64_t{1} << bit) - 1);
+        return start + t.wordRank[word] + static_cast<std::size_t>(std::popcount(below));
+    }
     // The entry of a finished row; infinity where there is none.
     double entry(unsigned subset, int v) const
     {
-        const std::size_t at = static_cast<std::size_t>(subset) * words + (v >> 6);
-        if ((t.finite[at] >> (v & 63) & 1) == 0)
+        const auto first = t.wordIndex.begin() + static_cast<std::ptrdiff_t>(t.rowWordBegin[subset]);
+        const auto last = t.wordIndex.begin() + static_cast<std::ptrdiff_t>(t.rowWordEnd[subset]);
+        const auto at = std::lower_bound(first, last, static_cast<std::uint32_t>(v >> 6));
+        if (at == last || *at != static_cast<std::uint32_t>(v >> 6))
             return unreached;
-        return stored(place(subset, v));
+        const std::size_t word = static_cast<std::size_t>(at - t.wordIndex.begin());
+        if ((t.wordBits[word] >> (v & 63) & 1) == 0)
+            return unreached;
+        return stored(placeIn(t.rowStart[subset], word, v & 63));
     }
+    bool empty(unsigned subset) const { return t.rowWordBegin[subset] == t.rowWordEnd[subset]; }
 
     // Moves the working row's finite entries into the store and clears it.
     void finish(unsigned subset)
     {
-        const std::uint64_t* bits = finite(subset);
-        std::uint32_t* rank = &t.rank[static_cast<std::size_t>(subset) * words];
+        std::uint64_t* bits = t.current.data();
         double* costs = t.work.data();
-        if (dense) {
-            const std::size_t start = static_cast<std::size_t>(subset) * n;
-            t.rowStart[subset] = start;
-            bool any = false;
-            for (int w = 0; w < words; ++w) {
-                for (std::uint64_t left = bits[w]; left != 0; left &= left - 1) {
-                    const int v = w * 64 + std::countr_zero(left);
-                    t.denseCost[start + v] = costs[v];
-                    costs[v] = unreached;
-                    any = true;
-                }
-            }
-            t.anyFinite[subset] = any;
-            return;
-        }
-        t.rowStart[subset] = t.storedCount;
+        const std::size_t start = dense ? static_cast<std::size_t>(subset) * n : t.storedCount;
+        t.rowStart[subset] = start;
+        t.rowWordBegin[subset] = t.wordIndex.size();
         std::uint32_t count = 0;
         for (int w = 0; w < words; ++w) {
-            rank[w] = count;
+            if (bits[w] == 0)
+                continue;
+            t.wordIndex.push_back(static_cast<std::uint32_t>(w));
+            t.wordBits.push_back(bits[w]);
+            t.wordRank.push_back(count);
             for (std::uint64_t left = bits[w]; left != 0; left &= left - 1) {
                 const int v = w * 64 + std::countr_zero(left);
-                store(costs[v]);
+                if (dense)
+                    t.denseCost[start + v] = costs[v];
+                else
+                    store(costs[v]);
                 costs[v] = unreached;
                 ++count;
             }
+            bits[w] = 0;
         }
-        t.anyFinite[subset] = count != 0;
+        t.rowWordEnd[subset] = t.wordIndex.size();
     }
 
     void store(double value)
@@ -180,7 +187,6 @@ struct ExactSteinerRun {
     }
     // A member's distances to the members.
     const double* distanceRow(int member) const { return &t.memberDistance[static_cast<std::size_t>(member) * members]; }
-    std::uint64_t* finite(unsigned subset) { return &t.finite[static_cast<std::size_t>(subset) * words]; }
 
     const int words = (n + 63) / 64;  // of a row's set of finite entries
     unsigned boundSubset = 0;         // what boundAt is for
@@ -268,10 +274,10 @@ struct ExactSteinerRun {
 
     // The row's entries within the limit, extended; its set of finite
     // entries kept up to date.
-    void extendRow(unsigned subset)
+    void extendRow()
     {
         double* costs = t.work.data();
-        std::uint64_t* bits = finite(subset);
+        std::uint64_t* bits = t.current.data();
         t.live.clear();
         for (int w = 0; w < words; ++w)
             for (std::uint64_t left = bits[w]; left != 0; left &= left - 1)
@@ -553,39 +559,35 @@ struct ExactSteinerRun {
     void merge(unsigned subset)
     {
         double* costs = t.work.data();
-        std::uint64_t* bits = finite(subset);
+        std::uint64_t* bits = t.current.data();
         forEachSplit(subset, [&](unsigned side) {
             const unsigned other = subset ^ side;
-            if (!t.anyFinite[side] || !t.anyFinite[other])
+            if (empty(side) || empty(other))
                 return false;
-            const std::uint64_t* sideBits = finite(side);
-            const std::uint64_t* otherBits = finite(other);
-            const std::uint32_t* sideRank = &t.rank[static_cast<std::size_t>(side) * words];
-            const std::uint32_t* otherRank = &t.rank[static_cast<std::size_t>(other) * words];
             const std::size_t sideStart = t.rowStart[side];
             const std::size_t otherStart = t.rowStart[other];
-            if (dense) {
-                for (int w = 0; w < words; ++w) {
-                    const std::uint64_t both = sideBits[w] & otherBits[w];
-                    bits[w] |= both;
-                    for (std::uint64_t left = both; left != 0; left &= left - 1) {
-                        const int v = w * 64 + std::countr_zero(left);
-                        costs[v] = std::min(costs[v], t.denseCost[sideStart + v] + t.denseCost[otherStart + v]);
-                    }
+            std::size_t i = t.rowWordBegin[side], j = t.rowWordBegin[other];
+            const std::size_t iEnd = t.rowWordEnd[side], jEnd = t.rowWordEnd[other];
+            while (i < iEnd && j < jEnd) {
+                const std::uint32_t w = t.wordIndex[i];
+                if (w != t.wordIndex[j]) {
+                    if (w < t.wordIndex[j])
+                        ++i;
+                    else
+                        ++j;
+                    continue;
                 }
-                return false;
-            }
-            for (int w = 0; w < words; ++w) {
-                const std::uint64_t both = sideBits[w] & otherBits[w];
+                const std::uint64_t both = t.wordBits[i] & t.wordBits[j];
                 bits[w] |= both;
                 for (std::uint64_t left = both; left != 0; left &= left - 1) {
                     const int bit = std::countr_zero(left);
-                    const std::uint64_t below = (std::uint64_t{1} << bit) - 1;
-                    const double a = stored(sideStart + sideRank[w] + std::popcount(sideBits[w] & below));
-                    const double b = stored(otherStart + otherRank[w] + std::popcount(otherBits[w] & below));
-                    const int v = w * 64 + bit;
+                    const double a = stored(placeIn(sideStart, i, bit));
+                    const double b = stored(placeIn(otherStart, j, bit));
+                    const int v = static_cast<int>(w) * 64 + bit;
                     costs[v] = std::min(costs[v], a + b);
                 }
+                ++i;
+                ++j;
             }
             return false;
         });
@@ -603,28 +605,23 @@ struct ExactSteinerRun {
 
     bool solve()
     {
-        // A table that the system could only promise and not keep would end
-        // the process later; one larger than most of the memory available is
-        // refused.
-        // The entries themselves are looked at as their blocks fill.
-        const std::size_t bytes = (static_cast<std::size_t>(words) << (members - 1)) *
-                                  (sizeof(std::uint64_t) + sizeof(std::uint32_t));
-        if (bytes > (std::size_t{64} << 20) && bytes > t.finite.capacity() * sizeof(std::uint64_t)) {
-            const std::size_t available = t.memoryAvailable ? t.memoryAvailable() : 0;
-            if (available > 0 && bytes > usableMemory(available))
-                throw std::bad_alloc();
-        }
+        // The entries are looked at as their blocks fill: a table that the
+        // system could only promise and not keep would end the process later,
+        // so one larger than most of the memory available is refused.
         const std::size_t subsets = std::size_t{1} << (members - 1);
         dense = (static_cast<std::size_t>(n) << (members - 1)) <= t.denseEntries;
         t.work.assign(n, unreached);
         if (dense)
             t.denseCost.resize(static_cast<std::size_t>(n) << (members - 1));
-        t.rank.assign(subsets * words, 0);
         t.rowStart.assign(subsets, 0);
+        t.rowWordBegin.assign(subsets, 0);
+        t.rowWordEnd.assign(subsets, 0);
+        t.wordIndex.clear();
+        t.wordBits.clear();
+        t.wordRank.clear();
+        t.current.assign(words, 0);
         t.storedCount = 0;
         t.blocksChecked = 0;
-        t.finite.assign(subsets * words, 0);
-        t.anyFinite.assign(subsets, 0);
         t.boundStamp.assign(n, 0);
         t.memberOf.assign(n, -1);
         for (int m = 0; m < members; ++m)
@@ -637,9 +634,9 @@ struct ExactSteinerRun {
             const unsigned subset = 1u << i;
             const int node = t.reduced.member[i];
             t.work[node] = 0.0;
-            finite(subset)[node >> 6] |= std::uint64_t{1} << (node & 63);
+            t.current[node >> 6] |= std::uint64_t{1} << (node & 63);
             setBound(subset);
-            extendRow(subset);
+            extendRow();
             finish(subset);
         }
         for (unsigned subset = 3; subset <= all; ++subset) {
@@ -647,7 +644,7 @@ struct ExactSteinerRun {
                 continue;
             setBound(subset);
             merge(subset);
-            extendRow(subset);
+            extendRow();
             finish(subset);
         }
         return entry(all, t.reduced.member[members - 1]) < unreached;

@@ -102,11 +102,13 @@ private:
     std::size_t storedCount = 0;
     std::size_t blocksChecked = 0;       // blocks allocated before the memory available is read again
     std::vector<std::size_t> rowStart;   // per subset: where its entries start
-    std::vector<std::uint32_t> rank;     // per subset and 64 nodes: the row's finite entries before them
+    std::vector<std::size_t> rowWordBegin, rowWordEnd;  // per subset: its words in the three below
+    std::vector<std::uint32_t> wordIndex;  // a word of a row's set of finite entries that is not empty: which
+    std::vector<std::uint64_t> wordBits;   // its bits, one per node: the entry is finite
+    std::vector<std::uint32_t> wordRank;   // the row's finite entries before it
     std::vector<double> work;            // the row being computed, a cost per node
+    std::vector<std::uint64_t> current;  // and its set of finite entries
     std::vector<double> denseCost;       // or every row with a place per node, on small reduced networks
-    std::vector<std::uint64_t> finite;   // per row, a bit per node: the entry is finite
-    std::vector<char> anyFinite;         // per row: one entry or more is
     std::vector<float> nodeDistance;     // a row per reduced node: its distance to each member, at most
     std::vector<double> memberDistance;  // a row per member: its distance to each member
     std::vector<double> outsideTree;     // per subset: the cheapest tree over the distances of the rest
