@@ -21,8 +21,28 @@ constexpr double unreached = std::numeric_limits<double>::infinity();
 
 std::size_t ExactSteinerTables::tableBytes(int reducedNodes, int members)
 {
-    return (static_cast<std::size_t>(reducedNodes) << (members - 1)) * sizeof(double) +
-           (static_cast<std::size_t>((reducedNodes + 63) / 64) << (members - 1)) * sizeof(std::uint64_t);
+    // An entry per node and subset, and per subset its place and its words
+    // (each an index, the bits and a count).
+    const std::size_t subsets = std::size_t{1} << (members - 1);
+    return static_cast<std::size_t>(reducedNodes) * subsets * sizeof(double) + blockSize * sizeof(double) +
+           static_cast<std::size_t>((reducedNodes + 63) / 64) * subsets * 16 + subsets * 3 * sizeof(std::size_t);
+}
+
+std::size_t ExactSteinerTables::workerBytes(int nodeCount, std::size_t linkCount, int members)
+{
+    const std::size_t n = static_cast<std::size_t>(nodeCount) + 1;
+    const std::size_t m = linkCount + 1;
+    const std::size_t k = static_cast<std::size_t>(members);
+    // Per node: the rows of distances to the members (the reducer's and the
+    // programme's, single precision), the working row, bounds, marks, the
+    // reducer's two sets of marks and the node arrays of its networks, and
+    // the searches. Per link: the reducer's networks (the first, the trimmed
+    // one, the second and the result held: their links, two arcs each and
+    // chains), its lists of links, the heaps (an entry per arc at most) and
+    // the programme's own arrays.
+    const std::size_t perNode = 8 * k + 180;
+    const std::size_t perLink = 4 * (16 + 2 * sizeof(LinkGraph::Arc) + 8) + 40 + 3 * 2 * 16 + 8;
+    return tableBytes(nodeCount, members) + n * perNode + m * perLink + 8 * k * k;
 }
 
 std::size_t ExactSteinerTables::bytesHeld() const
@@ -69,14 +89,13 @@ std::size_t usableMemory(std::size_t available) { return available / 4 * 3; }
 
 }  // namespace
 
-ExactSteinerThreads exactSteinerThreads(int nodeCount, int members, int wanted, std::size_t available)
+ExactSteinerThreads exactSteinerThreads(int nodeCount, std::size_t linkCount, int members, int wanted,
+                                        std::size_t available)
 {
     ExactSteinerThreads result{std::max(1, wanted), 0, available};
     if (members < 2)
         return result;
-    const std::size_t n = static_cast<std::size_t>(nodeCount);
-    result.bytesPerThread = ExactSteinerTables::tableBytes(nodeCount, members) +
-                            n * (2 * static_cast<std::size_t>(members) + 8) * sizeof(double);
+    result.bytesPerThread = ExactSteinerTables::workerBytes(nodeCount, linkCount, members);
     if (result.available > 0) {
         const std::size_t fit = usableMemory(result.available) / std::max<std::size_t>(1, result.bytesPerThread);
         result.threads = static_cast<int>(std::clamp<std::size_t>(fit, 1, static_cast<std::size_t>(result.threads)));

@@ -82,6 +82,12 @@ public:
     // The cost table's bytes for a reduced network of this many nodes, at most.
     static std::size_t tableBytes(int reducedNodes, int members);
 
+    // All that a worker's exact trees allocate at most for groups of up to
+    // `members` on a network of nodeCount nodes and linkCount links: the
+    // cost table (never larger than for the whole network), the arrays of
+    // the programme, of the reduction and of its searches.
+    static std::size_t workerBytes(int nodeCount, std::size_t linkCount, int members);
+
     // Gives back the arrays of more than a few MiB (those of a large reduced
     // network) after a tree, so that workers between trees, or in their
     // reductions, hold little; a row per node of every subset (at most
@@ -125,17 +131,18 @@ private:
     std::vector<std::uint64_t> setNodes;  // a set of non-members as a set of nodes, per half of its bits
 };
 
-// How many workers' exact Steiner tables fit in `available` bytes (the
+// How many workers' exact Steiner trees fit in `available` bytes (the
 // memory the system has available, as the caller read it), for groups of up
-// to `members` on a network of nodeCount nodes (its tables are never larger
-// than for the whole network): `wanted` or fewer, at least one; all of
-// `wanted` when available is 0, not known.
+// to `members` on a network of nodeCount nodes and linkCount links, each
+// worker taking ExactSteinerTables::workerBytes: `wanted` or fewer, at least
+// one; all of `wanted` when available is 0, not known.
 struct ExactSteinerThreads {
     int threads;
     std::size_t bytesPerThread;
     std::size_t available;
 };
-ExactSteinerThreads exactSteinerThreads(int nodeCount, int members, int wanted, std::size_t available);
+ExactSteinerThreads exactSteinerThreads(int nodeCount, std::size_t linkCount, int members, int wanted,
+                                        std::size_t available);
 
 // The same, on tables of the caller's.
 std::vector<TopologyLink> exactSteinerTree(DijkstraSearch& search, std::span<const int> group,

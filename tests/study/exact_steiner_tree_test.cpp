@@ -377,13 +377,15 @@ namespace {
 TEST(ExactSteinerThreads, AsManyAsTheAvailableMemoryHolds)
 {
     const std::size_t available = std::size_t{8} << 30;
-    const ExactSteinerThreads small = exactSteinerThreads(50, 11, 4, available);
-    const ExactSteinerThreads large = exactSteinerThreads(100000, 11, 1024, available);
-    const ExactSteinerThreads larger = exactSteinerThreads(100000, 16, 1024, available);
+    const ExactSteinerThreads small = exactSteinerThreads(50, 80, 11, 4, available);
+    const ExactSteinerThreads large = exactSteinerThreads(100000, 186000, 11, 1024, available);
+    const ExactSteinerThreads larger = exactSteinerThreads(100000, 186000, 16, 1024, available);
     EXPECT_EQ(small.threads, 4);
     EXPECT_LT(small.bytesPerThread, large.bytesPerThread);
     EXPECT_LT(large.bytesPerThread, larger.bytesPerThread);
     EXPECT_GE(large.bytesPerThread, (std::size_t{100000} << 10) * sizeof(double));
+    EXPECT_LT(exactSteinerThreads(100000, 100000, 11, 1, available).bytesPerThread, large.bytesPerThread)
+        << "the reducer's networks grow with the links";
     for (const ExactSteinerThreads& fit : {large, larger}) {
         EXPECT_EQ(fit.available, available);
         EXPECT_EQ(static_cast<std::size_t>(fit.threads),
@@ -391,8 +393,29 @@ TEST(ExactSteinerThreads, AsManyAsTheAvailableMemoryHolds)
     }
     EXPECT_LT(large.threads, 1024);
     EXPECT_EQ(larger.threads, 1) << "a table larger than the memory still gets one worker, which then refuses it";
-    EXPECT_EQ(exactSteinerThreads(100000, 16, 1024, 0).threads, 1024) << "memory not known";
-    EXPECT_EQ(exactSteinerThreads(100000, 1, 7, available).threads, 7);  // no table for one member
+    EXPECT_EQ(exactSteinerThreads(100000, 186000, 16, 1024, 0).threads, 1024) << "memory not known";
+    EXPECT_EQ(exactSteinerThreads(100000, 186000, 1, 7, available).threads, 7);  // no table for one member
+}
+
+// What a worker's tables hold after trees of up to 11 members, with rows
+// of a place per node or of finite entries only, stays within the bound
+// for its network and 11 members.
+TEST(ExactSteinerThreads, TheBoundCoversWhatTheTablesHold)
+{
+    for (const char* name : {"Kdl.gml", "Cogentco.gml", "Surfnet.gml"}) {
+        const Topology topology = zooNetwork(name);
+        const StudyNetwork network(topology);
+        DijkstraSearch search(network.graph);
+        std::vector<ExactSteinerTables> tables(2);
+        tables[1].denseEntries = 0;
+        const std::size_t bound = ExactSteinerTables::workerBytes(topology.nodeCount, topology.links.size(), 11);
+        for (int size = 2; size <= 11; ++size) {
+            for (ExactSteinerTables& t : tables) {
+                exactSteinerTree(search, network.drawGroup(9, size, 1), t);
+                EXPECT_LE(t.bytesHeld(), bound) << name << ", size " << size;
+            }
+        }
+    }
 }
 
 }  // namespace
