@@ -29,21 +29,24 @@ public:
 
 // A minimum Steiner tree of the group: the cheapest tree that connects all
 // members, over any other nodes. First the network is reduced for the group
-// (SteinerReducer: no optimum lost), then Dreyfus-Wagner in the form of
+// (SteinerReducer: no optimum lost). Where few non-members are left, the
+// cheapest minimum spanning tree over the members and a set of non-members
+// is the answer (ExactSteinerMethod). Else Dreyfus-Wagner in the form of
 // Erickson, Monma and Veinott runs on what is left: the last member is the
 // root; for every subset S of the others (a bit mask, in increasing order)
 // cost[S][v] is the cheapest tree holding S and node v, found by merging
 // two smaller subsets at v and then one search from the merged costs. An
 // entry whose cost plus a lower bound on joining v to the members outside S
-// and the root (the largest of v's distances to them) exceeds the cost of a
-// tree already known (over the members' shortest paths) cannot be part of
-// an optimum and is left out, and the searches start only from the entries
-// that stay. The tree is read back by finding, for each entry it needs, the
-// sum that made it, and each reduced link expanded into its chain of the
-// network's links. Needs 1 to exactSteinerLargestGroup distinct members in
-// one connected part (throws std::invalid_argument otherwise); search must
-// be over the network's graph. Throws ExactSteinerTooLarge when its table
-// does not fit in memory.
+// and the root exceeds the cost of a tree already known cannot be part of a
+// cheaper tree, nor can one dearer than the row's cheapest entry at a member
+// outside S or the root; both are left out, and the searches start only
+// from the entries that stay. When no entry is left at the root, the tree
+// known is an optimum; else the tree is read back by finding, for each entry
+// it needs, the sum that made it. Each reduced link is expanded into its
+// chain of the network's links. Needs 1 to exactSteinerLargestGroup distinct
+// members in one connected part (throws std::invalid_argument otherwise);
+// search must be over the network's graph. Throws ExactSteinerTooLarge when
+// its table does not fit in memory.
 std::vector<TopologyLink> exactSteinerTree(DijkstraSearch& search, std::span<const int> group);
 
 // How the exact tree is found on the reduced network: by the dynamic
