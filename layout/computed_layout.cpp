@@ -143,7 +143,7 @@ std::vector<MapPoint> computedLayout(const LinkAdjacency& adjacency, double aspe
     for (const std::vector<int>& part : parts)
         partPositions.push_back(layoutPart(adjacency, part));
     const double gap = 1.0;
-    const std::vector<MapPoint> shifts = packParts(partPositions, rowWidthFor(partPositions, gap, aspect), gap);
+    const std::vector<MapPoint> shifts = packPartsToFill(partPositions, gap, aspect);
     std::vector<MapPoint> positions(adjacency.nodeCount());
     for (std::size_t k = 0; k < parts.size(); ++k)
         for (std::size_t i = 0; i < parts[k].size(); ++i)

@@ -29,5 +29,6 @@ std::vector<MapPoint> layoutPart(const LinkAdjacency& adjacency, const std::vect
 
 // Positions for every node from the links alone: each connected part laid
 // out on its own, then the parts packed in rows, one unit apart, in a
-// rectangle about aspect times as wide as high.
+// rectangle about aspect times as wide as high, single nodes and pairs in a
+// grid beside them (packPartsToFill).
 std::vector<MapPoint> computedLayout(const LinkAdjacency& adjacency, double aspect);
