@@ -28,12 +28,16 @@ void checkLinks(const Topology& topology)
     }
 }
 
-bool anyCoordinates(const Topology& topology)
+// Coordinates shape the map when at least a fifth of the nodes have them:
+// with fewer (8 sites of 127, say) the rest would crowd around those few,
+// and the links alone give the better map.
+bool enoughCoordinates(const Topology& topology)
 {
+    int placed = 0;
     for (const TopologyNode& node : topology.nodes)
         if (hasUsableCoordinates(node))
-            return true;
-    return false;
+            ++placed;
+    return placed > 0 && 5 * placed >= int(topology.nodes.size());
 }
 
 std::vector<MapPoint> fitted(const std::vector<MapPoint>& positions, const PanelFit& fit)
@@ -90,7 +94,7 @@ NetworkMap layoutNetwork(const Topology& topology)
         map.linkLabelText.push_back(formatReportNumber(link.weight));
 
     const LinkAdjacency adjacency = buildLinkAdjacency(topology.nodeCount, topology.links);
-    const std::vector<MapPoint> positions = anyCoordinates(topology)
+    const std::vector<MapPoint> positions = enoughCoordinates(topology)
                                                 ? geographicLayout(topology, adjacency)
                                                 : mirroredToFit(computedLayout(adjacency, panelAspect));
 
