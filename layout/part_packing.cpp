@@ -158,18 +158,38 @@ std::vector<MapPoint> packBeside(const std::vector<MapPoint>& main, const std::v
     std::vector<int> tiny;
     double widest = 0.0;
     double area = 0.0;
-    const double pitch = gridPitch * gap;
-    MapPoint cell{pitch, pitch};
+    std::size_t tinyNodes = 0;
+    std::vector<double> restNearest = nearestNeighbourDistances(main);
     for (std::size_t k = 0; k < parts.size(); ++k) {
         const PointBounds bounds = boundsOf(parts[k]);
         if (parts[k].size() <= tinyPartSize) {
             tiny.push_back(int(k));
-            cell = {std::max(cell.x, bounds.width() + pitch), std::max(cell.y, bounds.height() + pitch)};
+            tinyNodes += parts[k].size();
         } else {
             larger.push_back(int(k));
             widest = std::max(widest, bounds.width());
             area += (bounds.width() + gap) * (bounds.height() + gap);
+            const std::vector<double> nearest = nearestNeighbourDistances(parts[k]);
+            restNearest.insert(restNearest.end(), nearest.begin(), nearest.end());
         }
+    }
+    // Every node of the grid has a neighbour within the pitch. When they are
+    // more than a quarter of all nodes they size the circles themselves
+    // (layout/node_sizing.h); otherwise the pitch is at least the lower
+    // quartile of the other nodes' nearest-neighbour distances, and the
+    // circles, sized to the quartile of all, never touch in the grid.
+    double pitch = gridPitch * gap;
+    const std::size_t allNodes = restNearest.size() + tinyNodes;
+    if (tinyNodes <= allNodes / 4 && !restNearest.empty()) {
+        const auto quartile = restNearest.begin() + std::ptrdiff_t(restNearest.size() / 4);
+        std::nth_element(restNearest.begin(), quartile, restNearest.end());
+        if (std::isfinite(*quartile))
+            pitch = std::max(pitch, *quartile);
+    }
+    MapPoint cell{pitch, pitch};
+    for (int k : tiny) {
+        const PointBounds bounds = boundsOf(parts[k]);
+        cell = {std::max(cell.x, bounds.width() + pitch), std::max(cell.y, bounds.height() + pitch)};
     }
 
     // The shapes to try: each grid of at most 2 ceil(sqrt(n)) cells a side

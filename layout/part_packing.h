@@ -38,8 +38,11 @@ double panelScore(const std::vector<MapPoint>& points);
 // Places parts beside a main layout that stays where it is (main may be
 // empty: the parts' top-left corner is then at (0, 0)). The parts form one
 // block: the parts of more than tinyPartSize nodes in rows, gap apart, under
-// them the tiny ones in a grid, cells the largest tiny part plus
-// gridPitch times gap wide and high,
+// them the tiny ones in a grid, cells the largest tiny part plus a pitch
+// wide and high (gridPitch times gap, or where the tiny parts' nodes are no
+// more than a quarter of all, at least the lower quartile of the other
+// nodes' nearest-neighbour distances, so that circles sized by
+// nodeRadiusFor never touch in the grid),
 // filled row by row in the order of parts, with no more than
 // 2 ceil(sqrt(tiny parts)) cells in a row or a column. The block goes gap
 // to the right of the main layout, top aligned, or gap under it, left
