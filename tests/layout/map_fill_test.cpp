@@ -113,9 +113,10 @@ std::vector<FillCase> fillCases()
                              found == lower.end() ? 0.99 : found->second});
         }
     }
-    // Twenty single nodes would take half the panel were they as far apart as linked ones.
-    cases.push_back({"RingOf12And20Singles", ringAndSingles(12, 20, false), 0.65});
-    cases.push_back({"RingOf8SitesAnd20Singles", ringAndSingles(8, 20, true), 0.65});
+    // Twenty single nodes would take half the panel were they as far apart as
+    // linked ones; sites keep their aspect, so the grid costs the ring some width.
+    cases.push_back({"RingOf12And20Singles", ringAndSingles(12, 20, false), 0.99});
+    cases.push_back({"RingOf8SitesAnd20Singles", ringAndSingles(8, 20, true), 0.85});
     cases.push_back({"RingOf30", ringAndSingles(30, 0, false), 0.99});
     return cases;
 }
