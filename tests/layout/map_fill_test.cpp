@@ -67,15 +67,16 @@ double mainPartFill(const Topology& topology, const NetworkMap& map)
 }
 
 // A ring of ringSize nodes (sites on a circle of 10 degrees when
-// geographic), then isolated nodes without coordinates.
-Topology ringAndSingles(int ringSize, int singles, bool geographic)
+// geographic; a chain when open), then isolated nodes without coordinates.
+Topology ringAndSingles(int ringSize, int singles, bool geographic, bool open = false)
 {
     std::vector<TopologyNode> nodes;
     std::vector<std::pair<int, int>> links;
     for (int i = 0; i < ringSize; ++i) {
         const double angle = 2.0 * 3.14159265358979 * i / ringSize;
         nodes.push_back(geographic ? site(10.0 * std::sin(angle), 10.0 * std::cos(angle)) : siteWithoutCoordinates());
-        links.emplace_back(i + 1, (i + 1) % ringSize + 1);
+        if (!open || i + 1 < ringSize)
+            links.emplace_back(i + 1, (i + 1) % ringSize + 1);
     }
     for (int i = 0; i < singles; ++i)
         nodes.push_back(siteWithoutCoordinates());
@@ -149,7 +150,19 @@ struct GridCase {
     int ringSize;
     int singles;
     bool geographic;
+    bool open = false;
+    unsigned treeSeed = 0;  // when set, a random tree and links of ringSize nodes instead of the ring
 };
+
+Topology gridCaseTopology(const GridCase& c)
+{
+    if (c.treeSeed == 0)
+        return ringAndSingles(c.ringSize, c.singles, c.geographic, c.open);
+    Topology topology = layouttest::randomTreeAndLinks(c.ringSize, c.ringSize / 5, c.treeSeed);
+    topology.nodes.resize(std::size_t(c.ringSize + c.singles));
+    topology.nodeCount = c.ringSize + c.singles;
+    return topology;
+}
 
 void PrintTo(const GridCase& c, std::ostream* out) { *out << c.name; }
 
@@ -158,7 +171,7 @@ class SinglesGrid : public testing::TestWithParam<GridCase> {};
 TEST_P(SinglesGrid, SingleNodesLieInACompactGridClearOfEachOtherAndOfTheRest)
 {
     const GridCase& c = GetParam();
-    const Topology topology = ringAndSingles(c.ringSize, c.singles, c.geographic);
+    const Topology topology = gridCaseTopology(c);
     const NetworkMap map = layoutNetwork(topology);
     std::vector<int> singles(c.singles);
     std::iota(singles.begin(), singles.end(), c.ringSize);
@@ -183,6 +196,11 @@ TEST_P(SinglesGrid, SingleNodesLieInACompactGridClearOfEachOtherAndOfTheRest)
         for (std::size_t k = 1; k < line->size(); ++k)
             EXPECT_NEAR((*line)[k] - (*line)[k - 1], step, 1e-6);
     EXPECT_GE(step, 2.0 * map.nodeRadius);
+    // Row by row from the top left, by number.
+    for (std::size_t k = 1; k < grid.size(); ++k) {
+        const bool sameRow = std::abs(grid[k].y - grid[k - 1].y) <= 1e-6;
+        EXPECT_TRUE(sameRow ? grid[k].x > grid[k - 1].x : grid[k].y > grid[k - 1].y) << "node " << singles[k] + 1;
+    }
 
     // The grid's circles keep clear of the ring's bounding box.
     if (c.ringSize > 0) {
@@ -201,7 +219,11 @@ INSTANTIATE_TEST_SUITE_P(Networks, SinglesGrid,
                          testing::Values(GridCase{"RingOf12And20Singles", 12, 20, false},
                                          GridCase{"RingOf8SitesAnd20Singles", 8, 20, true},
                                          GridCase{"RingOf30And9Singles", 30, 9, false},
-                                         GridCase{"TwentySinglesAlone", 0, 20, false}),
+                                         GridCase{"TwentySinglesAlone", 0, 20, false},
+                                         GridCase{"ChainOf20And30Singles", 20, 30, false, true},
+                                         GridCase{"ChainOf8And40Singles", 8, 40, false, true},
+                                         // Drawn best as its mirror image, which would turn the grid round.
+                                         GridCase{"TreeOf10And6Singles", 10, 6, false, false, 4}),
                          [](const testing::TestParamInfo<GridCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
