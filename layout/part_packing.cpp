@@ -95,9 +95,13 @@ struct Block {
 };
 
 // The block of the parts: the larger ones packed in rows rowWidth wide, the
-// tiny ones in a grid of the given columns under them.
-Block blockOf(const std::vector<std::vector<MapPoint>>& parts, const std::vector<int>& larger,
-              const std::vector<int>& tiny, double rowWidth, int columns, MapPoint cell, double gap)
+// tiny ones in a grid of the given columns under them. Its outline comes
+// from the larger parts' own outlines and the grid's right column and
+// bottom row: a tiny part with a cell under it and one to its right lies
+// left of the one and above the other.
+Block blockOf(const std::vector<std::vector<MapPoint>>& parts, const std::vector<std::vector<MapPoint>>& outlines,
+              const std::vector<int>& larger, const std::vector<int>& tiny, double rowWidth, int columns, MapPoint cell,
+              double gap)
 {
     Block block;
     block.shifts.assign(parts.size(), MapPoint{0.0, 0.0});
@@ -123,9 +127,15 @@ Block blockOf(const std::vector<std::vector<MapPoint>>& parts, const std::vector
     const int rows = tiny.empty() ? 0 : (int(tiny.size()) + columns - 1) / columns;
     block.gridSide = std::max(tiny.empty() ? 0 : columns, rows);
     std::vector<MapPoint> points;
-    for (std::size_t k = 0; k < parts.size(); ++k)
-        for (const MapPoint& point : parts[k])
+    for (int k : larger)
+        for (const MapPoint& point : outlines[k])
             points.push_back({point.x + block.shifts[k].x, point.y + block.shifts[k].y});
+    const int n = int(tiny.size());
+    for (int i = 0; i < n; ++i) {
+        if (i % columns == columns - 1 || i + columns >= n || i == 0)
+            for (const MapPoint& point : parts[tiny[i]])
+                points.push_back({point.x + block.shifts[tiny[i]].x, point.y + block.shifts[tiny[i]].y});
+    }
     block.outline = outlineOf(std::move(points));
     block.bounds = boundsOf(block.outline);
     return block;
@@ -208,11 +218,14 @@ std::vector<MapPoint> packBeside(const std::vector<MapPoint>& main, const std::v
     }
 
     const std::vector<MapPoint> mainOutline = outlineOf(main);
+    std::vector<std::vector<MapPoint>> outlines(parts.size());
+    for (int k : larger)
+        outlines[k] = outlineOf(parts[k]);
     std::vector<MapPoint> best;
     double bestScore = -1.0;
     int bestSide = 0;
     for (const auto& [rowWidth, columns] : shapes) {
-        const Block block = blockOf(parts, larger, tiny, rowWidth, columns, cell, gap);
+        const Block block = blockOf(parts, outlines, larger, tiny, rowWidth, columns, cell, gap);
         std::vector<MapPoint> corners;
         if (main.empty()) {
             corners.push_back({-block.bounds.minX, -block.bounds.minY});
