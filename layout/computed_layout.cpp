@@ -22,12 +22,14 @@ constexpr int majorizationStartLimit = 100;
 // settle within a hundred-thousandth.
 constexpr int descentSweeps = 30;
 constexpr double polishTolerance = 1e-5;
-// Parts of up to 1000 nodes: majorization after the descent for as many
-// sweeps as ten million pair visits allow (40 at 500 nodes, 10 at 1000), to
-// a ten-thousandth.
-constexpr int largePolishLimit = 1000;
-constexpr double largePolishTolerance = 1e-4;
-constexpr double largePolishPairs = 1e7;
+// Larger parts: the descent alone, as many sweeps as five million pair
+// visits allow (20 at 500 nodes, 11 at 1000, 6 from 1300 up), down to a
+// twentieth of the way at one hop: it reaches a lower stress than neato's
+// there, and majorization sweeps after it (each as long as two of its
+// sweeps, and a stress sum each) cost more than they gained.
+constexpr int largeDescentFewestSweeps = 6;
+constexpr double largeDescentPairs = 5e6;
+constexpr double largeDescentLastStep = 0.05;
 
 void scaleToUnitLinks(const LinkAdjacency& part, std::vector<MapPoint>& positions)
 {
@@ -111,13 +113,11 @@ std::vector<MapPoint> layoutPart(const LinkAdjacency& adjacency, const std::vect
     if (affordable && n <= stressMajorizationLimit) {
         positions = smallPartLayout(part);
     } else if (affordable) {
-        StressOptions polish;
-        polish.minimumSweeps = 0;
-        polish.tolerance = largePolishTolerance;
-        polish.pairBudget = largePolishPairs;
-        positions = stochasticStressLayout(part);
-        if (n <= largePolishLimit)
-            positions = majorized(HopDistanceMatrix(part), std::move(positions), polish);
+        StochasticStressOptions descent;
+        descent.minimumSweeps = largeDescentFewestSweeps;
+        descent.pairBudget = largeDescentPairs;
+        descent.lastStep = largeDescentLastStep;
+        positions = stochasticStressLayout(part, descent);
     } else if (n <= sparseStochasticLimit) {
         positions = sparseStochasticStressLayout(part);
     } else {
