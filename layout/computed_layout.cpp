@@ -18,10 +18,13 @@ namespace {
 constexpr double sameSpotRing = 0.25;  // of the mean link length
 constexpr int turnSteps = 18;          // of 5 degrees, a quarter turn
 constexpr int majorizationStartLimit = 100;
-// From the descent's layout majorization needs only a few dozen sweeps to
-// settle within a hundred-thousandth.
-constexpr int descentSweeps = 30;
-constexpr double polishTolerance = 1e-5;
+// Twenty sweeps of the descent down to a tenth of the way at one hop leave
+// majorization some twenty sweeps to settle within three hundred-thousandths
+// (thirty sweeps down to a fifth, then to a hundred-thousandth, took twice
+// as long for the same stress).
+constexpr int descentSweeps = 20;
+constexpr double descentLastStep = 0.1;
+constexpr double polishTolerance = 3e-5;
 // Larger parts: the descent alone, as many sweeps as five million pair
 // visits allow (20 at 500 nodes, 11 at 1000, 6 from 1300 up), down to a
 // twentieth of the way at one hop: it reaches a lower stress than neato's
@@ -88,6 +91,7 @@ std::vector<MapPoint> smallPartLayout(const LinkAdjacency& part)
     const HopDistanceMatrix hops(part);
     StochasticStressOptions descent;
     descent.minimumSweeps = descent.maxSweeps = descentSweeps;
+    descent.lastStep = descentLastStep;
     StressOptions polish;
     polish.minimumSweeps = 0;
     polish.tolerance = polishTolerance;
