@@ -99,10 +99,12 @@ std::vector<int> curveOrder(const std::vector<MapPoint>& positions)
     const double last = double((1 << levels) - 1);
     const double scaleX = bounds.width() > 0.0 ? last / bounds.width() : 0.0;
     const double scaleY = bounds.height() > 0.0 ? last / bounds.height() : 0.0;
+    // A cell on the grid, or 0 for what is not a number.
+    const auto cell = [last](double offset) { return offset >= 0.0 ? std::uint32_t(std::min(offset, last)) : 0u; };
     std::vector<std::pair<std::uint64_t, int>> keyed(positions.size());
     for (std::size_t i = 0; i < positions.size(); ++i) {
-        const auto x = std::uint32_t((positions[i].x - bounds.minX) * scaleX);
-        const auto y = std::uint32_t((positions[i].y - bounds.minY) * scaleY);
+        const std::uint32_t x = cell((positions[i].x - bounds.minX) * scaleX);
+        const std::uint32_t y = cell((positions[i].y - bounds.minY) * scaleY);
         keyed[i] = {hilbertIndex(levels, x, y), int(i)};
     }
     std::sort(keyed.begin(), keyed.end());
