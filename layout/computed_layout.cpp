@@ -26,7 +26,7 @@ constexpr int descentSweeps = 20;
 constexpr double descentLastStep = 0.1;
 constexpr double polishTolerance = 3e-5;
 // Larger parts: the descent alone, as many sweeps as five million pair
-// visits allow (20 at 500 nodes, 11 at 1000, 6 from 1300 up), down to a
+// visits allow (20 at 500 nodes, 11 at 1000, 6 from 1200 up), down to a
 // twentieth of the way at one hop: it reaches a lower stress than neato's
 // there, and majorization sweeps after it (each as long as two of its
 // sweeps, and a stress sum each) cost more than they gained.
