@@ -9,8 +9,7 @@
 // (converged, as neato's, from a quick stochastic descent, and below 100
 // nodes from classical scaling too: the lower stress of the two); those of
 // up to allPairsLimit nodes stress by stochastic gradient descent (the same
-// stress in a few sweeps over all pairs; up to 1000 nodes a few
-// majorization sweeps after it), unless their all-pairs hop distances would
+// stress in 6 to 20 sweeps over all pairs), unless their all-pairs hop distances would
 // take more than stressDistanceBudget steps (nodes x (nodes + links), a
 // dense part); larger ones, whose all pairs would cost too much time and
 // memory, the same descent over each node's near nodes and 200 to 400
