@@ -60,6 +60,8 @@ LRESULT CALLBACK mainWindowProcedure(HWND window, UINT message, WPARAM wParam, L
     MainWindowState* state = stateOf(window);
     if (state == nullptr)
         return DefWindowProcA(window, message, wParam, lParam);
+    if (handleGroupMessage(window, *state, message, wParam, lParam))
+        return 0;
     switch (message) {
     case WM_DESTROY:
         PostQuitMessage(0);
