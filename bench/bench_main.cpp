@@ -164,6 +164,7 @@ int main(int argc, char** argv)
     registerLoadingBenchmarks(comparisons);
     registerLayoutBenchmarks(comparisons);
     registerWriterBenchmarks(comparisons);
+    registerGroupExplorerBenchmarks(comparisons);
 
     const std::string format = flagValue(argc, argv, "benchmark_format", "console");
     const auto options = consoleOptions(argc, argv);

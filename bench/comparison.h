@@ -17,3 +17,4 @@ void registerPaintBenchmarks(std::vector<Comparison>& comparisons);
 void registerLoadingBenchmarks(std::vector<Comparison>& comparisons);
 void registerLayoutBenchmarks(std::vector<Comparison>& comparisons);
 void registerWriterBenchmarks(std::vector<Comparison>& comparisons);
+void registerGroupExplorerBenchmarks(std::vector<Comparison>& comparisons);
