@@ -77,13 +77,8 @@ void showAnswer(HWND window, MainWindowState& state, std::optional<WindowInput> 
 
 void click(HWND window, MainWindowState& state, POINT at)
 {
-    GroupEditing& editing = state.groupEditing();
     const int tree = multicastTreeAt(at, state.clientWidth(), state.clientHeight());
-    if (tree < 0 || !editing.requests.toggleMember)
-        return;
-    const int node = nodeUnderPoint(state.shown(), tree, at, state.clientWidth(), state.clientHeight());
-    if (node >= 0)
-        showAnswer(window, state, editing.requests.toggleMember(tree, node));
+    askToJoinOrLeave(window, state, tree, nodeUnderPoint(state.shown(), tree, at, state.clientWidth(), state.clientHeight()));
 }
 
 void nextTree(HWND window, MainWindowState& state)
@@ -97,6 +92,13 @@ void nextTree(HWND window, MainWindowState& state)
 }
 
 }  // namespace
+
+void askToJoinOrLeave(HWND window, MainWindowState& state, int tree, int node)
+{
+    GroupEditing& editing = state.groupEditing();
+    if (tree >= 0 && node >= 0 && editing.requests.toggleMember)
+        showAnswer(window, state, editing.requests.toggleMember(tree, node));
+}
 
 bool handleGroupMessage(HWND window, MainWindowState& state, UINT message, WPARAM wParam, LPARAM lParam)
 {

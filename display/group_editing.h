@@ -50,3 +50,8 @@ class MainWindowState;
 // and the notice's WM_TIMER are handled whole: true then, and the
 // procedure returns 0.
 bool handleGroupMessage(HWND window, MainWindowState& state, UINT message, WPARAM wParam, LPARAM lParam);
+
+// A click on node `node` of the panel of multicast tree `tree` (-1 for
+// either: nothing there): asks for the node to join or leave its group and
+// shows the answer.
+void askToJoinOrLeave(HWND window, MainWindowState& state, int tree, int node);
