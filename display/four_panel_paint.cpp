@@ -20,6 +20,7 @@
 #include "display/main_window.h"
 #include "display/line_style.h"
 #include "display/panel_map.h"
+#include "display/picture_plan.h"
 #include "display/window_input.h"
 
 namespace {
@@ -36,27 +37,6 @@ constexpr PanelOrigin panelOrigin[panelCount] = {{0, 0}, {600, 0}, {0, 400}, {60
 
 // Multicast tree k + 1 is drawn in panel k + 2, in its own colour.
 constexpr COLORREF treeColour[multicastPanelCount] = {RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 0, 0)};
-
-// Window texts, Windows-1252 bytes: 0xFC is u-umlaut, 0xF6 o-umlaut.
-struct WindowText {
-    const char* bytes;
-    int length;
-};
-constexpr char spanningTreeTitle[] = "En k\xFC" "c\xFC" "k kapsayan agac";
-constexpr char tree1Title[] = "1. Coga g\xF6" "nderim agaci";
-constexpr char tree2Title[] = "2. Coga g\xF6" "nderim agaci";
-constexpr char tree3Title[] = "3. Coga g\xF6" "nderim agaci";
-constexpr char legendFirstWord[] = "Secilen";
-constexpr char legendSecondWord[] = "d\xFC" "g\xFC" "mler";
-static_assert(sizeof spanningTreeTitle - 1 == 22 && sizeof tree1Title - 1 == 22);
-static_assert(sizeof legendFirstWord - 1 == 7 && sizeof legendSecondWord - 1 == 8);
-
-constexpr WindowText panelTitle[panelCount] = {
-    {spanningTreeTitle, sizeof spanningTreeTitle - 1},
-    {tree1Title, sizeof tree1Title - 1},
-    {tree2Title, sizeof tree2Title - 1},
-    {tree3Title, sizeof tree3Title - 1},
-};
 
 // An object selected into the DC together with the one it replaced.
 struct Selection {
@@ -177,14 +157,6 @@ struct Panel {
     int atY(int canvasY) const { return y + map.units(canvasY); }
 };
 
-// A number as "%d" formats it.
-std::string decimal(int number)
-{
-    char text[16];
-    const int length = std::snprintf(text, sizeof text, "%d", number);
-    return std::string(text, static_cast<std::size_t>(length));
-}
-
 // Step 7.5: two dashed rings around the source node and a disc on it.
 void sourceMark(HDC dc, const Panel& panel, int source, COLORREF colour)
 {
@@ -200,14 +172,17 @@ void sourceMark(HDC dc, const Panel& panel, int source, COLORREF colour)
     release(dc, dashed);
 }
 
-// Step 7: one multicast tree in its panel. A tree that holds no group
-// draws no source mark.
-void multicastTree(HDC dc, const Panel& panel, const ShownGroupTree& tree, COLORREF colour)
+// Step 7: one multicast tree in its panel: its members' circles and its
+// links, the members the source cannot reach with dashed circles, then the
+// source mark. A tree that holds no group draws no source mark.
+void multicastTree(HDC dc, const Panel& panel, const ShownGroupTree& tree, const std::vector<int>& dashed,
+                   COLORREF colour)
 {
+    const auto isDashed = [&](int member) { return std::find(dashed.begin(), dashed.end(), member) != dashed.end(); };
     const Selection solid = select(dc, createPen(colour, PS_SOLID, panel.map.units(2)));
     StrokedPath path(dc);
     for (int member : tree.members) {
-        if (panel.map.hasNode(member))
+        if (panel.map.hasNode(member) && !isDashed(member))
             panel.circle(dc, path, member, panel.map.memberRadius);
     }
     for (const TreeLink& link : tree.links)
@@ -215,23 +190,32 @@ void multicastTree(HDC dc, const Panel& panel, const ShownGroupTree& tree, COLOR
     path.stroke();
     release(dc, solid);
 
+    if (!dashed.empty()) {
+        const Selection dashes = select(dc, createPen(colour, PS_DASH, panel.map.units(2)));
+        StrokedPath cut(dc);
+        for (int member : dashed) {
+            if (panel.map.hasNode(member))
+                panel.circle(dc, cut, member, panel.map.memberRadius);
+        }
+        cut.stroke();
+        release(dc, dashes);
+    }
+
     if (!tree.members.empty() && panel.map.hasNode(tree.source))
         sourceMark(dc, panel, tree.source, colour);
 }
 
-// Step 12: the group's members in ascending order, listed in the legend box.
-void memberList(HDC dc, const Panel& panel, const ShownGroupTree& tree)
+// Draws the texts of one kind of a panel as planned.
+void plannedTexts(HDC dc, const PicturePlan& plan, int panel, PlannedTextKind kind)
 {
-    std::vector<int> members = tree.members;
-    std::sort(members.begin(), members.end());
-    const int characterWidth = panel.map.units(5);
-    for (std::size_t i = 0; i < members.size(); ++i) {
-        if (!panel.map.hasNode(members[i]))
-            continue;
-        const std::string text = decimal(members[i] + 1);
-        textOut(dc, panel.atX(560) - characterWidth * static_cast<int>(text.size()),
-                panel.atY(270 + 10 * static_cast<int>(i)), text);
-    }
+    for (const PlannedText& text : plan.texts[panel])
+        if (text.kind == kind)
+            textOut(dc, text.at.x, text.at.y, text.text);
+}
+
+HFONT createPlannedFont(FontSize font, int boldWeight)
+{
+    return createArialFont(font.height, font.width, font.bold ? boldWeight : FW_NORMAL);
 }
 
 // Step 1: the canvas, in the map's logical units, stretched over the whole
@@ -321,18 +305,17 @@ void mapLinks(HDC dc, const Panel (&panels)[panelCount])
 
 // Step 3: the titles, on the DC's default opaque background. The bundled
 // map's are in the DC's default font, the stock system font, whose cell is
-// 16 logical units high. A font's height is in logical units, so on a
+// 16 device pixels high. A font's height is in logical units, so on a
 // computed map's ten times finer grid that cell would be a tenth of a
-// canvas unit, a dash of one pixel: those titles get a bold font of the same
-// 16 canvas units instead.
-void panelTitles(HDC dc, const Panel (&panels)[panelCount])
+// canvas unit, a dash of one pixel: those titles get a bold font of their
+// own (planned: legible on a small window, fitted into its panel) instead.
+void panelTitles(HDC dc, const PicturePlan& plan, const PanelMap& map)
 {
-    const PanelMap& map = panels[0].map;
     SetTextColor(dc, RGB(0, 0, 0));
     const Selection titleFont =
-        map.unit == 1 ? Selection{nullptr, nullptr} : select(dc, createArialFont(map.units(16), 0, FW_BOLD));
+        map.unit == 1 ? Selection{nullptr, nullptr} : select(dc, createPlannedFont(plan.titleFont, FW_BOLD));
     for (int p = 0; p < panelCount; ++p)
-        TextOutA(dc, panels[p].atX(210), panels[p].atY(360), panelTitle[p].bytes, panelTitle[p].length);
+        plannedTexts(dc, plan, p, PlannedTextKind::Title);
     release(dc, titleFont);
 }
 
@@ -362,17 +345,26 @@ void spanningTree(HDC dc, const Panel& panel, const std::vector<TreeLink>& tree)
 }
 
 // Steps 8 and 9: the link weight labels near the middle of each link and
-// the node numbers centred in their circles, panel 1 only.
-void panelOneLabels(HDC dc, const PanelMap& map)
+// the node numbers centred in their circles, panel 1 only. The bundled map
+// draws both alike; a computed map draws the weights smaller and in a
+// blue shade, so that a weight beside a number never reads as one with it.
+void panelOneLabels(HDC dc, const PicturePlan& plan, const PanelMap& map)
 {
-    SetTextColor(dc, RGB(102, 102, 102));
-    const Selection labelFont = select(dc, createArialFont(map.labelHeight, map.labelWidth, FW_HEAVY));
+    const bool bundled = map.unit == 1;
+    SetTextColor(dc, bundled ? RGB(102, 102, 102) : RGB(51, 102, 170));
+    const Selection weightFont = select(dc, createPlannedFont(plan.weightFont, FW_HEAVY));
     SetBkMode(dc, TRANSPARENT);
-    for (const PlacedText& label : map.linkLabels)
-        textOut(dc, label.at.x, label.at.y, label.text);
-    for (const PlacedText& number : map.nodeNumbers)
-        textOut(dc, number.at.x, number.at.y, number.text);
-    release(dc, labelFont);
+    plannedTexts(dc, plan, 0, PlannedTextKind::Weight);
+    if (bundled) {
+        plannedTexts(dc, plan, 0, PlannedTextKind::Number);
+        release(dc, weightFont);
+        return;
+    }
+    release(dc, weightFont);
+    SetTextColor(dc, RGB(60, 60, 60));
+    const Selection numberFont = select(dc, createPlannedFont(plan.numberFont, FW_HEAVY));
+    plannedTexts(dc, plan, 0, PlannedTextKind::Number);
+    release(dc, numberFont);
 }
 
 // Step 10: the legend boxes of panels 2 to 4, sharing the frame's right and
@@ -389,18 +381,47 @@ void legendBoxes(HDC dc, const Panel (&panels)[panelCount])
 }
 
 // Steps 11 and 12: the legend words just above each box, then each group's
-// members in it.
-void legends(HDC dc, const Panel (&panels)[panelCount], const std::vector<ShownGroupTree>& trees)
+// members in it, in ascending order (a member the source cannot reach in
+// parentheses).
+void legends(HDC dc, const PicturePlan& plan)
 {
     SetTextColor(dc, RGB(0, 0, 0));
-    const Selection legendFont = select(dc, createArialFont(panels[0].map.units(12), panels[0].map.units(5), FW_BOLD));
-    for (int p = 1; p < panelCount; ++p) {
-        TextOutA(dc, panels[p].atX(540), panels[p].atY(245), legendFirstWord, sizeof legendFirstWord - 1);
-        TextOutA(dc, panels[p].atX(540), panels[p].atY(255), legendSecondWord, sizeof legendSecondWord - 1);
-    }
-    for (std::size_t k = 0; k < trees.size() && k < multicastPanelCount; ++k)
-        memberList(dc, panels[k + 1], trees[k]);
+    const Selection legendFont = select(dc, createPlannedFont(plan.legendFont, FW_BOLD));
+    for (int p = 1; p < panelCount; ++p)
+        plannedTexts(dc, plan, p, PlannedTextKind::LegendWord);
+    for (int p = 1; p < panelCount; ++p)
+        plannedTexts(dc, plan, p, PlannedTextKind::Member);
     release(dc, legendFont);
+}
+
+bool plansAny(const PicturePlan& plan, PlannedTextKind kind)
+{
+    for (const std::vector<PlannedText>& texts : plan.texts)
+        for (const PlannedText& text : texts)
+            if (text.kind == kind)
+                return true;
+    return false;
+}
+
+// Step 13: the members' names beside their circles, then each tree's cost
+// (or why its group could not be drawn) beside its title. Nothing at all
+// where none is planned, as on the bundled map at start.
+void namesAndCosts(HDC dc, const PicturePlan& plan)
+{
+    if (plansAny(plan, PlannedTextKind::Name)) {
+        SetTextColor(dc, RGB(40, 40, 40));
+        const Selection nameFont = select(dc, createPlannedFont(plan.nameFont, FW_BOLD));
+        for (int p = 1; p < panelCount; ++p)
+            plannedTexts(dc, plan, p, PlannedTextKind::Name);
+        release(dc, nameFont);
+    }
+    if (plansAny(plan, PlannedTextKind::Cost)) {
+        SetTextColor(dc, RGB(0, 0, 0));
+        const Selection costFont = select(dc, createPlannedFont(plan.costFont, FW_BOLD));
+        for (int p = 1; p < panelCount; ++p)
+            plannedTexts(dc, plan, p, PlannedTextKind::Cost);
+        release(dc, costFont);
+    }
 }
 
 }  // namespace
@@ -412,19 +433,21 @@ void paintFourPanels(HDC dc, const WindowInput& input, int clientWidth, int clie
         return;
     }
     const PanelMap map = panelMapOf(input.map);
+    const PicturePlan plan = planPicture(input, map, clientWidth, clientHeight);
     const Panel panels[panelCount] = {{map, panelOrigin[0]}, {map, panelOrigin[1]}, {map, panelOrigin[2]},
                                       {map, panelOrigin[3]}};
     mapCanvas(dc, map, clientWidth, clientHeight);
     mapLinks(dc, panels);
-    panelTitles(dc, panels);
+    panelTitles(dc, plan, map);
     nodeCircles(dc, panels);
     panelFrames(dc, panels);
     spanningTree(dc, panels[0], input.spanningTree);
     const ShownGroupTree noTree;
     for (std::size_t k = 0; k < multicastPanelCount; ++k)
         multicastTree(dc, panels[k + 1], k < input.multicastTrees.size() ? input.multicastTrees[k] : noTree,
-                      treeColour[k]);
-    panelOneLabels(dc, map);
+                      plan.dashedMembers[k], treeColour[k]);
+    panelOneLabels(dc, plan, map);
     legendBoxes(dc, panels);
-    legends(dc, panels, input.multicastTrees);
+    legends(dc, plan);
+    namesAndCosts(dc, plan);
 }

@@ -33,13 +33,13 @@ PanelMap bundledPanelMap()
         // so -116 / 6 is -19.
         const int xa = nodeX[from], ya = nodeY[from], xb = nodeX[to], yb = nodeY[to];
         map.linkLabels.push_back(
-            {{(xa + xb) / 2 - (xa - xb) / 10, (ya + yb) / 2 - (ya - yb) / 6}, std::string(linkLabel[i], linkLabelLength)});
+            {{(xa + xb) / 2 - (xa - xb) / 10, (ya + yb) / 2 - (ya - yb) / 6}, std::string(linkLabel[i], linkLabelLength), -1});
     }
     // Centred in the node circles: one digit from X + 8, two from X + 5.
     for (int n = 0; n < mapNodeCount; ++n) {
         const std::string number = decimal(n + 1);
         const int length = static_cast<int>(number.size());
-        map.nodeNumbers.push_back({{nodeX[n] + 8 - 3 * (length - 1), nodeY[n] + 5}, number});
+        map.nodeNumbers.push_back({{nodeX[n] + 8 - 3 * (length - 1), nodeY[n] + 5}, number, n});
     }
     return map;
 }
@@ -62,7 +62,11 @@ PanelMap panelMapOf(const NetworkMap& network)
     // under the trees instead of burying them.
     map.lineWidth = std::clamp(logical(network.nodeRadius / 5.0), computedMapUnit / 4, 2 * computedMapUnit);
     map.labelHeight = std::max(1, logical(network.labelHeight));
-    map.labelWidth = std::max(1, logical(network.labelCharWidth));
+    // Digits in a font of the face's own proportions are no wider than the
+    // character width the labels were placed with (digitWidthShare); a font
+    // stretched to an average character width would draw them wider.
+    map.labelWidth = 0;
+    map.weightHeight = std::max(1, logical(network.weightHeight));
 
     map.centres.reserve(network.centres.size());
     for (const MapPoint& centre : network.centres)
@@ -76,14 +80,14 @@ PanelMap panelMapOf(const NetworkMap& network)
                            i < network.linkLabelAt.size() && i < network.linkLabelText.size();
         if (shown) {
             const MapPoint at = network.linkLabelAt[i];
-            map.linkLabels.push_back({{logical(at.x), logical(at.y)}, network.linkLabelText[i]});
+            map.linkLabels.push_back({{logical(at.x), logical(at.y)}, network.linkLabelText[i], -1});
         }
     }
 
     for (std::size_t n = 0; n < map.centres.size(); ++n) {
         if (n < network.nodeNumberShown.size() && network.nodeNumberShown[n] && n < network.nodeNumberAt.size()) {
             const MapPoint at = network.nodeNumberAt[n];
-            map.nodeNumbers.push_back({{logical(at.x), logical(at.y)}, decimal(static_cast<int>(n) + 1)});
+            map.nodeNumbers.push_back({{logical(at.x), logical(at.y)}, decimal(static_cast<int>(n) + 1), static_cast<int>(n)});
         }
     }
     return map;

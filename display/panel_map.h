@@ -21,6 +21,7 @@ struct LogicalPoint {
 struct PlacedText {
     LogicalPoint at;
     std::string text;
+    int node = -1;  // the node whose number it is; -1 for a link's label
 };
 
 struct PanelMap {
@@ -29,7 +30,8 @@ struct PanelMap {
     int memberRadius = 10;              // member circles and source discs (rings 1.5 and 2 times it): never too small to find
     int lineWidth = 2;                  // width of the grey links and node circles, logical units
     int labelHeight = 12;               // label font: height and character width, logical units
-    int labelWidth = 5;
+    int labelWidth = 5;                 // 0: the font's own proportions
+    int weightHeight = 12;              // link weights' font height (same width rule), logical units
     std::vector<LogicalPoint> centres;  // node i's centre
     struct Link {
         int from;

@@ -264,7 +264,7 @@ struct LinkLabelGeometry {
     double height;
 
     LinkLabelGeometry(const NetworkMap& map, MapPoint from, MapPoint to, int length)
-        : a(from), dx(to.x - from.x), dy(to.y - from.y), width(length * map.labelCharWidth), height(map.labelHeight)
+        : a(from), dx(to.x - from.x), dy(to.y - from.y), width(length * map.weightCharWidth), height(map.weightHeight)
     {
         const double linkLength = std::sqrt(dx * dx + dy * dy);
         across = linkLength > 0.0 ? MapPoint{-dy / linkLength, dx / linkLength} : MapPoint{0.0, 1.0};
@@ -316,6 +316,11 @@ TextBox textBox(const NetworkMap& map, MapPoint at, int length)
     return {at.x, at.y, at.x + length * map.labelCharWidth, at.y + map.labelHeight};
 }
 
+TextBox weightBox(const NetworkMap& map, MapPoint at, int length)
+{
+    return {at.x, at.y, at.x + length * map.weightCharWidth, at.y + map.weightHeight};
+}
+
 void placeLabels(NetworkMap& map, LabelSearch search)
 {
     const int nodeCount = int(map.centres.size());
@@ -325,14 +330,17 @@ void placeLabels(NetworkMap& map, LabelSearch search)
     map.linkLabelShown.assign(linkCount, 0);
     map.linkLabelAt.assign(linkCount, MapPoint{0.0, 0.0});
 
-    Occupancy occupancy(map.labelCharWidth);
+    Occupancy occupancy(std::max(map.labelCharWidth, map.weightCharWidth));
     for (const MapPoint& centre : map.centres)
         occupancy.addCircle(centre, map.nodeRadius);
     if (search == LabelSearch::skipWhereNoRoom) {
         int shortest = nodeCount > 0 ? 1 : 0;
         for (const std::string& text : map.linkLabelText)
             shortest = shortest == 0 ? int(text.size()) : std::min(shortest, int(text.size()));
-        occupancy.markRoomFor(std::max(shortest, 1), map.labelCharWidth, map.labelHeight);
+        // The smallest box of either kind of text: a one-digit number, the
+        // shortest weight.
+        const double width = std::min(map.labelCharWidth, std::max(shortest, 1) * map.weightCharWidth);
+        occupancy.markRoomFor(1, width, std::min(map.labelHeight, map.weightHeight));
     }
 
     // A number fits inside its circle when its box's half-diagonal is no more
@@ -371,7 +379,7 @@ void placeLabels(NetworkMap& map, LabelSearch search)
         if (!occupancy.mayHoldBoxAt(linkLabelCorners(geometry)))
             continue;
         for (const MapPoint& place : linkLabelPlaces(geometry)) {
-            const TextBox box = textBox(map, place, length);
+            const TextBox box = weightBox(map, place, length);
             if (inArea(box) && occupancy.isFree(box, nullptr, map.nodeRadius)) {
                 map.linkLabelShown[link] = 1;
                 map.linkLabelAt[link] = place;

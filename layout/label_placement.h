@@ -14,7 +14,8 @@
 // corners); a link label goes on the link's middle or just beside it, then
 // up to a fifth of the link toward either end.
 //
-// Needs centres, nodeRadius, labelHeight, labelCharWidth, links and
+// Needs centres, nodeRadius, labelHeight, labelCharWidth, weightHeight,
+// weightCharWidth, links and
 // linkLabelText; sets nodeNumberShown, nodeNumberAt, linkLabelShown and
 // linkLabelAt.
 //
@@ -39,7 +40,10 @@ struct TextBox {
     double bottom;
 };
 
+// A node number's box (labelHeight, labelCharWidth).
 TextBox textBox(const NetworkMap& map, MapPoint at, int length);
+// A link weight's box (weightHeight, weightCharWidth).
+TextBox weightBox(const NetworkMap& map, MapPoint at, int length);
 
 // A node number's length: the digits of node + 1.
 int nodeNumberLength(int node);

@@ -81,6 +81,10 @@ NetworkMap layoutNetwork(const Topology& topology)
         return bundledNetworkMap(topology);
 
     NetworkMap map;
+    map.labelHeight = nodeNumberHeight;
+    map.labelCharWidth = digitWidthShare * nodeNumberHeight;
+    map.weightHeight = weightLabelHeight;
+    map.weightCharWidth = digitWidthShare * weightLabelHeight;
     map.links = topology.links;
     for (const TopologyLink& link : map.links)
         map.linkLabelText.push_back(formatReportNumber(link.weight));

@@ -29,6 +29,10 @@ struct NetworkMap {
     double nodeRadius = 10.0;       // node circles, in panel units
     double labelHeight = 12.0;      // font height of node numbers and link labels, panel units
     double labelCharWidth = 5.0;    // font character width of the same texts, panel units
+    // Link weights of a computed map: a smaller font than the node numbers,
+    // so that the two are told apart (the bundled map draws both alike).
+    double weightHeight = 12.0;
+    double weightCharWidth = 5.0;
     std::vector<TopologyLink> links;          // the links drawn grey under every panel
     std::vector<char> nodeNumberShown;        // per node: its number fits legibly
     std::vector<MapPoint> nodeNumberAt;       // per node: top-left of its number ("%d" of i + 1)
@@ -36,6 +40,15 @@ struct NetworkMap {
     std::vector<MapPoint> linkLabelAt;        // per link: top-left of its weight label
     std::vector<std::string> linkLabelText;   // per link: the weight as the reports print it
 };
+
+// Arial's digits (and those of its metric twin Liberation Sans, regular and
+// bold alike) are 1139/2048 of the em wide, and the em is 2048/2288 of the
+// font's cell height: a digit takes 0.498 of the height, so a font made with
+// no width of its own draws digits no wider than this share of its height.
+inline constexpr double digitWidthShare = 0.5;
+// The fonts of a computed map's node numbers and link weights, panel units.
+inline constexpr double nodeNumberHeight = 12.0;
+inline constexpr double weightLabelHeight = 10.0;
 
 // The map of a topology: the bundled map when it is the bundled network;
 // otherwise projected coordinates (equirectangular, scaled by the cosine of

@@ -19,10 +19,12 @@
 //   drawing directly outside one.
 // - Text: TextOutA with Windows-1252 bytes, TA_TOP | TA_LEFT alignment,
 //   SetTextColor, SetBkColor, SetBkMode (OPAQUE fills the text cell).
+// - Clipping: IntersectClipRect, GetClipBox, SaveDC and RestoreDC
+//   (gdi_clipping.cpp).
 // - A journal of the calls a DC receives (offscreen.h).
 //
 // What it leaves out: viewport and window origins, MM_ISOTROPIC and the
-// metric map modes, world transforms (GM_ADVANCED), clipping regions, fill
+// metric map modes, world transforms (GM_ADVANCED), clipping regions other than one rectangle, fill
 // paths (FillPath, StrokeAndFillPath), polylines and Bezier calls, SetArcDirection
 // (arcs always run counter-clockwise in device space), raster operations,
 // hatched and pattern brushes, the dotted and dash-dot pen styles, user
@@ -69,8 +71,10 @@ void resetState(HDC__& dc) {
     moveSelection(dc.state.brush, fresh.brush);
     moveSelection(dc.state.font, fresh.font);
     dc.state = fresh;
+    dc.saved.clear();
     cairo_new_path(dc.cr);
     cairo_identity_matrix(dc.cr);
+    cairo_reset_clip(dc.cr);
 }
 
 // Shapes are antialiased with Cairo's fast 4 by 4 sampling and flattened to

@@ -135,18 +135,26 @@ void drawOwnFigures(HDC__& dc, const PenData& p, const Mapping& m) {
     if (any) {
         fillPixelBoxes(cr, boxes);
         cairo_surface_flush(dc.surface);
-        const ImagePixels pixels{cairo_image_surface_get_data(dc.surface), cairo_image_surface_get_stride(dc.surface),
-                                 cairo_image_surface_get_width(dc.surface), cairo_image_surface_get_height(dc.surface)};
-        for (std::size_t f = 0; f < figures.size(); ++f) {
+        // Only the clip's pixels, in coordinates of its top-left pixel.
+        const DrawableArea area = drawableArea(dc);
+        const ImagePixels& pixels = area.pixels;
+        const double dx = area.left, dy = area.top;
+        std::vector<Point> shifted;
+        for (std::size_t f = 0; f < figures.size() && pixels.width > 0 && pixels.height > 0; ++f) {
             if (drawn[f] != Drawn::Soft) continue;
             const PathFigure& figure = figures[f];
             if (figure.curved) {
-                blendRing(pixels, ellipses[f], pen);
+                EllipseShape ellipse = ellipses[f];
+                ellipse.cx -= dx;
+                ellipse.cy -= dy;
+                blendRing(pixels, ellipse, pen);
                 continue;
             }
-            const std::size_t n = figure.points.size();
-            for (std::size_t s = 0; s + 1 < n; ++s) blendCapsule(pixels, figure.points[s], figure.points[s + 1], pen);
-            if (figure.closed) blendCapsule(pixels, figure.points[n - 1], figure.points[0], pen);
+            shifted.clear();
+            for (const Point& point : figure.points) shifted.push_back(Point{point.x - dx, point.y - dy});
+            const std::size_t n = shifted.size();
+            for (std::size_t s = 0; s + 1 < n; ++s) blendCapsule(pixels, shifted[s], shifted[s + 1], pen);
+            if (figure.closed) blendCapsule(pixels, shifted[n - 1], shifted[0], pen);
         }
         cairo_surface_mark_dirty(dc.surface);
         cairo_new_path(cr);

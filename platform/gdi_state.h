@@ -122,6 +122,10 @@ struct DcState {
     HGDIOBJ font = nullptr;
     PathBracket path = PathBracket::None;
     bool figureAtPosition = false;  // the open figure of the path ends at position
+    // IntersectClipRect: drawing stays inside this device rectangle
+    // (right and bottom excluded); without it, the whole surface.
+    bool clipped = false;
+    RECT clip{};
 };
 
 // Logical to device scale per axis; origins stay at 0.
@@ -145,6 +149,7 @@ struct HDC__ {
     int width = 0;
     int height = 0;
     DcState state;
+    std::vector<DcState> saved;  // SaveDC's states, the most recent last
     bool journaling = false;
     int journalBase[platform::gdi::objectKindCount] = {};
     std::vector<offscreen::JournalEntry> journal;
@@ -154,6 +159,9 @@ namespace platform::gdi {
 
 // Device contexts (gdi_device_context.cpp).
 HDC__* liveDC(HDC dc);
+// Gives the Cairo context the DC state's clip (gdi_clipping.cpp); a pending
+// path is kept.
+void applyClip(HDC__& dc);
 Mapping mappingOf(const DcState& state);
 void setSourceColour(cairo_t* cr, COLORREF colour);
 
@@ -200,6 +208,13 @@ struct ImagePixels {
     unsigned char* data = nullptr;  // CAIRO_FORMAT_RGB24 rows
     int stride = 0, width = 0, height = 0;
 };
+// The part of a DC's image that drawing may change: the clip rectangle's
+// pixels, whose top-left pixel is (left, top) of the image (gdi_clipping.cpp).
+struct DrawableArea {
+    ImagePixels pixels;
+    int left = 0, top = 0;
+};
+DrawableArea drawableArea(HDC__& dc);
 struct SoftPen {
     double halfX = 0.5, halfY = 0.5;  // half the pen's device width across each axis
     std::uint32_t rgb = 0;            // 0x00RRGGBB

@@ -19,9 +19,10 @@ struct InputMessage {
 };
 
 // Turns every event already received into messages appended to input
-// (handling size changes and exposures on the spot); with wait, first blocks
-// until something can be read. False when nothing can ever arrive.
-using EventPump = bool (*)(std::deque<InputMessage>& input, bool wait);
+// (handling size changes and exposures on the spot); when nothing has been
+// received, first waits up to waitMs milliseconds (0: not at all, less than
+// 0: until something can be read). False when nothing can ever arrive.
+using EventPump = bool (*)(std::deque<InputMessage>& input, int waitMs);
 
 // The pump GetMessageA and PeekMessageA use; none until one is installed,
 // and then nothing can arrive.

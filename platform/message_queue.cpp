@@ -1,10 +1,15 @@
 // The thread's message queue: posted messages, the quit flag, input from
-// the X server and WM_PAINT for windows with something to repaint, fetched
-// in that order by GetMessageA and PeekMessageA; SendMessageA, DispatchMessageA and
-// TranslateMessage.
+// the X server, WM_PAINT for windows with something to repaint and WM_TIMER
+// for timers that are due, fetched in that order by GetMessageA and
+// PeekMessageA; SendMessageA, DispatchMessageA and TranslateMessage; SetTimer
+// and KillTimer.
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
+#include <optional>
+#include <thread>
+#include <vector>
 
 #include "platform/window_error.h"
 #include "platform/window_state.h"
@@ -21,6 +26,24 @@ int quitCode = 0;
 
 // The last key press GetMessageA handed out, with what it types.
 platform::InputMessage lastKey{};
+
+using Clock = std::chrono::steady_clock;
+
+// A timer: WM_TIMER for its window (none: the thread) once it is due; taking
+// the message makes it due one period later (or one period from now, when
+// the message waited longer than that), so a late loop gets one message, not
+// one per period missed.
+struct Timer {
+    HWND window;
+    UINT_PTR id;
+    std::chrono::milliseconds period;
+    Clock::time_point due;
+    TIMERPROC procedure;
+};
+
+std::vector<Timer> timers;
+// Ids of timers without a window, as SetTimer makes them.
+UINT_PTR nextThreadTimer = 1;
 
 DWORD now() {
     static const auto start = std::chrono::steady_clock::now();
@@ -85,16 +108,50 @@ bool takePaint(const Filter& filter, MSG* out) {
     return false;
 }
 
+MSG timerMessage(const Timer& timer, DWORD time) {
+    return MSG{timer.window, WM_TIMER, timer.id, reinterpret_cast<LPARAM>(timer.procedure), time, {0, 0}};
+}
+
+// The timer due first among those whose message passes the filter.
+std::vector<Timer>::iterator firstTimer(const Filter& filter) {
+    auto first = timers.end();
+    for (auto it = timers.begin(); it != timers.end(); ++it)
+        if (filter.passes(timerMessage(*it, 0)) && (first == timers.end() || it->due < first->due)) first = it;
+    return first;
+}
+
+bool takeTimer(const Filter& filter, MSG* out, bool remove) {
+    auto timer = firstTimer(filter);
+    const Clock::time_point time = Clock::now();
+    if (timer == timers.end() || timer->due > time) return false;
+    *out = timerMessage(*timer, now());
+    if (remove) {
+        timer->due += timer->period;
+        if (timer->due <= time) timer->due = time + timer->period;
+    }
+    return true;
+}
+
 // Everything that is there without waiting: queued messages, then the X
-// events received so far, then a paint. Sets connected to whether the X
-// server could still send something.
+// events received so far, then a paint, then a timer that is due. Sets
+// connected to whether the X server could still send something.
 int fetch(const Filter& filter, MSG* out, bool remove, bool& connected) {
     int taken = takeQueued(filter, out, remove);
     if (taken != noMessage) return taken;
-    connected = eventPump != nullptr && eventPump(input, false);
+    connected = eventPump != nullptr && eventPump(input, 0);
     taken = takeQueued(filter, out, remove);
     if (taken != noMessage) return taken;
-    return takePaint(filter, out) ? 1 : noMessage;
+    if (takePaint(filter, out)) return 1;
+    return takeTimer(filter, out, remove) ? 1 : noMessage;
+}
+
+// How long GetMessageA may wait for input before a timer is due: -1 for as
+// long as it takes, when no timer the filter passes is set.
+int waitBeforeTimer(const Filter& filter) {
+    auto timer = firstTimer(filter);
+    if (timer == timers.end()) return -1;
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(timer->due - Clock::now()).count();
+    return static_cast<int>(std::clamp<long long>(left, 0, USER_TIMER_MAXIMUM));
 }
 
 bool validFetch(LPMSG message, HWND window) {
@@ -123,6 +180,7 @@ void installEventPump(EventPump pump) { eventPump = pump; }
 void forgetPostedMessages(HWND window) {
     std::erase_if(posted, [window](const MSG& message) { return message.hwnd == window; });
     std::erase_if(input, [window](const InputMessage& message) { return message.message.hwnd == window; });
+    std::erase_if(timers, [window](const Timer& timer) { return timer.window == window; });
 }
 
 }  // namespace platform
@@ -134,13 +192,18 @@ BOOL GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax)
         bool connected = false;
         int taken = fetch(filter, lpMsg, true, connected);
         if (taken != noMessage) return taken;
-        if (!connected) {
+        // Asleep until the X server sends something or the next timer is due.
+        const int wait = waitBeforeTimer(filter);
+        if (connected) {
+            eventPump(input, wait);
+        } else if (wait >= 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+        } else {
             // Win32 would wait for ever; here nothing could ever arrive.
             platform::setLastError(ERROR_INVALID_WINDOW_HANDLE,
                                    "no message is queued and no display is open, so none can arrive");
             return -1;
         }
-        eventPump(input, true);
     }
 }
 
@@ -177,7 +240,18 @@ LRESULT SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT DispatchMessageA(const MSG* lpMsg) {
-    if (lpMsg == nullptr || lpMsg->hwnd == nullptr) return 0;
+    if (lpMsg == nullptr) return 0;
+    // A timer's own procedure is called instead of the window's, where the
+    // timer that names it is still set.
+    if (lpMsg->message == WM_TIMER && lpMsg->lParam != 0) {
+        auto timer = std::find_if(timers.begin(), timers.end(), [lpMsg](const Timer& t) {
+            return t.window == lpMsg->hwnd && t.id == lpMsg->wParam &&
+                   reinterpret_cast<LPARAM>(t.procedure) == lpMsg->lParam;
+        });
+        if (timer != timers.end()) timer->procedure(lpMsg->hwnd, WM_TIMER, lpMsg->wParam, lpMsg->time);
+        return 0;
+    }
+    if (lpMsg->hwnd == nullptr) return 0;
     return SendMessageA(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
 }
 
@@ -192,4 +266,39 @@ BOOL TranslateMessage(const MSG* lpMsg) {
         posted.push_back(MSG{lpMsg->hwnd, charMessage, static_cast<WPARAM>(static_cast<unsigned char>(c)),
                              lpMsg->lParam, lpMsg->time, lpMsg->pt});
     return TRUE;
+}
+
+UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc) {
+    if (hWnd != nullptr && platform::windowOf(hWnd) == nullptr) {
+        platform::setLastError(ERROR_INVALID_WINDOW_HANDLE, "not a window");
+        return 0;
+    }
+    const std::chrono::milliseconds period(std::clamp<UINT>(uElapse, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM));
+    const Clock::time_point due = Clock::now() + period;
+    // A window's timer of the same id is replaced, and counts from now; a
+    // timer without a window gets an id of its own (unless it names one of
+    // its own timers, which it then replaces).
+    UINT_PTR id = nIDEvent;
+    if (hWnd == nullptr) {
+        bool own = nIDEvent != 0 && std::any_of(timers.begin(), timers.end(), [nIDEvent](const Timer& t) {
+            return t.window == nullptr && t.id == nIDEvent;
+        });
+        if (!own) id = nextThreadTimer++;
+    }
+    auto same = std::find_if(timers.begin(), timers.end(),
+                             [hWnd, id](const Timer& t) { return t.window == hWnd && t.id == id; });
+    if (same != timers.end())
+        *same = Timer{hWnd, id, period, due, lpTimerFunc};
+    else
+        timers.push_back(Timer{hWnd, id, period, due, lpTimerFunc});
+    return hWnd == nullptr ? id : (id != 0 ? id : 1);
+}
+
+BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent) {
+    // The timer's message goes with it: WM_TIMER is made when it is fetched.
+    const auto removed = std::erase_if(
+        timers, [hWnd, uIDEvent](const Timer& t) { return t.window == hWnd && t.id == uIDEvent; });
+    if (removed != 0) return TRUE;
+    platform::setLastError(ERROR_INVALID_PARAMETER, "no such timer is set for the window");
+    return FALSE;
 }

@@ -61,6 +61,9 @@ std::vector<JournalEntry> journal(HWND window);
 // Whether the window's paints keep a journal (they do unless told not to);
 // a picture of a large network paints millions of calls.
 void keepJournal(HWND window, bool keep);
+// The pointer leaves the window (which has no pointer of its own): posts
+// WM_MOUSELEAVE where TrackMouseEvent asked for it, which ends the tracking.
+void leave(HWND window);
 // DestroyWindow for offscreen windows: sends WM_DESTROY, finishes an SVG file.
 void destroyWindow(HWND window);
 

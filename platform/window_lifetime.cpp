@@ -33,6 +33,7 @@ BOOL DestroyWindow(HWND hWnd) {
     SendMessageA(hWnd, WM_DESTROY, 0, 0);
     SendMessageA(hWnd, WM_NCDESTROY, 0, 0);
     platform::forgetPostedMessages(hWnd);
+    platform::forgetCapture(hWnd);
     // The frame first: its image may live in memory shared with the X server.
     if (window->frame != nullptr) platform::destroyDC(window->frame);
     window->frame = nullptr;

@@ -8,6 +8,8 @@ list(APPEND PLATFORM_WINDOW_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/warm_up.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_x11.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_paint.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/window_pointer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/window_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_offscreen.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_error.cpp
   ${CMAKE_CURRENT_LIST_DIR}/message_queue.cpp

@@ -43,6 +43,13 @@ struct WindowState {
     bool visible = false;
     bool destroying = false;
     LONG_PTR userData = 0;  // GWLP_USERDATA
+    std::string text;       // the window text: a top-level window's caption
+
+    // TrackMouseEvent(TME_LEAVE) asked for WM_MOUSELEAVE and none came yet.
+    bool trackingLeave = false;
+    // Screen windows: the pointer is over the client area, as the last
+    // crossing or motion event said.
+    bool pointerInside = false;
 
     // Update region, kept as its bounding rectangle.
     bool invalid = false;
@@ -74,6 +81,8 @@ struct WindowState {
     // the screen's side with releaseScreen.
     void (*presentFrame)(WindowState& window, const RECT& area) = nullptr;
     void (*releaseScreen)(WindowState& window) = nullptr;
+    // Shows a new window text in the window's caption (WM_SETTEXT).
+    void (*showText)(WindowState& window) = nullptr;
 };
 
 // Live windows. The handle of a window is a number that is never reused, so
@@ -96,7 +105,15 @@ void invalidate(WindowState& window, const RECT* area, bool erase);
 // else the newly uncovered strips, and sends WM_SIZE.
 void resizeClient(WindowState& window, int width, int height);
 
-// Drops every posted message for a window that is going away.
+// Drops every posted message and every timer of a window that is going away.
 void forgetPostedMessages(HWND window);
+
+// The pointer has left the window: true when WM_MOUSELEAVE is due now, as
+// TrackMouseEvent asked for it and the window does not hold the capture
+// (then it comes once the capture is released); the tracking then ends.
+bool endLeaveTracking(WindowState& window);
+
+// The capture goes with a window that is going away (without a message).
+void forgetCapture(HWND window);
 
 }  // namespace platform

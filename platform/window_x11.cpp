@@ -18,8 +18,12 @@
 //   (a repaint only where it is out of date, as with a compositor), the window
 //   manager's WM_DELETE_WINDOW -> WM_CLOSE, DestroyNotify of a window another
 //   client destroyed -> the window destroyed with WM_DESTROY, WM_NCDESTROY, buttons -> WM_xBUTTONDOWN/UP and
-//   WM_MOUSEWHEEL, motion -> WM_MOUSEMOVE, keys -> WM_KEYDOWN/UP (WM_SYSKEY*
-//   with Alt) with virtual-key codes.
+//   WM_MOUSEWHEEL, motion -> WM_MOUSEMOVE, LeaveNotify -> WM_MOUSELEAVE where
+//   TrackMouseEvent asks for it, keys -> WM_KEYDOWN/UP (WM_SYSKEY* with Alt)
+//   with virtual-key codes.
+// - Window text (SetWindowTextA: WM_NAME and _NET_WM_NAME), timers (SetTimer,
+//   KillTimer, WM_TIMER), the capture and coordinates: window_text.cpp,
+//   message_queue.cpp, window_pointer.cpp.
 // - Painting: InvalidateRect, UpdateWindow, BeginPaint (WM_ERASEBKGND with the
 //   class brush), EndPaint, which copies the frame to the screen once.
 // - MessageBoxA (a modal box with one OK button, whatever MB_ buttons are
@@ -27,7 +31,7 @@
 //   resources and the system icons), LoadCursorA (system cursors), GetLastError.
 // - main, which calls WinMain.
 //
-// Left out: child windows, menus, window text and placement calls, timers,
+// Left out: child windows, menus, window placement calls, WM_MOUSEHOVER,
 // sent messages between threads, accelerators, dialogs, keyboard focus
 // messages, non-client messages other than WM_NCCREATE/WM_NCDESTROY,
 // minimised and maximised WM_SIZE kinds, keys without a virtual-key code
@@ -88,6 +92,7 @@ void setTextProperty(Display* display, Window window, Atom property, Atom type, 
 }
 
 void setTitle(Display* display, Window window, const char* caption) {
+    // WM_NAME in Latin-1 (a character beyond it as "?"), _NET_WM_NAME in UTF-8.
     std::string utf8;
     platform::gdi::cp1252ToUtf8(caption, static_cast<int>(std::char_traits<char>::length(caption)), utf8);
     std::string latin1 = latin1Title(caption);
@@ -96,6 +101,12 @@ void setTitle(Display* display, Window window, const char* caption) {
     setTextProperty(display, window, XA_WM_ICON_NAME, XA_STRING, latin1);
     setTextProperty(display, window, atom.netWmName, atom.utf8String, utf8);
     setTextProperty(display, window, atom.netWmIconName, atom.utf8String, utf8);
+}
+
+// The window's text as its caption (WM_SETTEXT).
+void showTitle(WindowState& window) {
+    setTitle(window.display, window.xwindow, window.text.c_str());
+    XFlush(window.display);
 }
 
 // _NET_WM_ICON: width, height and the ARGB pixels of every image, one
@@ -265,6 +276,12 @@ constexpr KeyCode keyCodes[] = {
     {XK_A, XK_Z, 'A'},
     {XK_0, XK_9, '0'},
     {XK_KP_0, XK_KP_9, VK_NUMPAD0},
+    {XK_KP_Multiply, XK_KP_Multiply, VK_MULTIPLY},
+    {XK_KP_Add, XK_KP_Add, VK_ADD},
+    {XK_KP_Separator, XK_KP_Separator, VK_SEPARATOR},
+    {XK_KP_Subtract, XK_KP_Subtract, VK_SUBTRACT},
+    {XK_KP_Decimal, XK_KP_Decimal, VK_DECIMAL},
+    {XK_KP_Divide, XK_KP_Divide, VK_DIVIDE},
     {XK_F1, XK_F12, VK_F1},
     {XK_BackSpace, XK_BackSpace, VK_BACK},
     {XK_Tab, XK_Tab, VK_TAB},
@@ -427,7 +444,23 @@ void translateEvent(XEvent& event, std::deque<platform::InputMessage>& input) {
         case ButtonRelease:
             translateButton(*window, event.xbutton, input);
             break;
+        case EnterNotify:
+        case LeaveNotify:
+            // A crossing of the pointer itself, or after a grab ends (not the
+            // start of a grab, which leaves the pointer where it is).
+            if (event.xcrossing.mode != NotifyGrab && event.xcrossing.detail != NotifyInferior) {
+                window->pointerInside = event.type == EnterNotify;
+                if (event.type == LeaveNotify && platform::endLeaveTracking(*window))
+                    input.push_back({messageFor(*window, WM_MOUSELEAVE, 0, 0, event.xcrossing.time,
+                                                event.xcrossing.x_root, event.xcrossing.y_root),
+                                     ""});
+            }
+            break;
         case MotionNotify:
+            // Motion outside the client area comes only while the window
+            // holds the capture.
+            window->pointerInside = event.xmotion.x >= 0 && event.xmotion.y >= 0 &&
+                                    event.xmotion.x < window->clientWidth && event.xmotion.y < window->clientHeight;
             input.push_back({messageFor(*window, WM_MOUSEMOVE, mouseKeys(event.xmotion.state),
                                         MAKELPARAM(event.xmotion.x, event.xmotion.y), event.xmotion.time,
                                         event.xmotion.x_root, event.xmotion.y_root),
@@ -453,12 +486,12 @@ void setMaximized(WindowState& window) {
 
 namespace platform {
 
-bool pumpScreenEvents(std::deque<InputMessage>& input, bool wait) {
+bool pumpScreenEvents(std::deque<InputMessage>& input, int waitMs) {
     Display* display = currentDisplay();
     if (display == nullptr) return false;
-    if (wait && XPending(display) == 0) {
+    if (waitMs != 0 && XPending(display) == 0) {
         pollfd connection{ConnectionNumber(display), POLLIN, 0};
-        poll(&connection, 1, -1);
+        poll(&connection, 1, waitMs < 0 ? -1 : waitMs);
     }
     while (currentDisplay() == display && XPending(display) > 0) {
         XEvent event;
@@ -573,7 +606,8 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
     attributes.background_pixmap = None;
     attributes.bit_gravity = NorthWestGravity;
     attributes.event_mask = ExposureMask | StructureNotifyMask | PropertyChangeMask | KeyPressMask | KeyReleaseMask |
-                            ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+                            ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
+                            LeaveWindowMask;
     unsigned long mask = CWBackPixmap | CWBitGravity | CWEventMask;
     window.cursorShape = platform::cursorShape(windowClass->cursor);
     int x = X == CW_USEDEFAULT ? 0 : X;
@@ -581,7 +615,8 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
     window.xwindow = XCreateWindow(display, RootWindow(display, screen), x, y, static_cast<unsigned>(nWidth),
                                    static_cast<unsigned>(nHeight), 0, CopyFromParent, InputOutput, CopyFromParent,
                                    mask, &attributes);
-    setTitle(display, window.xwindow, lpWindowName != nullptr ? lpWindowName : "");
+    window.text = lpWindowName != nullptr ? lpWindowName : "";
+    setTitle(display, window.xwindow, window.text.c_str());
     setWindowManagerHints(display, window.xwindow, *windowClass, dwStyle, X, Y, nWidth, nHeight);
     setIcon(display, window.xwindow, windowClass->icon);
 
@@ -609,6 +644,7 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
                          lpClassName, dwExStyle};
     window.presentFrame = platform::presentFrame;
     window.releaseScreen = platform::destroyScreenWindow;
+    window.showText = showTitle;
     platform::installEventPump(platform::pumpScreenEvents);
     if (!platform::sendCreationMessages(window, create)) {
         DestroyWindow(handle);

@@ -16,10 +16,11 @@ namespace platform {
 
 // The event pump of the X connection (an EventPump): turns every X event already received into messages: input and close
 // requests are appended to `input`; size changes, exposures and frame
-// extents are handled on the spot (WM_SIZE is sent from here). With wait, first
-// blocks until the X connection has something to read. False when no
-// connection is open, so nothing can ever arrive from the X server.
-bool pumpScreenEvents(std::deque<InputMessage>& input, bool wait);
+// extents are handled on the spot (WM_SIZE is sent from here). When nothing
+// has been received, first sleeps on the connection up to waitMs milliseconds
+// (less than 0: until it has something to read). False when no connection is
+// open, so nothing can ever arrive from the X server.
+bool pumpScreenEvents(std::deque<InputMessage>& input, int waitMs);
 
 // An X event for another window while a modal loop (MessageBoxA) runs: size
 // changes and exposures are handled, input is dropped, and windows with

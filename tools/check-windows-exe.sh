@@ -23,13 +23,15 @@ imported_dlls() {
   awk '/^[[:space:]]*DLL Name:/ { print $3 }' <<<"$1"
 }
 
-# The system's DLLs: the window system's two and the kernel and C runtime
-# (msvcrt, or the UCRT through ucrtbase and its api-ms-win-crt-* sets).
+# The system's DLLs: the window system's two, the kernel and C runtime
+# (msvcrt, or the UCRT through ucrtbase and its api-ms-win-crt-* sets), and
+# COM (ole32), through which the Windows Imaging Component's PNG encoder is
+# reached.
 check_imports() {
   local file=$1 dump=$2 dll
   while read -r dll; do
     case ${dll,,} in
-      user32.dll | gdi32.dll | kernel32.dll | msvcrt.dll | ucrtbase.dll | api-ms-win-crt-*.dll) ;;
+      user32.dll | gdi32.dll | kernel32.dll | msvcrt.dll | ucrtbase.dll | api-ms-win-crt-*.dll | ole32.dll) ;;
       *) fail "$file" "imports from $dll" ;;
     esac
   done < <(imported_dlls "$dump")

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
+#include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,6 +34,7 @@ protected:
         map.nodeRadius = 4;
         map.labelHeight = 10;
         map.labelCharWidth = 4.2;
+        map.weightHeight = 8;
         map.links = {{0, 1, 1100}, {1, 2, 600}, {2, 3, 2.5}, {0, 3, 1}};
         map.linkLabelShown = {1, 0, 1, 0};
         map.linkLabelAt = {{190, 90}, {310, 170}, {195, 255}, {80, 170}};
@@ -70,6 +74,17 @@ protected:
         sets[0].source = 2;
         sets[0].treeFrom = {1, 2, 0};
         sets[0].treeTo = {2, 3, 0};
+    }
+
+    // The members listed in the legend boxes: the legend texts that are
+    // numbers, or numbers in parentheses.
+    static std::vector<TextAt> legendNumbers(const std::vector<JournalEntry>& journal)
+    {
+        std::vector<TextAt> numbers;
+        for (const TextAt& text : memberListTexts(journal))
+            if (!text.text.empty() && (std::isdigit(static_cast<unsigned char>(text.text[0])) || text.text[0] == '('))
+                numbers.push_back(text);
+        return numbers;
     }
 
     // The segments of the journal as their two end points.
@@ -124,30 +139,37 @@ TEST_F(ComputedMapPaint, LabelsAndNumbersStandOnlyWhereTheMapShowsThem)
 {
     const std::vector<TextAt> texts = textsOf(paint());
 
-    // Titles, two link labels, three node numbers, six legend words.
+    // Titles, two link labels, three node numbers, six legend words; no
+    // group, so no cost.
     ASSERT_EQ(texts.size(), 4u + 2 + 3 + 6);
-    EXPECT_EQ(texts[0], (TextAt{"En k\xFC" "c\xFC" "k kapsayan agac", 2100, 3600}));
-    EXPECT_EQ(texts[3], (TextAt{"3. Coga g\xF6" "nderim agaci", 8100, 7600}));
+    // The titles at the left of the strip under the map area, centred in it.
+    EXPECT_EQ(texts[0], (TextAt{"En k\xFC" "c\xFC" "k kapsayan agac", 200, 3645}));
+    EXPECT_EQ(texts[3], (TextAt{"3. Coga g\xF6" "nderim agaci", 6200, 7645}));
     EXPECT_EQ(texts[4], (TextAt{"1100", 1900, 900}));
     EXPECT_EQ(texts[5], (TextAt{"2.5", 1950, 2550}));
     // Where the map puts them, rounded to the grid.
     EXPECT_EQ(texts[6], (TextAt{"1", 979, 950}));
     EXPECT_EQ(texts[7], (TextAt{"2", 2979, 950}));
     EXPECT_EQ(texts[8], (TextAt{"4", 984, 2450}));
-    EXPECT_EQ(texts[9], (TextAt{"Secilen", 11400, 2450}));
-    EXPECT_EQ(texts[14], (TextAt{"d\xFC" "g\xFC" "mler", 11400, 6550}));
+    // Ten canvas units apart, as high as their font: the words never touch.
+    EXPECT_EQ(texts[9], (TextAt{"Secilen", 11400, 2460}));
+    EXPECT_EQ(texts[14], (TextAt{"d\xFC" "g\xFC" "mler", 11400, 6570}));
 
     const std::vector<JournalEntry> fonts = callsNamed(paint(), "CreateFontA");
-    ASSERT_EQ(fonts.size(), 3u);
+    ASSERT_EQ(fonts.size(), 4u);
     // A font's height is in logical units: the stock font's 16 would be a
-    // tenth of a canvas unit here, a dash under Win32's mapping.
+    // tenth of a canvas unit here, a dash under Win32's mapping. No font is
+    // stretched to a width of its own: the face's digits are then no wider
+    // than the half of its height the labels were placed with.
     EXPECT_EQ(fonts[0].args[0], 160) << "title font: the stock font's 16 canvas units";
-    EXPECT_EQ(fonts[0].args[1], 0);
     EXPECT_EQ(fonts[0].args[4], FW_BOLD);
-    EXPECT_EQ(fonts[1].args[0], 100) << "label font: the map's label height";
-    EXPECT_EQ(fonts[1].args[1], 42);
-    EXPECT_EQ(fonts[2].args[0], 120) << "legend font: 12 canvas units as ever";
-    EXPECT_EQ(fonts[2].args[1], 50);
+    EXPECT_EQ(fonts[1].args[0], 80) << "weight font: the map's weight height, smaller than the numbers'";
+    EXPECT_EQ(fonts[1].args[4], FW_NORMAL);
+    EXPECT_EQ(fonts[2].args[0], 100) << "number font: the map's label height";
+    EXPECT_EQ(fonts[2].args[4], FW_HEAVY);
+    EXPECT_EQ(fonts[3].args[0], 100) << "legend font: 10 canvas units, as far apart as the lines";
+    for (const JournalEntry& font : fonts)
+        EXPECT_EQ(font.args[1], 0);
 }
 
 TEST_F(ComputedMapPaint, TreesMembersAndSourceMarkScaleWithTheMap)
@@ -170,8 +192,9 @@ TEST_F(ComputedMapPaint, TreesMembersAndSourceMarkScaleWithTheMap)
     EXPECT_EQ(arcs[20].args, (Args{8920, 2420, 9080, 2580, 200, 200, 200, 200})) << "outer ring";
     EXPECT_EQ(callsNamed(journal, "Ellipse").at(0).args, (Args{8960, 2460, 9040, 2540}));
 
-    const std::vector<TextAt> listed = memberListTexts(journal);
-    EXPECT_EQ(listed, (std::vector<TextAt>{{"2", 11550, 2700}, {"3", 11550, 2800}, {"4", 11550, 2900}}));
+    // Right-aligned 4 canvas units inside the box's right side.
+    const std::vector<TextAt> listed = legendNumbers(journal);
+    EXPECT_EQ(listed, (std::vector<TextAt>{{"2", 11810, 2710}, {"3", 11810, 2810}, {"4", 11810, 2910}}));
     expectObjectsReleased(journal);
 }
 
@@ -187,7 +210,7 @@ TEST_F(ComputedMapPaint, NodesBeyondTheMapAreSkipped)
     EXPECT_EQ(segments(journal).size(), 16u + 2 + 1);
     EXPECT_EQ(callsNamed(journal, "Arc").size(), 16u + 2) << "two member circles, no ring";
     EXPECT_TRUE(callsNamed(journal, "Ellipse").empty());
-    EXPECT_EQ(memberListTexts(journal).size(), 2u);
+    EXPECT_EQ(legendNumbers(journal).size(), 2u);
     expectObjectsReleased(journal);
 }
 
@@ -227,7 +250,7 @@ TEST_F(ComputedMapPaint, LargeMapTakesTheSameDrawingObjectsAndFewLargePaths)
 
     EXPECT_EQ(callsNamed(journal, "ExtCreatePen").size(), 11u);
     EXPECT_EQ(callsNamed(journal, "CreateSolidBrush").size(), 3u);
-    EXPECT_EQ(callsNamed(journal, "CreateFontA").size(), 3u) << "titles, labels, legends";
+    EXPECT_EQ(callsNamed(journal, "CreateFontA").size(), 5u) << "titles, weights, numbers, legends, costs";
     // One path per colour (links, circles, frames, spanning tree, three
     // trees, legend boxes), each cut into batches of at most 4096 figures.
     std::size_t figures = 0, largestPath = 0, allFigures = 0;
@@ -248,6 +271,61 @@ TEST_F(ComputedMapPaint, LargeMapTakesTheSameDrawingObjectsAndFewLargePaths)
     const std::vector<JournalEntry> pens = callsNamed(journal, "ExtCreatePen");
     EXPECT_LT(pens[0].args[1], pens[3].args[1]) << "links against the spanning tree";
     EXPECT_EQ(pens[3].args[1], 20);
+    expectObjectsReleased(journal);
+}
+
+// What a computed map says beside its trees: the tree's kind and cost and
+// how far it is from the exact tree, members the source cannot reach
+// dashed and in parentheses, a member's name beside its circle, and why a
+// panel has no group.
+TEST_F(ComputedMapPaint, CostNamesUnreachableMembersAndFailuresAreTold)
+{
+    fillTrees();
+    paint();
+    input.multicastTrees[0].kind = ShownTreeKind::ShortestPath;
+    input.multicastTrees[0].cost = 9400;
+    input.multicastTrees[0].steinerCost = 8700;
+    input.multicastTrees[0].unreachable = {1};
+    input.multicastTrees[1].failure = "a group of 9 nodes cannot be drawn";
+    input.nodeNames = {"", "", "Praha", ""};
+    const std::vector<JournalEntry> journal = PaintedWindow::paint(1200, 800);
+
+    const std::vector<TextAt> texts = textsOf(journal);
+    const auto find = [&](const std::string& text) {
+        return std::find_if(texts.begin(), texts.end(), [&](const TextAt& t) { return t.text == text; });
+    };
+    const auto cost = find("spt \xB7 cost 9400 \xB7 1.08 \xD7 Steiner \xB7 (1) unreachable");
+    ASSERT_NE(cost, texts.end());
+    EXPECT_GT(cost->x, 6200) << "right of panel 2's title";
+    EXPECT_GT(cost->y, 3550);
+    const auto failure = find("a group of 9 nodes cannot be drawn");
+    ASSERT_NE(failure, texts.end());
+    EXPECT_GT(failure->y, 7550) << "in panel 3";
+    EXPECT_LT(failure->x, 6000);
+    const auto name = find("Praha");
+    ASSERT_NE(name, texts.end());
+    EXPECT_GT(name->x, 6000) << "in panel 2, beside node 3";
+    EXPECT_LT(std::abs(name->x - 9000) + std::abs(name->y - 2500), 600);
+    EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [](const TextAt& t) { return t.text == "Praha"; }), 1)
+        << "only where node 3 is a member";
+    const std::vector<TextAt> listed = legendNumbers(journal);
+    ASSERT_EQ(listed.size(), 3u);
+    EXPECT_EQ(listed[0].text, "(2)");
+
+    // Node 2's circle in panel 2 is drawn by a dashed pen, the other
+    // members' by the solid one.
+    std::string pen;
+    std::vector<std::string> dashedArcs;
+    std::map<std::string, long long> styleOf;
+    for (const JournalEntry& e : journal) {
+        if (e.call == "ExtCreatePen")
+            styleOf[e.object] = e.args[0];
+        else if (e.call == "SelectObject" && styleOf.count(e.object))
+            pen = e.object;
+        else if (e.call == "Arc" && !pen.empty() && (styleOf[pen] & PS_STYLE_MASK) == PS_DASH && e.args[0] == 8960)
+            dashedArcs.push_back(pen);
+    }
+    EXPECT_EQ(dashedArcs.size(), 1u) << "one dashed member circle around node 2";
     expectObjectsReleased(journal);
 }
 

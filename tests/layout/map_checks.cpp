@@ -63,7 +63,7 @@ std::string textOverlap(const NetworkMap& map)
     for (std::size_t k = 0; k < map.links.size(); ++k)
         if (map.linkLabelShown[k])
             shown.push_back({"label of link " + std::to_string(k + 1),
-                             textBox(map, map.linkLabelAt[k], int(map.linkLabelText[k].size())), -1});
+                             weightBox(map, map.linkLabelAt[k], int(map.linkLabelText[k].size())), -1});
     for (std::size_t a = 0; a < shown.size(); ++a) {
         const TextBox& box = shown[a].box;
         if (!panelArea.holdsBox(box.left - 2.0, box.top - 2.0, box.right + 2.0, box.bottom + 2.0))

@@ -93,8 +93,8 @@ TEST(Labels, StandNearTheMiddleOfTheirLink)
             continue;
         const MapPoint a = map.centres[map.links[k].from];
         const MapPoint b = map.centres[map.links[k].to];
-        const double width = double(map.linkLabelText[k].size()) * map.labelCharWidth;
-        const MapPoint labelMiddle{map.linkLabelAt[k].x + width / 2, map.linkLabelAt[k].y + map.labelHeight / 2};
+        const double width = double(map.linkLabelText[k].size()) * map.weightCharWidth;
+        const MapPoint labelMiddle{map.linkLabelAt[k].x + width / 2, map.linkLabelAt[k].y + map.weightHeight / 2};
         const MapPoint linkMiddle{(a.x + b.x) / 2, (a.y + b.y) / 2};
         const double off = std::hypot(labelMiddle.x - linkMiddle.x, labelMiddle.y - linkMiddle.y);
         // At most a fifth of the link from its middle, and beside the line.

@@ -13,6 +13,9 @@
 #include <X11/Xutil.h>
 #include <unistd.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -26,8 +29,10 @@ namespace {
 
 int paints = 0;
 std::vector<LPARAM> sizes;
+std::vector<MSG> messages;  // every message the procedure received
 
 LRESULT CALLBACK countingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    messages.push_back(MSG{window, message, wParam, lParam, 0, {0, 0}});
     switch (message) {
         case WM_PAINT: {
             ++paints;
@@ -45,6 +50,12 @@ LRESULT CALLBACK countingProcedure(HWND window, UINT message, WPARAM wParam, LPA
         default:
             return DefWindowProcA(window, message, wParam, lParam);
     }
+}
+
+// Dispatches whatever is queued now.
+void drain() {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
 }
 
 // Dispatches whatever arrives until nothing has come for a while.
@@ -210,6 +221,188 @@ TEST_F(ScreenWindow, DestroyedByAnotherClientEndsTheLoopQuietly) {
     EXPECT_EQ(seen, std::vector<UINT>{});
     EXPECT_EQ(platform::windowOf(window), nullptr);
     EXPECT_EQ(errors, "");
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<MSG> messagesOf(UINT message) {
+    std::vector<MSG> found;
+    std::copy_if(messages.begin(), messages.end(), std::back_inserter(found),
+                 [message](const MSG& m) { return m.message == message; });
+    return found;
+}
+
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// A shown 300 by 200 window whose client area is at (1000, 700) on the
+// screen, as nothing moves it without a window manager.
+HWND shownWindow(const char* title) {
+    HWND window = CreateWindowExA(0, "screenTest", title, WS_OVERLAPPEDWINDOW, 1000, 700, 300, 200, nullptr,
+                                  nullptr, nullptr, nullptr);
+    if (window == nullptr) return nullptr;
+    ShowWindow(window, SW_SHOWDEFAULT);
+    UpdateWindow(window);
+    settle();
+    messages.clear();
+    return window;
+}
+
+// The window text is the caption: WM_NAME in Latin-1, _NET_WM_NAME in UTF-8,
+// and GetWindowTextA gives back the bytes that were set.
+TEST_F(ScreenWindow, WindowTextIsTheCaption) {
+    HWND window = CreateWindowExA(0, "screenTest", "first", WS_OVERLAPPEDWINDOW, 1000, 700, 300, 200, nullptr,
+                                  nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    char text[64] = {};
+    EXPECT_EQ(GetWindowTextA(window, text, sizeof text), 5);
+    EXPECT_STREQ(text, "first");
+
+    ASSERT_TRUE(SetWindowTextA(window, "Kdl \x80 saved \xE9"));
+    Window xwindow = platform::windowOf(window)->xwindow;
+    XSync(platform::windowOf(window)->display, False);
+    EXPECT_EQ(property(manager, xwindow, "WM_NAME", XA_STRING), "Kdl ? saved \xE9");
+    EXPECT_EQ(property(manager, xwindow, "_NET_WM_NAME", XInternAtom(manager, "UTF8_STRING", False)),
+              "Kdl \xE2\x82\xAC saved \xC3\xA9");
+    char* name = nullptr;
+    ASSERT_NE(XFetchName(manager, xwindow, &name), 0);
+    EXPECT_STREQ(name, "Kdl ? saved \xE9");
+    XFree(name);
+    EXPECT_EQ(GetWindowTextA(window, text, sizeof text), 13);
+    EXPECT_STREQ(text, "Kdl \x80 saved \xE9");
+    DestroyWindow(window);
+    drain();
+}
+
+// Waiting for a timer sleeps on the X connection; a due timer comes after
+// a paint, and input still comes while GetMessageA waits for one.
+TEST_F(ScreenWindow, WaitingForATimerSleepsOnTheConnection) {
+    HWND window = shownWindow("timer");
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(SetTimer(window, 42, 300, nullptr), 0u);
+    const double cpuBefore = cpuSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    MSG message{};
+    std::vector<UINT> seen;
+    do {
+        ASSERT_EQ(GetMessageA(&message, nullptr, 0, 0), TRUE);
+        seen.push_back(message.message);
+        DispatchMessageA(&message);
+    } while (message.message != WM_TIMER);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double cpu = cpuSeconds() - cpuBefore;
+    EXPECT_EQ(message.wParam, 42u);
+    EXPECT_GE(wall, 0.29);
+    EXPECT_LT(cpu, 0.05) << "GetMessageA spun for " << cpu << " s of " << wall << " s";
+    EXPECT_EQ(seen, std::vector<UINT>{WM_TIMER});
+
+    // Due, with a paint waiting: the paint first.
+    ASSERT_NE(SetTimer(window, 42, 10, nullptr), 0u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    InvalidateRect(window, nullptr, FALSE);
+    seen.clear();
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(GetMessageA(&message, nullptr, 0, 0), TRUE);
+        seen.push_back(message.message);
+        DispatchMessageA(&message);
+    }
+    EXPECT_EQ(seen, (std::vector<UINT>{WM_PAINT, WM_TIMER}));
+
+    // A key press while GetMessageA sleeps until the timer wakes it at once.
+    ASSERT_NE(SetTimer(window, 42, 2000, nullptr), 0u);
+    XEvent key{};
+    key.xkey.type = KeyPress;
+    key.xkey.display = manager;
+    key.xkey.window = platform::windowOf(window)->xwindow;
+    key.xkey.root = DefaultRootWindow(manager);
+    key.xkey.keycode = XKeysymToKeycode(manager, XK_KP_Add);
+    key.xkey.same_screen = True;
+    std::thread typist([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        XSendEvent(manager, key.xkey.window, False, KeyPressMask, &key);
+        XSync(manager, False);
+    });
+    const auto keyStart = std::chrono::steady_clock::now();
+    ASSERT_EQ(GetMessageA(&message, nullptr, 0, 0), TRUE);
+    typist.join();
+    EXPECT_EQ(message.message, static_cast<UINT>(WM_KEYDOWN));
+    EXPECT_EQ(message.wParam, static_cast<WPARAM>(VK_ADD)) << "the keypad's plus";
+    EXPECT_LT(std::chrono::steady_clock::now() - keyStart, std::chrono::milliseconds(1500));
+    EXPECT_TRUE(KillTimer(window, 42));
+    DestroyWindow(window);
+    drain();
+}
+
+TEST_F(ScreenWindow, ScreenToClientInvertsClientToScreen) {
+    HWND window = shownWindow("coordinates");
+    ASSERT_NE(window, nullptr);
+    const POINT points[] = {{0, 0}, {5, 7}, {299, 199}, {-40, 350}, {-1000, -700}};
+    for (const POINT& p : points) {
+        POINT q = p;
+        ASSERT_TRUE(ClientToScreen(window, &q));
+        EXPECT_EQ(q.x, p.x + 1000);
+        EXPECT_EQ(q.y, p.y + 700);
+        ASSERT_TRUE(ScreenToClient(window, &q));
+        EXPECT_EQ(q.x, p.x);
+        EXPECT_EQ(q.y, p.y);
+    }
+    EXPECT_FALSE(ScreenToClient(window, nullptr));
+    DestroyWindow(window);
+    drain();
+}
+
+void warpPointer(Display* display, int x, int y) {
+    XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, x, y);
+    XSync(display, False);
+    settle();
+}
+
+// WM_MOUSELEAVE comes once after TrackMouseEvent when the pointer leaves,
+// at once when it is outside already, and while the window holds the
+// capture (motion outside still comes to it) only after the release.
+TEST_F(ScreenWindow, MouseLeaveComesOnceWhenThePointerLeaves) {
+    HWND window = shownWindow("leave");
+    ASSERT_NE(window, nullptr);
+    TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, window, HOVER_DEFAULT};
+    warpPointer(manager, 1100, 780);
+    ASSERT_FALSE(messagesOf(WM_MOUSEMOVE).empty()) << "the pointer is in the window";
+    ASSERT_TRUE(TrackMouseEvent(&track));
+    settle();
+    EXPECT_TRUE(messagesOf(WM_MOUSELEAVE).empty()) << "still inside";
+    warpPointer(manager, 900, 650);
+    EXPECT_EQ(messagesOf(WM_MOUSELEAVE).size(), 1u);
+    warpPointer(manager, 1100, 780);
+    warpPointer(manager, 900, 650);
+    EXPECT_EQ(messagesOf(WM_MOUSELEAVE).size(), 1u) << "the tracking ended with the first";
+
+    messages.clear();
+    ASSERT_TRUE(TrackMouseEvent(&track));
+    drain();
+    EXPECT_EQ(messagesOf(WM_MOUSELEAVE).size(), 1u) << "outside already: at once";
+
+    warpPointer(manager, 1100, 780);
+    ASSERT_TRUE(TrackMouseEvent(&track));
+    EXPECT_EQ(SetCapture(window), nullptr);
+    messages.clear();
+    warpPointer(manager, 1050, 650);
+    ASSERT_FALSE(messagesOf(WM_MOUSEMOVE).empty()) << "the captured window sees motion outside";
+    EXPECT_EQ(GET_X_LPARAM(messagesOf(WM_MOUSEMOVE).back().lParam), 50);
+    EXPECT_EQ(GET_Y_LPARAM(messagesOf(WM_MOUSEMOVE).back().lParam), -50);
+    EXPECT_TRUE(messagesOf(WM_MOUSELEAVE).empty()) << "not while the capture holds";
+    EXPECT_TRUE(ReleaseCapture());
+    settle();
+    EXPECT_EQ(messagesOf(WM_CAPTURECHANGED).size(), 1u);
+    EXPECT_EQ(messagesOf(WM_MOUSELEAVE).size(), 1u) << "once the capture is released";
+    messages.clear();
+    warpPointer(manager, 1060, 640);
+    EXPECT_TRUE(messagesOf(WM_MOUSEMOVE).empty()) << "no motion outside without the capture";
+    DestroyWindow(window);
+    drain();
 }
 
 }  // namespace

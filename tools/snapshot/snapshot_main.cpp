@@ -16,6 +16,7 @@
 #include "app/example_folder.h"
 #include "app/run_result.h"
 #include "display/main_window.h"
+#include "display/picture_map.h"
 #include "nodvarel_version.h"
 #include "platform/offscreen.h"
 #include "topology/replacing_file.h"
@@ -24,7 +25,7 @@ namespace {
 
 const char usage[] =
     "Usage: nodvarel-snapshot [--file TOPOLOGY] [--weight W] [--seed N] [--size WxH] [--out FILE]\n"
-    "                         [--reports DIR]\n"
+    "                         [--reports DIR] [--map FILE.json]\n"
     "\n"
     "Computes the spanning tree and the three multicast trees of a topology file,\n"
     "exactly as nodvarel does at start, and saves the picture of its main window\n"
@@ -45,6 +46,10 @@ const char usage[] =
     "                   of the 900 by 600 main window when it has no frame).\n"
     "  --out FILE       picture to write, FILE.png or FILE.svg\n"
     "                   (default: nodvarel-snapshot.png).\n"
+    "  --map FILE.json  also write what the picture shows, in its pixels: per\n"
+    "                   panel its title, frame, nodes (number, name, centre,\n"
+    "                   radius), every text with its kind and box, its tree,\n"
+    "                   members, source and tree kind.\n"
     "  --help           show this text.\n"
     "  --version        show the version.\n"
     "\n"
@@ -60,6 +65,7 @@ struct Options {
     int height = mainWindowHeight;
     std::string out = "nodvarel-snapshot.png";
     std::string reports;
+    std::string map;
     offscreen::SurfaceKind kind = offscreen::SurfaceKind::Image;
 };
 
@@ -109,7 +115,7 @@ Options parseOptions(int argc, char** argv)
             std::exit(0);
         }
         if (option != "--file" && option != "--weight" && option != "--seed" && option != "--size" &&
-            option != "--out" && option != "--reports")
+            option != "--out" && option != "--reports" && option != "--map")
             commandLineError("unknown option '" + option + "'");
         if (i + 1 == argc)
             commandLineError(option + " needs a value");
@@ -139,6 +145,10 @@ Options parseOptions(int argc, char** argv)
             if (*value == '\0')
                 commandLineError("--reports needs a folder");
             options.reports = value;
+        } else if (option == "--map") {
+            if (!endsWith(value, ".json"))
+                commandLineError(std::string("--map must name a .json file, not '") + value + "'");
+            options.map = value;
         } else {
             options.out = value;
         }
@@ -180,6 +190,20 @@ std::string writePicture(const Options& options, MainWindowState& shown)
     return {};
 }
 
+// Writes what the picture shows through the replacing writer. Returns an
+// empty text, or why it could not be written.
+std::string writeMap(const Options& options, const WindowInput& input)
+{
+    try {
+        ReplacingFile file(options.map);
+        file.stream() << pictureMapJson(input, options.width, options.height);
+        file.commit();
+    } catch (const WriteFailure& failure) {
+        return failure.what();
+    }
+    return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -197,7 +221,9 @@ int main(int argc, char** argv)
         failure(options.file + ": " + report.failure);
     MainWindowState shown(windowInputOf(run));
 
-    const std::string pictureFailure = writePicture(options, shown);
+    std::string pictureFailure = writePicture(options, shown);
+    if (pictureFailure.empty() && !options.map.empty())
+        pictureFailure = writeMap(options, shown.shown());
     if (!pictureFailure.empty())
         std::fprintf(stderr, "nodvarel-snapshot: %s\n", pictureFailure.c_str());
 
