@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "app/command_line.h"
@@ -13,6 +14,7 @@
 #include "app/example_folder.h"
 #include "app/run_result.h"
 #include "app/shown_groups.h"
+#include "app/window_picture.h"
 #include "display/main_window.h"
 #include "nodvarel_version.h"
 #include "platform/win32.h"
@@ -120,7 +122,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
     // gives it the way to ask for new groups (Space): drawn, computed and
     // reported again on the same run.
     // A click's member joins or leaves a group, T shows another kind of
-    // tree for it: changed on the same run, its report written again.
+    // tree for it: changed on the same run, its report written again;
+    // Ctrl+S saves the picture beside the reports.
     WindowInputSource newGroups;
     GroupRequests groupRequests;
     if (report.failure.empty()) {
@@ -137,6 +140,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
             if (!cycleTreeKind(run, tree))
                 return std::nullopt;
             return windowInputOf(run);
+        };
+        // Ctrl+S: the window's picture beside the reports.
+        groupRequests.savePicture = [&run](std::string_view png) {
+            return saveWindowPicture(windowPictureFile(run.report), png);
         };
     }
     MainWindowState shown(windowInputOf(run, loadFailure), newGroups, groupRequests);

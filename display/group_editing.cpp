@@ -7,6 +7,7 @@
 
 #include "display/main_window.h"
 #include "display/panel_map.h"
+#include "platform/picture_png.h"
 
 namespace {
 
@@ -58,6 +59,8 @@ int nodeUnderPoint(const WindowInput& shown, int tree, POINT at, int clientWidth
 
 namespace {
 
+// WM_CHAR's character for Ctrl+S (a control code).
+constexpr WPARAM keyCtrlS = 'S' - '@';
 // How far the pointer may move between press and release of a click.
 constexpr int clickSlack = 3;
 
@@ -67,7 +70,7 @@ POINT pointOf(LPARAM lParam)
     return {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
 }
 
-bool near(POINT a, POINT b) { return std::abs(a.x - b.x) <= clickSlack && std::abs(a.y - b.y) <= clickSlack; }
+bool withinClickSlack(POINT a, POINT b) { return std::abs(a.x - b.x) <= clickSlack && std::abs(a.y - b.y) <= clickSlack; }
 
 void showAnswer(HWND window, MainWindowState& state, std::optional<WindowInput> answer)
 {
@@ -91,6 +94,39 @@ void nextTree(HWND window, MainWindowState& state)
         showAnswer(window, state, editing.requests.cycleTree(tree));
 }
 
+std::string captionOf(HWND window)
+{
+    const int length = GetWindowTextLengthA(window);
+    std::string caption(static_cast<std::size_t>(std::max(length, 0)) + 1, '\0');
+    const int copied = GetWindowTextA(window, caption.data(), static_cast<int>(caption.size()));
+    caption.resize(static_cast<std::size_t>(std::max(copied, 0)));
+    return caption;
+}
+
+void savePicture(HWND window, MainWindowState& state)
+{
+    GroupEditing& editing = state.groupEditing();
+    if (!editing.requests.savePicture || state.clientWidth() <= 0 || state.clientHeight() <= 0)
+        return;
+    std::string problem;
+    const std::optional<std::string> png = picture::paintedPng(
+        state.clientWidth(), state.clientHeight(), [&state](HDC dc) { paintWindowPicture(dc, state); }, &problem);
+    const std::string notice =
+        png ? editing.requests.savePicture(*png) : "nodvarel - the picture could not be made: " + problem;
+    if (!editing.captionBeforeNotice)
+        editing.captionBeforeNotice = captionOf(window);
+    SetWindowTextA(window, notice.c_str());
+    SetTimer(window, captionNoticeTimer, captionNoticeMilliseconds, nullptr);
+}
+
+void endNotice(HWND window, GroupEditing& editing)
+{
+    KillTimer(window, captionNoticeTimer);
+    if (editing.captionBeforeNotice)
+        SetWindowTextA(window, editing.captionBeforeNotice->c_str());
+    editing.captionBeforeNotice.reset();
+}
+
 }  // namespace
 
 void askToJoinOrLeave(HWND window, MainWindowState& state, int tree, int node)
@@ -106,7 +142,7 @@ bool handleGroupMessage(HWND window, MainWindowState& state, UINT message, WPARA
     switch (message) {
     case WM_MOUSEMOVE:
         editing.pointer = pointOf(lParam);
-        if (editing.pressedAt && !near(*editing.pressedAt, *editing.pointer))
+        if (editing.pressedAt && !withinClickSlack(*editing.pressedAt, *editing.pointer))
             editing.pressedAt.reset();
         return false;
     case WM_LBUTTONDOWN:
@@ -116,7 +152,7 @@ bool handleGroupMessage(HWND window, MainWindowState& state, UINT message, WPARA
     case WM_LBUTTONUP: {
         const POINT at = pointOf(lParam);
         editing.pointer = at;
-        const bool clicked = editing.pressedAt && near(*editing.pressedAt, at);
+        const bool clicked = editing.pressedAt && withinClickSlack(*editing.pressedAt, at);
         editing.pressedAt.reset();
         if (clicked)
             click(window, state, at);
@@ -127,7 +163,16 @@ bool handleGroupMessage(HWND window, MainWindowState& state, UINT message, WPARA
             nextTree(window, state);
             return true;
         }
+        if (wParam == keyCtrlS) {
+            savePicture(window, state);
+            return true;
+        }
         return false;
+    case WM_TIMER:
+        if (wParam != captionNoticeTimer)
+            return false;
+        endNotice(window, editing);
+        return true;
     default:
         return false;
     }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "display/window_input.h"
 #include "platform/win32.h"
@@ -14,9 +15,9 @@
 struct GroupRequests {
     std::function<std::optional<WindowInput>(int tree, int node)> toggleMember;
     std::function<std::optional<WindowInput>(int tree)> cycleTree;
-    // Saves the picture of what the window shows at its client size; returns
-    // the caption to show for a few seconds (where it went, or why not).
-    std::function<std::string(const WindowInput& shown, int clientWidth, int clientHeight)> savePicture;
+    // Saves the PNG of the window's picture at its client size; returns the
+    // caption to show for a few seconds (where it went, or why not).
+    std::function<std::string(std::string_view png)> savePicture;
 };
 
 // The window's side of those requests: where the pointer was last seen,

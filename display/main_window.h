@@ -102,3 +102,7 @@ LRESULT CALLBACK mainWindowProcedure(HWND window, UINT message, WPARAM wParam, L
 // font it makes is deselected and deleted before it returns, so the context
 // holds its original objects again.
 void paintFourPanels(HDC dc, const WindowInput& input, int clientWidth, int clientHeight);
+
+// What the window's paint draws into dc at its client size: its picture,
+// as WM_PAINT shows it and Ctrl+S saves it.
+void paintWindowPicture(HDC dc, const MainWindowState& state);

@@ -825,4 +825,33 @@ TEST_F(EndToEnd, TChangesThePanelsTreeAndItsReport)
     EXPECT_EQ(app->wait(15s), 0);
 }
 
+TEST_F(EndToEnd, CtrlSSavesTheWindowsPictureAndTheTitleSaysWhere)
+{
+    copyExampleNetwork();
+    start({"--seed", "7"});
+    const std::string window = waitForWindow();
+    ASSERT_FALSE(window.empty());
+    const std::string caption = xprobe({"title", "--window", window});
+    const std::unique_ptr<Picture> onScreen = shotWhen(window, [](const Picture& p) { return p.width() == 900; });
+    typeKey(window, "ctrl+s");
+    const fs::path saved = scratch / "network_window.png";
+    for (int attempt = 0; attempt < 50 && !fs::exists(saved); ++attempt)
+        std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(fs::exists(saved));
+    EXPECT_EQ(xprobe({"title", "--window", window}),
+              "nodvarel - picture saved as " + fs::canonical(saved).string());
+    const Picture picture(saved);
+    ASSERT_TRUE(picture.valid()) << "a PNG that decodes";
+    ASSERT_EQ(picture.width(), 900);
+    ASSERT_EQ(picture.height(), 600);
+    EXPECT_FALSE(differIn(picture, *onScreen, 0, 0, 900, 600)) << "the window's picture, pixel for pixel";
+    // The notice goes after a few seconds, and the caption is as before.
+    std::string now;
+    for (int attempt = 0; attempt < 100 && (now = xprobe({"title", "--window", window})) != caption; ++attempt)
+        std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(now, caption);
+    typeKey(window, "Escape");
+    EXPECT_EQ(app->wait(15s), 0);
+}
+
 }  // namespace

@@ -16,6 +16,7 @@
 #include "app/computation_phase.h"
 #include "app/run_result.h"
 #include "app/shown_groups.h"
+#include "app/window_picture.h"
 #include "app_test_support.h"
 #include "study/exact_steiner_tree.h"
 #include "tests/study/study_test_support.h"
@@ -320,6 +321,25 @@ TEST_F(ShownGroups, GroupsAcrossPartsAreJoinedWithinEachPart)
         }
     }
     EXPECT_GT(across, 0) << "the seed draws a group across the parts";
+}
+
+TEST(WindowPicture, IsWrittenBesideTheReportsOrTheCaptionSaysWhyNot)
+{
+    apptest::ScratchDirectory scratch;
+    PhaseReport report;
+    report.reportBase = scratch.file("net");
+    const std::string file = windowPictureFile(report);
+    EXPECT_EQ(file, scratch.file("net_window.png"));
+    const std::string png("\x89PNG\r\n\x1a\n\0bytes", 14);
+    const std::string saved = saveWindowPicture(file, png);
+    EXPECT_EQ(saved, "nodvarel - picture saved as " + fs::canonical(file).string());
+    EXPECT_EQ(apptest::readFile(file, std::ios::binary), png);
+
+    const std::string nowhere = scratch.file("missing/net_window.png");
+    const std::string caption = saveWindowPicture(nowhere, png);
+    EXPECT_EQ(caption.rfind("nodvarel - the picture could not be saved: " + nowhere + ": ", 0), 0u) << caption;
+    EXPECT_GT(caption.size(), ("nodvarel - the picture could not be saved: " + nowhere + ": ").size()) << "and why";
+    EXPECT_FALSE(fs::exists(nowhere));
 }
 
 }  // namespace

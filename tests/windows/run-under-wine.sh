@@ -25,7 +25,8 @@
 # 4. nodvarel.exe --seed 5 on the bundled network: Space rewrites the
 #    multicast reports and leaves the spanning tree's; a click on a node of
 #    panel 2 adds it to network_broadcast1.txt and a second one removes it;
-#    T over that panel rewrites that report; Esc ends it with 0.
+#    T over that panel rewrites that report; Ctrl+S writes
+#    network_window.png and the title says so; Esc ends it with 0.
 #
 # Needs an X server on DISPLAY (make runs this under xvfb-run) and wine
 # (Debian's wine64). The Wine prefix is private, kept in
@@ -355,6 +356,27 @@ check_click_and_t() {
   fi
 }
 
+# Ctrl+S (through XTest, to the window under the pointer) writes
+# network_window.png, a PNG of the client area's size, and the title says so.
+check_ctrl_s() {
+  local window=$1 saved=$keys_run/network_window.png title
+  xdotool key ctrl+s
+  for _ in $(seq 100); do
+    [ -s "$saved" ] && break
+    sleep 0.1
+  done
+  if [ ! -s "$saved" ]; then
+    fail "nodvarel.exe --seed 5: Ctrl+S wrote no network_window.png within 10 s"
+    return
+  fi
+  [ "$(head -c 8 "$saved" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
+    fail "nodvarel.exe --seed 5: network_window.png is no PNG"
+  title=$("$xprobe" title --window "$window")
+  [[ "$title" == "nodvarel - picture saved as "*network_window.png ]] ||
+    fail "nodvarel.exe --seed 5: after Ctrl+S the title is: $title"
+  echo "run-under-wine: nodvarel.exe --seed 5: Ctrl+S wrote network_window.png ($(wc -c <"$saved") bytes); title: $title"
+}
+
 keys_run=$stage/keys
 mkdir -p "$keys_run"
 cp "$source_dir/examples/network.txt" "$keys_run/"
@@ -377,6 +399,7 @@ if window=$("$xprobe" wait --pid "$program_pid" --timeout $window_limit); then
   cmp -s "$stage/keys-kruskal-before.txt" "$keys_run/network_kruskal.txt" ||
     fail "nodvarel.exe --seed 5: Space changed network_kruskal.txt"
   check_click_and_t "$window"
+  check_ctrl_s "$window"
   "$xprobe" key --window "$window" Escape || fail "keys: Esc could not be sent"
 else
   fail "nodvarel.exe --seed 5: no painted window within $window_limit s"
