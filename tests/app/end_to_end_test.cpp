@@ -722,6 +722,13 @@ void clickAt(const std::string& window, std::pair<int, int> at)
                10s);
 }
 
+// The pointer on an empty corner of the window, over no node: nothing
+// under it is highlighted.
+void pointerAway(const std::string& window)
+{
+    runProgram({xdotool, "mousemove", "--window", window, "5", "5"}, 10s);
+}
+
 // Whether two pictures of one size differ in the client rectangle [x0, x1) x [y0, y1).
 bool differIn(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1)
 {
@@ -752,10 +759,12 @@ TEST_F(EndToEnd, ClickAddsAndRemovesAMemberInThatPanelsReport)
     int outsider = 0;
     while (std::count(drawn.begin(), drawn.end(), outsider) != 0)
         ++outsider;
+    pointerAway(window);
     const std::unique_ptr<Picture> before = shotWhen(window, [](const Picture& p) { return p.width() == 900; });
 
     clickAt(window, bundledNodeAt(outsider, 1));
     const std::string joined = reportOnceChanged(scratch / reportNames[1], atStart[1]);
+    pointerAway(window);
     const std::vector<std::string> lines = readLines(scratch / reportNames[1]);
     ASSERT_GE(lines.size(), 3u) << joined;
     EXPECT_EQ(lines[0], std::to_string(drawn.size() + 1) + "  nodes are selected for multicast group:");
@@ -767,6 +776,7 @@ TEST_F(EndToEnd, ClickAddsAndRemovesAMemberInThatPanelsReport)
 
     clickAt(window, bundledNodeAt(outsider, 1));
     EXPECT_EQ(reportOnceChanged(scratch / reportNames[1], joined), atStart[1]) << "the node leaves again";
+    pointerAway(window);
     const std::unique_ptr<Picture> removed =
         shotWhen(window, [&](const Picture& p) { return !differIn(p, *before, 0, 0, 900, 600); });
     EXPECT_FALSE(differIn(*removed, *before, 0, 0, 900, 600)) << "the first picture again, pixel for pixel";
@@ -787,6 +797,7 @@ TEST_F(EndToEnd, TChangesThePanelsTreeAndItsReport)
     const std::string window = waitForWindow();
     ASSERT_FALSE(window.empty());
     const std::vector<std::string> atStart = reportsIn(scratch.path());
+    pointerAway(window);
     const std::unique_ptr<Picture> before = shotWhen(window, [](const Picture& p) { return p.width() == 900; });
 
     // T with the pointer over panel 2: its shortest-path tree, which for
@@ -832,6 +843,7 @@ TEST_F(EndToEnd, CtrlSSavesTheWindowsPictureAndTheTitleSaysWhere)
     const std::string window = waitForWindow();
     ASSERT_FALSE(window.empty());
     const std::string caption = xprobe({"title", "--window", window});
+    pointerAway(window);
     const std::unique_ptr<Picture> onScreen = shotWhen(window, [](const Picture& p) { return p.width() == 900; });
     typeKey(window, "ctrl+s");
     const fs::path saved = scratch / "network_window.png";
