@@ -741,11 +741,26 @@ bool differIn(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1
     return false;
 }
 
-TEST_F(EndToEnd, ClickAddsAndRemovesAMemberInThatPanelsReport)
+// The bundled network with --seed 7, for the tests of the group requests.
+class EndToEndGroups : public EndToEnd {
+protected:
+    std::string openBundledNetwork()
+    {
+        copyExampleNetwork();
+        start({"--seed", "7"});
+        return waitForWindow();
+    }
+
+    void expectEscEndsWithZero(const std::string& window)
+    {
+        typeKey(window, "Escape");
+        EXPECT_EQ(app->wait(15s), 0);
+    }
+};
+
+TEST_F(EndToEndGroups, ClickAddsAndRemovesAMemberInThatPanelsReport)
 {
-    copyExampleNetwork();
-    start({"--seed", "7"});
-    const std::string window = waitForWindow();
+    const std::string window = openBundledNetwork();
     ASSERT_FALSE(window.empty());
     ASSERT_EQ(xprobe({"size", "--window", window}), "900 600");
     const std::vector<std::string> atStart = reportsIn(scratch.path());
@@ -786,15 +801,12 @@ TEST_F(EndToEnd, ClickAddsAndRemovesAMemberInThatPanelsReport)
     clickAt(window, bundledNodeAt(outsider, 0));
     std::this_thread::sleep_for(300ms);
     EXPECT_EQ(reportsIn(scratch.path()), atStart);
-    typeKey(window, "Escape");
-    EXPECT_EQ(app->wait(15s), 0);
+    expectEscEndsWithZero(window);
 }
 
-TEST_F(EndToEnd, TChangesThePanelsTreeAndItsReport)
+TEST_F(EndToEndGroups, TChangesThePanelsTreeAndItsReport)
 {
-    copyExampleNetwork();
-    start({"--seed", "7"});
-    const std::string window = waitForWindow();
+    const std::string window = openBundledNetwork();
     ASSERT_FALSE(window.empty());
     const std::vector<std::string> atStart = reportsIn(scratch.path());
     pointerAway(window);
@@ -832,15 +844,12 @@ TEST_F(EndToEnd, TChangesThePanelsTreeAndItsReport)
     typeKey(window, "t");
     std::this_thread::sleep_for(300ms);
     EXPECT_EQ(reportsIn(scratch.path()), atStart);
-    typeKey(window, "Escape");
-    EXPECT_EQ(app->wait(15s), 0);
+    expectEscEndsWithZero(window);
 }
 
-TEST_F(EndToEnd, CtrlSSavesTheWindowsPictureAndTheTitleSaysWhere)
+TEST_F(EndToEndGroups, CtrlSSavesTheWindowsPictureAndTheTitleSaysWhere)
 {
-    copyExampleNetwork();
-    start({"--seed", "7"});
-    const std::string window = waitForWindow();
+    const std::string window = openBundledNetwork();
     ASSERT_FALSE(window.empty());
     const std::string caption = xprobe({"title", "--window", window});
     pointerAway(window);
@@ -862,8 +871,7 @@ TEST_F(EndToEnd, CtrlSSavesTheWindowsPictureAndTheTitleSaysWhere)
     for (int attempt = 0; attempt < 100 && (now = xprobe({"title", "--window", window})) != caption; ++attempt)
         std::this_thread::sleep_for(100ms);
     EXPECT_EQ(now, caption);
-    typeKey(window, "Escape");
-    EXPECT_EQ(app->wait(15s), 0);
+    expectEscEndsWithZero(window);
 }
 
 }  // namespace
