@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/offscreen.h"
 #include "platform/window_error.h"
 #include "platform/window_state.h"
 #include "platform/message_pump.h"
@@ -26,6 +27,27 @@ int quitCode = 0;
 
 // The last key press GetMessageA handed out, with what it types.
 platform::InputMessage lastKey{};
+
+// Which keys and mouse buttons are down, by virtual-key code, as the input
+// messages taken off the queue so far say (GetKeyState).
+bool keyDown[256] = {};
+
+void noteKeyState(const MSG& message) {
+    auto set = [](WPARAM key, bool down) { keyDown[key & 0xFF] = down; };
+    switch (message.message) {
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN: set(message.wParam, true); break;
+        case WM_KEYUP:
+        case WM_SYSKEYUP: set(message.wParam, false); break;
+        case WM_LBUTTONDOWN: set(VK_LBUTTON, true); break;
+        case WM_LBUTTONUP: set(VK_LBUTTON, false); break;
+        case WM_RBUTTONDOWN: set(VK_RBUTTON, true); break;
+        case WM_RBUTTONUP: set(VK_RBUTTON, false); break;
+        case WM_MBUTTONDOWN: set(VK_MBUTTON, true); break;
+        case WM_MBUTTONUP: set(VK_MBUTTON, false); break;
+        default: break;
+    }
+}
 
 using Clock = std::chrono::steady_clock;
 
@@ -90,7 +112,10 @@ int takeQueued(const Filter& filter, MSG* out, bool remove) {
         if (!filter.passes(it->message)) continue;
         *out = it->message;
         if (isKeyPress(out->message)) lastKey = *it;
-        if (remove) input.erase(it);
+        if (remove) {
+            noteKeyState(*out);
+            input.erase(it);
+        }
         return 1;
     }
     return noMessage;
@@ -302,3 +327,16 @@ BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent) {
     platform::setLastError(ERROR_INVALID_PARAMETER, "no such timer is set for the window");
     return FALSE;
 }
+
+SHORT GetKeyState(int nVirtKey) {
+    if (nVirtKey < 0 || nVirtKey > 0xFF) return 0;
+    return keyDown[nVirtKey] ? static_cast<SHORT>(0x8000) : 0;
+}
+
+namespace offscreen {
+
+void setKeyState(int virtualKey, bool down) {
+    if (virtualKey >= 0 && virtualKey <= 0xFF) keyDown[virtualKey] = down;
+}
+
+}  // namespace offscreen

@@ -64,6 +64,11 @@ void keepJournal(HWND window, bool keep);
 // The pointer leaves the window (which has no pointer of its own): posts
 // WM_MOUSELEAVE where TrackMouseEvent asked for it, which ends the tracking.
 void leave(HWND window);
+// A key (or mouse button) held as GetKeyState tells it, for a procedure fed
+// messages that came from no X server.
+void setKeyState(int virtualKey, bool down);
+// The pointer's position that GetCursorPos gives where no display is open.
+void setCursorPos(POINT screen);
 // DestroyWindow for offscreen windows: sends WM_DESTROY, finishes an SVG file.
 void destroyWindow(HWND window);
 

@@ -25,6 +25,7 @@
 typedef int BOOL;
 typedef unsigned char BYTE;
 typedef unsigned short WORD;
+typedef short SHORT;
 typedef std::uint32_t DWORD;
 typedef unsigned int UINT;
 typedef long LONG;
@@ -334,6 +335,9 @@ typedef CREATESTRUCTA* LPCREATESTRUCTA;
 #define GET_WHEEL_DELTA_WPARAM(w) ((short)HIWORD(w))
 
 // Virtual-key codes (letters and digits are their ASCII capitals)
+#define VK_LBUTTON 0x01
+#define VK_RBUTTON 0x02
+#define VK_MBUTTON 0x04
 #define VK_BACK 0x08
 #define VK_TAB 0x09
 #define VK_RETURN 0x0D
@@ -457,6 +461,12 @@ typedef TRACKMOUSEEVENT* LPTRACKMOUSEEVENT;
 #define TME_CANCEL 0x80000000
 #define HOVER_DEFAULT 0xFFFFFFFF
 BOOL TrackMouseEvent(LPTRACKMOUSEEVENT lpEventTrack);
+
+// Whether a key or mouse button is down (the high bit, a negative value) as
+// the input messages taken off the queue so far say; no toggle state.
+SHORT GetKeyState(int nVirtKey);
+// The pointer's position in screen coordinates.
+BOOL GetCursorPos(LPPOINT lpPoint);
 
 // Mouse capture: the window gets the mouse messages wherever the pointer is.
 HWND SetCapture(HWND hWnd);

@@ -1,7 +1,8 @@
 // The pointer: TrackMouseEvent (TME_LEAVE, TME_CANCEL, TME_QUERY) with
 // WM_MOUSELEAVE, SetCapture, ReleaseCapture and GetCapture (an X pointer
 // grab, so motion and buttons outside the window still come to it), and
-// ScreenToClient and ClientToScreen (XTranslateCoordinates). An offscreen
+// ScreenToClient and ClientToScreen (XTranslateCoordinates), GetCursorPos
+// (XQueryPointer). An offscreen
 // window has no pointer: its client area sits at the screen's origin, it can
 // hold the capture without a grab, and its tracking ends with offscreen::leave.
 
@@ -10,13 +11,14 @@
 #include "platform/window_state.h"
 
 // After our headers, whose names the X macros (None, Bool) would clash with.
-#include <X11/Xlib.h>
+#include "platform/window_display.h"
 
 namespace {
 
 using platform::WindowState;
 
 HWND captured = nullptr;
+POINT offscreenCursor{0, 0};  // GetCursorPos without a display
 
 WindowState* windowFor(HWND handle) {
     WindowState* window = platform::windowOf(handle);
@@ -28,8 +30,15 @@ bool onScreen(const WindowState& window) {
     return window.kind == platform::WindowKind::Screen && window.display != nullptr && !window.xwindowGone;
 }
 
-// Asks the X server whether the pointer is over the client area.
-bool pointerOver(WindowState& window) {
+// Where the X server has the pointer: on the root window and relative to
+// another window (valid where sameScreen).
+struct PointerPlace {
+    bool sameScreen = false;
+    POINT root{0, 0};
+    POINT inWindow{-1, -1};
+};
+
+PointerPlace queryPointer(Display* display, Window window) {
     Window root = 0;
     Window child = 0;
     int rootX = 0;
@@ -37,8 +46,16 @@ bool pointerOver(WindowState& window) {
     int x = -1;
     int y = -1;
     unsigned int buttons = 0;
-    bool sameScreen = XQueryPointer(window.display, window.xwindow, &root, &child, &rootX, &rootY, &x, &y, &buttons);
-    window.pointerInside = sameScreen && x >= 0 && y >= 0 && x < window.clientWidth && y < window.clientHeight;
+    const bool sameScreen = XQueryPointer(display, window, &root, &child, &rootX, &rootY, &x, &y, &buttons);
+    return PointerPlace{sameScreen, POINT{rootX, rootY}, POINT{x, y}};
+}
+
+// Asks the X server whether the pointer is over the client area.
+bool pointerOver(WindowState& window) {
+    const PointerPlace place = queryPointer(window.display, window.xwindow);
+    const POINT p = place.inWindow;
+    window.pointerInside = place.sameScreen && p.x >= 0 && p.y >= 0 && p.x < window.clientWidth &&
+                           p.y < window.clientHeight;
     return window.pointerInside;
 }
 
@@ -108,6 +125,8 @@ void forgetCapture(HWND window) {
 }  // namespace platform
 
 namespace offscreen {
+
+void setCursorPos(POINT screen) { offscreenCursor = screen; }
 
 void leave(HWND window) {
     WindowState* state = platform::windowOf(window);
@@ -181,3 +200,17 @@ HWND GetCapture(void) { return captured; }
 BOOL ScreenToClient(HWND hWnd, LPPOINT lpPoint) { return translate(hWnd, lpPoint, false); }
 
 BOOL ClientToScreen(HWND hWnd, LPPOINT lpPoint) { return translate(hWnd, lpPoint, true); }
+
+BOOL GetCursorPos(LPPOINT lpPoint) {
+    if (lpPoint == nullptr) {
+        platform::setLastError(ERROR_INVALID_PARAMETER, "no point to fill");
+        return FALSE;
+    }
+    Display* display = platform::currentDisplay();
+    if (display == nullptr) {
+        *lpPoint = offscreenCursor;
+        return TRUE;
+    }
+    *lpPoint = queryPointer(display, DefaultRootWindow(display)).root;
+    return TRUE;
+}

@@ -22,8 +22,9 @@
 //   TrackMouseEvent asks for it, keys -> WM_KEYDOWN/UP (WM_SYSKEY* with Alt)
 //   with virtual-key codes.
 // - Window text (SetWindowTextA: WM_NAME and _NET_WM_NAME), timers (SetTimer,
-//   KillTimer, WM_TIMER), the capture and coordinates: window_text.cpp,
-//   message_queue.cpp, window_pointer.cpp.
+//   KillTimer, WM_TIMER) and GetKeyState, the capture, TrackMouseEvent,
+//   GetCursorPos and coordinates: window_text.cpp, message_queue.cpp,
+//   window_pointer.cpp.
 // - Painting: InvalidateRect, UpdateWindow, BeginPaint (WM_ERASEBKGND with the
 //   class brush), EndPaint, which copies the frame to the screen once.
 // - MessageBoxA (a modal box with one OK button, whatever MB_ buttons are
@@ -352,6 +353,13 @@ MSG messageFor(const WindowState& window, UINT message, WPARAM wParam, LPARAM lP
     return MSG{window.handle, message, wParam, lParam, static_cast<DWORD>(time), {rootX, rootY}};
 }
 
+// X grabs the pointer for the window a button was pressed in until its
+// release; Win32 sends the mouse messages from outside the client area only
+// to the window that holds the capture.
+bool reachesWindow(const WindowState& window, int x, int y) {
+    return (x >= 0 && y >= 0 && x < window.clientWidth && y < window.clientHeight) || GetCapture() == window.handle;
+}
+
 void translateButton(const WindowState& window, const XButtonEvent& event, std::deque<platform::InputMessage>& input) {
     bool press = event.type == ButtonPress;
     if (event.button == Button4 || event.button == Button5) {
@@ -363,6 +371,7 @@ void translateButton(const WindowState& window, const XButtonEvent& event, std::
                          ""});
         return;
     }
+    if (!reachesWindow(window, event.x, event.y)) return;
     for (const ButtonMessages& button : buttonMessages) {
         if (button.button != event.button) continue;
         WPARAM keys = press ? mouseKeys(event.state) | button.key : mouseKeys(event.state) & ~button.key;
@@ -461,6 +470,7 @@ void translateEvent(XEvent& event, std::deque<platform::InputMessage>& input) {
             // holds the capture.
             window->pointerInside = event.xmotion.x >= 0 && event.xmotion.y >= 0 &&
                                     event.xmotion.x < window->clientWidth && event.xmotion.y < window->clientHeight;
+            if (!reachesWindow(*window, event.xmotion.x, event.xmotion.y)) break;
             input.push_back({messageFor(*window, WM_MOUSEMOVE, mouseKeys(event.xmotion.state),
                                         MAKELPARAM(event.xmotion.x, event.xmotion.y), event.xmotion.time,
                                         event.xmotion.x_root, event.xmotion.y_root),

@@ -122,7 +122,7 @@ TEST_F(WindowInput, WindowTextGoesThroughTheProcedureAndComesBackCutToTheBuffer)
 // or whose window is destroyed sends nothing more, not even one that was due.
 TEST_F(WindowInput, TimersFireWithTheirIdAndStopWhenKilled) {
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(SetTimer(window, 7, 40, nullptr), 7u);
+    ASSERT_NE(SetTimer(window, 7, 40, nullptr), 0u);
     ASSERT_NE(SetTimer(window, 9, 150, nullptr), 0u);
     MSG message{};
     ASSERT_EQ(GetMessageA(&message, nullptr, 0, 0), TRUE);

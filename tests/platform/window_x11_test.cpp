@@ -240,10 +240,18 @@ double cpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// A shown 300 by 200 window whose client area is at (1000, 700) on the
-// screen, as nothing moves it without a window manager.
+// Where the windows below are: beyond the largest window other tests open
+// at the top-left corner of the shared server (1400 by 900), so that none
+// maps over them while the pointer is in one, and inside the 1600 by 1200
+// screen; nothing moves them without a window manager.
+constexpr int left = 1420;
+constexpr int top = 940;
+constexpr int width = 160;
+constexpr int height = 120;
+
+// A shown window whose client area is the rectangle above.
 HWND shownWindow(const char* title) {
-    HWND window = CreateWindowExA(0, "screenTest", title, WS_OVERLAPPEDWINDOW, 1000, 700, 300, 200, nullptr,
+    HWND window = CreateWindowExA(0, "screenTest", title, WS_OVERLAPPEDWINDOW, left, top, width, height, nullptr,
                                   nullptr, nullptr, nullptr);
     if (window == nullptr) return nullptr;
     ShowWindow(window, SW_SHOWDEFAULT);
@@ -256,7 +264,7 @@ HWND shownWindow(const char* title) {
 // The window text is the caption: WM_NAME in Latin-1, _NET_WM_NAME in UTF-8,
 // and GetWindowTextA gives back the bytes that were set.
 TEST_F(ScreenWindow, WindowTextIsTheCaption) {
-    HWND window = CreateWindowExA(0, "screenTest", "first", WS_OVERLAPPEDWINDOW, 1000, 700, 300, 200, nullptr,
+    HWND window = CreateWindowExA(0, "screenTest", "first", WS_OVERLAPPEDWINDOW, left, top, width, height, nullptr,
                                   nullptr, nullptr, nullptr);
     ASSERT_NE(window, nullptr);
     char text[64] = {};
@@ -341,12 +349,12 @@ TEST_F(ScreenWindow, WaitingForATimerSleepsOnTheConnection) {
 TEST_F(ScreenWindow, ScreenToClientInvertsClientToScreen) {
     HWND window = shownWindow("coordinates");
     ASSERT_NE(window, nullptr);
-    const POINT points[] = {{0, 0}, {5, 7}, {299, 199}, {-40, 350}, {-1000, -700}};
+    const POINT points[] = {{0, 0}, {5, 7}, {width - 1, height - 1}, {-40, 350}, {-left, -top}};
     for (const POINT& p : points) {
         POINT q = p;
         ASSERT_TRUE(ClientToScreen(window, &q));
-        EXPECT_EQ(q.x, p.x + 1000);
-        EXPECT_EQ(q.y, p.y + 700);
+        EXPECT_EQ(q.x, p.x + left);
+        EXPECT_EQ(q.y, p.y + top);
         ASSERT_TRUE(ScreenToClient(window, &q));
         EXPECT_EQ(q.x, p.x);
         EXPECT_EQ(q.y, p.y);
@@ -369,15 +377,19 @@ TEST_F(ScreenWindow, MouseLeaveComesOnceWhenThePointerLeaves) {
     HWND window = shownWindow("leave");
     ASSERT_NE(window, nullptr);
     TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, window, HOVER_DEFAULT};
-    warpPointer(manager, 1100, 780);
+    warpPointer(manager, left + 60, top + 50);
     ASSERT_FALSE(messagesOf(WM_MOUSEMOVE).empty()) << "the pointer is in the window";
+    POINT cursor{};
+    ASSERT_TRUE(GetCursorPos(&cursor));
+    EXPECT_EQ(cursor.x, left + 60);
+    EXPECT_EQ(cursor.y, top + 50);
     ASSERT_TRUE(TrackMouseEvent(&track));
     settle();
     EXPECT_TRUE(messagesOf(WM_MOUSELEAVE).empty()) << "still inside";
-    warpPointer(manager, 900, 650);
+    warpPointer(manager, left - 100, top - 50);
     EXPECT_EQ(messagesOf(WM_MOUSELEAVE).size(), 1u);
-    warpPointer(manager, 1100, 780);
-    warpPointer(manager, 900, 650);
+    warpPointer(manager, left + 60, top + 50);
+    warpPointer(manager, left - 100, top - 50);
     EXPECT_EQ(messagesOf(WM_MOUSELEAVE).size(), 1u) << "the tracking ended with the first";
 
     messages.clear();
@@ -385,11 +397,11 @@ TEST_F(ScreenWindow, MouseLeaveComesOnceWhenThePointerLeaves) {
     drain();
     EXPECT_EQ(messagesOf(WM_MOUSELEAVE).size(), 1u) << "outside already: at once";
 
-    warpPointer(manager, 1100, 780);
+    warpPointer(manager, left + 60, top + 50);
     ASSERT_TRUE(TrackMouseEvent(&track));
     EXPECT_EQ(SetCapture(window), nullptr);
     messages.clear();
-    warpPointer(manager, 1050, 650);
+    warpPointer(manager, left + 50, top - 50);
     ASSERT_FALSE(messagesOf(WM_MOUSEMOVE).empty()) << "the captured window sees motion outside";
     EXPECT_EQ(GET_X_LPARAM(messagesOf(WM_MOUSEMOVE).back().lParam), 50);
     EXPECT_EQ(GET_Y_LPARAM(messagesOf(WM_MOUSEMOVE).back().lParam), -50);
@@ -399,8 +411,109 @@ TEST_F(ScreenWindow, MouseLeaveComesOnceWhenThePointerLeaves) {
     EXPECT_EQ(messagesOf(WM_CAPTURECHANGED).size(), 1u);
     EXPECT_EQ(messagesOf(WM_MOUSELEAVE).size(), 1u) << "once the capture is released";
     messages.clear();
-    warpPointer(manager, 1060, 640);
+    warpPointer(manager, left + 60, top - 60);
     EXPECT_TRUE(messagesOf(WM_MOUSEMOVE).empty()) << "no motion outside without the capture";
+    DestroyWindow(window);
+    drain();
+}
+
+// Motion and a button release from outside the client area (as X reports
+// them to the window a button went down in) reach the window only while it
+// holds the capture, in its client coordinates.
+TEST_F(ScreenWindow, MouseMessagesFromOutsideReachOnlyTheCapture) {
+    HWND window = shownWindow("outside");
+    ASSERT_NE(window, nullptr);
+    const Window xwindow = platform::windowOf(window)->xwindow;
+    auto send = [&](int type, int x, int y) {
+        XEvent event{};
+        event.xany.type = type;
+        event.xany.display = manager;
+        event.xany.window = xwindow;
+        if (type == MotionNotify) {
+            event.xmotion.root = DefaultRootWindow(manager);
+            event.xmotion.x = x;
+            event.xmotion.y = y;
+            event.xmotion.state = Button1Mask;
+            event.xmotion.same_screen = True;
+        } else {
+            event.xbutton.root = DefaultRootWindow(manager);
+            event.xbutton.x = x;
+            event.xbutton.y = y;
+            event.xbutton.button = Button1;
+            event.xbutton.state = Button1Mask;
+            event.xbutton.same_screen = True;
+        }
+        XSendEvent(manager, xwindow, False, type == MotionNotify ? PointerMotionMask : ButtonReleaseMask, &event);
+        XSync(manager, False);
+        settle();
+    };
+    for (bool captured : {false, true}) {
+        SCOPED_TRACE(captured ? "captured" : "not captured");
+        if (captured) SetCapture(window);
+        messages.clear();
+        send(MotionNotify, 120, 80);
+        send(MotionNotify, -30, 80);
+        send(ButtonRelease, 310, -4);
+        const std::vector<MSG> moves = messagesOf(WM_MOUSEMOVE);
+        ASSERT_EQ(moves.size(), captured ? 2u : 1u);
+        EXPECT_EQ(GET_X_LPARAM(moves.back().lParam), captured ? -30 : 120);
+        const std::vector<MSG> releases = messagesOf(WM_LBUTTONUP);
+        ASSERT_EQ(releases.size(), captured ? 1u : 0u);
+        if (captured) {
+            EXPECT_EQ(GET_X_LPARAM(releases[0].lParam), 310);
+            EXPECT_EQ(GET_Y_LPARAM(releases[0].lParam), -4);
+        }
+    }
+    ReleaseCapture();
+    DestroyWindow(window);
+    drain();
+}
+
+// GetKeyState follows the key messages taken off the queue: Control is down
+// from its press until its release, whatever else is typed meanwhile.
+TEST_F(ScreenWindow, KeyStateFollowsTheKeyMessagesTaken) {
+    HWND window = shownWindow("keys");
+    ASSERT_NE(window, nullptr);
+    const Window xwindow = platform::windowOf(window)->xwindow;
+    auto send = [&](int type, KeySym symbol, unsigned int state) {
+        XEvent key{};
+        key.xkey.type = type;
+        key.xkey.display = manager;
+        key.xkey.window = xwindow;
+        key.xkey.root = DefaultRootWindow(manager);
+        key.xkey.keycode = XKeysymToKeycode(manager, symbol);
+        key.xkey.state = state;
+        key.xkey.same_screen = True;
+        XSendEvent(manager, xwindow, False, type == KeyPress ? KeyPressMask : KeyReleaseMask, &key);
+    };
+    send(KeyPress, XK_Control_L, 0);
+    send(KeyPress, XK_s, ControlMask);
+    send(KeyRelease, XK_s, ControlMask);
+    send(KeyRelease, XK_Control_L, ControlMask);
+    XSync(manager, False);
+    struct Step {
+        UINT message;
+        WPARAM key;
+        bool controlDown;
+        bool sDown;
+    } steps[] = {
+        {WM_KEYDOWN, VK_CONTROL, true, false},
+        {WM_KEYDOWN, 'S', true, true},
+        {WM_CHAR, 0x13, true, true},  // Ctrl+S types the control character
+        {WM_KEYUP, 'S', true, false},
+        {WM_KEYUP, VK_CONTROL, false, false},
+    };
+    for (const Step& step : steps) {
+        MSG message{};
+        do {
+            ASSERT_EQ(GetMessageA(&message, nullptr, 0, 0), TRUE);
+            TranslateMessage(&message);
+        } while (message.message == WM_PAINT && (DispatchMessageA(&message), true));
+        EXPECT_EQ(message.message, step.message);
+        EXPECT_EQ(message.wParam, step.key);
+        EXPECT_EQ(GetKeyState(VK_CONTROL) < 0, step.controlDown) << "after " << message.message;
+        EXPECT_EQ(GetKeyState('S') < 0, step.sDown) << "after " << message.message;
+    }
     DestroyWindow(window);
     drain();
 }
