@@ -47,7 +47,9 @@ protected:
             asked.pictures.emplace_back(png);
             return std::string("saved it");
         };
-        state = std::make_unique<MainWindowState>(WindowInput{}, WindowInputSource{}, std::move(requests));
+        WindowInput shown;
+        shown.map = bundledNetworkMap();
+        state = std::make_unique<MainWindowState>(std::move(shown), WindowInputSource{}, std::move(requests));
         window = offscreen::createWindow(mainWindowClassName, width, height, offscreen::SurfaceKind::Image, nullptr,
                                          state.get());
         ASSERT_NE(window, nullptr);
@@ -97,7 +99,9 @@ TEST_F(GroupEditingWindow, AClickOnANodeOfAMulticastPanelAsksForThatNodeOfThatTr
 TEST_F(GroupEditingWindow, ADragOrAClickBesideTheNodesAsksForNothing)
 {
     const POINT node = centreOf(4, 1);
-    click(node, {node.x + 10, node.y});  // released elsewhere
+    send(WM_LBUTTONDOWN, MK_LBUTTON, node);
+    send(WM_MOUSEMOVE, MK_LBUTTON, {node.x + 10, node.y});
+    send(WM_LBUTTONUP, 0, {node.x + 10, node.y});  // released elsewhere
     send(WM_MOUSEMOVE, MK_LBUTTON, node);
     send(WM_LBUTTONDOWN, MK_LBUTTON, node);
     send(WM_MOUSEMOVE, MK_LBUTTON, {node.x + 20, node.y});
