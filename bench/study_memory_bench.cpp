@@ -12,11 +12,19 @@
 //   sizes/2-1000             baseline: --sizes 2-1000 on that network, which
 //                            no part holds: the time to the error
 //   sizes/2-1000000          the same list up to 1 000 000 sizes
+//   steiner/threads:2        baseline: peak resident memory of --sizes 11
+//                            --trees steiner, a group per thread, on a
+//                            100 000-node random geometric network
+//                            (bench::writeGeometricWan) at 2 threads
+//   steiner/threads:15       the same on 15 threads (all cores of the machine
+//                            it was written on): within 1 GB in all (counter
+//                            per_further_thread_MiB next to the baseline's)
 //
 // Run: nodvarel-study-memory-bench [--benchmark_filter=...]
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,6 +32,8 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "bench/bench_support.h"
 
 namespace {
 
@@ -92,6 +102,43 @@ void sizeList(benchmark::State& state, const std::string& sizes)
 }
 BENCHMARK_CAPTURE(sizeList, 2-1000, std::string("2-1000"))->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(sizeList, 2-1000000, std::string("2-1000000"))->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The 100 000-node network, written once into a folder of its own that is
+// removed at the end.
+struct WanFile {
+    WanFile()
+    {
+        std::filesystem::create_directories(folder);
+        bench::writeGeometricWan(file, 100000);
+    }
+    ~WanFile() { std::filesystem::remove_all(folder); }
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("nodvarel-study-memory-bench." + std::to_string(::getpid()));
+    const std::filesystem::path file = folder / "wan100000.edges";
+};
+
+long baselineSteinerKib = 0;
+
+void exactTrees(benchmark::State& state)
+{
+    static const WanFile wan;
+    const int threads = static_cast<int>(state.range(0));
+    ChildRun run;
+    for (auto _ : state) {
+        run = runTool({"--file", wan.file.string(), "--sizes", "11", "--groups", std::to_string(threads), "--trees",
+                       "steiner", "--threads", std::to_string(threads), "--out", "/dev/null"});
+        if (run.exitCode != 0)
+            state.SkipWithError("the study failed");
+    }
+    state.counters["peak_MiB"] = static_cast<double>(run.peakKib) / 1024.0;
+    if (threads == 2)
+        baselineSteinerKib = run.peakKib;
+    else if (baselineSteinerKib > 0)
+        state.counters["per_further_thread_MiB"] =
+            static_cast<double>(run.peakKib - baselineSteinerKib) / 1024.0 / (threads - 2);
+}
+BENCHMARK(exactTrees)->Name("steiner")->ArgName("threads")->Arg(2)->Arg(15)->Iterations(1)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "study/steiner_reduction.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <stdexcept>
@@ -135,19 +136,100 @@ void SteinerReducer::reduceOnce(Marks& marks, const LinkGraph& full, std::span<c
         }
     }
     out.graph = makeLinkGraph(reducedCount, links);
+    releaseLarge(links);
+}
+
+// Each member's distances over graph, and the largest link on the path
+// between each two members in the minimum spanning tree of the members'
+// distances (Prim: a member joins by its link to one in the tree, whose
+// path to every other member in the tree it extends).
+void SteinerReducer::memberBottlenecks(const LinkGraph& graph, std::span<const int> members)
+{
+    const auto later = std::greater<>();
+    const std::size_t n = static_cast<std::size_t>(graph.nodeCount);
+    const std::size_t k = members.size();
+    memberDistance.resize(n * k);
+    distance.assign(n, std::numeric_limits<double>::infinity());
+    for (std::size_t m = 0; m < k; ++m) {
+        double* row = distance.data();
+        row[members[m]] = 0.0;
+        heap.assign(1, {0.0, members[m]});
+        while (!heap.empty()) {
+            std::pop_heap(heap.begin(), heap.end(), later);
+            const auto [d, v] = heap.back();
+            heap.pop_back();
+            if (d > row[v])
+                continue;
+            for (int a = graph.arcStart[v]; a < graph.arcStart[v + 1]; ++a) {
+                const double candidate = d + graph.arcs[a].weight;
+                if (candidate < row[graph.arcs[a].to]) {
+                    row[graph.arcs[a].to] = candidate;
+                    heap.emplace_back(candidate, graph.arcs[a].to);
+                    std::push_heap(heap.begin(), heap.end(), later);
+                }
+            }
+        }
+        for (std::size_t v = 0; v < n; ++v) {
+            float upper = static_cast<float>(row[v]);
+            if (upper < row[v])
+                upper = std::nextafter(upper, std::numeric_limits<float>::infinity());
+            memberDistance[m * n + v] = upper;
+            row[v] = std::numeric_limits<double>::infinity();
+        }
+    }
+    bottleneck.assign(k * k, 0.0);
+    std::vector<double> nearest(k, std::numeric_limits<double>::infinity());
+    std::vector<std::size_t> via(k, 0);
+    std::vector<std::size_t> joined;
+    std::vector<char> in(k, 0);
+    if (k > 0)
+        nearest[0] = 0.0;
+    for (std::size_t step = 0; step < k; ++step) {
+        std::size_t next = k;
+        for (std::size_t i = 0; i < k; ++i)
+            if (!in[i] && (next == k || nearest[i] < nearest[next]))
+                next = i;
+        in[next] = 1;
+        for (std::size_t other : joined) {
+            const double largest = std::max(bottleneck[via[next] * k + other], nearest[next]);
+            bottleneck[next * k + other] = bottleneck[other * k + next] = largest;
+        }
+        joined.push_back(next);
+        for (std::size_t i = 0; i < k; ++i) {
+            const double d = memberDistance[next * n + members[i]];  // at least the distance: bottlenecks no lower
+            if (!in[i] && d < nearest[i]) {
+                nearest[i] = d;
+                via[i] = next;
+            }
+        }
+    }
 }
 
 // Keeps the links of first.graph that no cheaper path between their ends
-// replaces: a search from one end, over the other links and no farther than
-// the link's weight, that does not reach the other end sooner.
-void SteinerReducer::keepUndetouredLinks(const LinkGraph& graph)
+// replaces (a search from one end, over the other links and no farther than
+// the link's weight, that does not reach the other end sooner) and that are
+// no dearer than the bound on their ends' bottleneck Steiner distance.
+void SteinerReducer::keepUndetouredLinks(const LinkGraph& graph, std::span<const int> members)
 {
     const auto later = std::greater<>();
+    memberBottlenecks(graph, members);
+    const std::size_t n = static_cast<std::size_t>(graph.nodeCount);
+    const std::size_t k = members.size();
     distance.assign(graph.nodeCount, std::numeric_limits<double>::infinity());
     kept.clear();
     keptLink.clear();
     for (std::size_t i = 0; i < graph.links.size(); ++i) {
         const TopologyLink& link = graph.links[i];
+        // From link.from to a member i, along the tree to member j, on to link.to.
+        double steinerDistance = std::numeric_limits<double>::infinity();
+        for (std::size_t j = 0; j < k; ++j) {
+            double toJ = std::numeric_limits<double>::infinity();
+            for (std::size_t m = 0; m < k; ++m)
+                toJ = std::min(toJ, std::max<double>(memberDistance[m * n + link.from], bottleneck[m * k + j]));
+            steinerDistance = std::min(steinerDistance, std::max<double>(toJ, memberDistance[j * n + link.to]));
+        }
+        if (link.weight > steinerDistance * (1.0 + 1e-12))  // never for a difference of rounding
+            continue;
         reached.clear();
         heap.clear();
         distance[link.from] = 0.0;
@@ -185,16 +267,47 @@ void SteinerReducer::keepUndetouredLinks(const LinkGraph& graph)
     }
 }
 
+void releaseLargeArrays(SteinerReduction& r)
+{
+    releaseLarge(r.graph.links);
+    releaseLarge(r.graph.arcStart);
+    releaseLarge(r.graph.arcs);
+    releaseLarge(r.fullNode);
+    releaseLarge(r.chainStart);
+    releaseLarge(r.chainLinks);
+}
+
 void SteinerReducer::reduce(const LinkGraph& full, std::span<const int> group, SteinerReduction& out)
 {
+    reduceSteps(full, group, out);
+    releaseLargeArrays(first);
+    releaseLargeArrays(second);
+    releaseLarge(links);
+    releaseLarge(kept);
+    releaseLarge(keptLink);
+    releaseLarge(memberDistance);
+    releaseLarge(distance);
+    releaseLarge(heap);
+    releaseLarge(part);
+    releaseLarge(pending);
+    releaseLarge(reached);
+}
+
+void SteinerReducer::reduceSteps(const LinkGraph& full, std::span<const int> group, SteinerReduction& out)
+{
     reduceOnce(fullMarks, full, group, first);
-    keepUndetouredLinks(first.graph);
+    keepUndetouredLinks(first.graph, first.member);
     if (kept.size() == first.graph.links.size()) {
         std::swap(out, first);
         return;
     }
-    const LinkGraph trimmed = makeLinkGraph(first.graph.nodeCount, kept);
+    LinkGraph trimmed = makeLinkGraph(first.graph.nodeCount, kept);
+    releaseLarge(kept);
+    releaseLarge(first.graph.links);  // what the trimmed network and the chains need stays
+    releaseLarge(first.graph.arcStart);
+    releaseLarge(first.graph.arcs);
     reduceOnce(reducedMarks, trimmed, first.member, second);
+    trimmed = LinkGraph{};
 
     // The second reduction in the network's own numbers.
     out.graph = std::move(second.graph);

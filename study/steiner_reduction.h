@@ -1,9 +1,20 @@
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <vector>
 
 #include "study/link_graph.h"
+
+// Working arrays of more than a few MiB are given back after each group,
+// so that a worker holds little between groups (on a large network each is
+// as large as the network); smaller ones are kept for the next group.
+template <class T>
+void releaseLarge(std::vector<T>& v)
+{
+    if (v.capacity() * sizeof(T) > (std::size_t{4} << 20))
+        std::vector<T>().swap(v);
+}
 
 // A network cut down for one group's minimum Steiner tree without losing
 // an optimum (weights positive): only the connected part that holds the
@@ -21,12 +32,21 @@ struct SteinerReduction {
     std::vector<int> chainLinks;  // link numbers of the full network
 };
 
+// Gives back the reduction's arrays of more than a few MiB.
+void releaseLargeArrays(SteinerReduction& reduction);
+
 // Reduces the network for groups, one after the other; keeps its working
 // arrays between calls. After the steps above, every link for which a
 // cheaper path joins its ends is left out (a tree with it would be cheaper
 // with that path instead; no shortest path uses such a link, so each has
-// its cheaper path among the links that stay), and the steps above are
-// taken once more on what is left.
+// its cheaper path among the links that stay), and so is every link dearer
+// than a path between its ends on which each stretch between members (or
+// an end and a member) is cheaper than the link: a tree with the link falls
+// in two parts without it, and one such stretch joins them again for less
+// (the test of Duin and Volgenant on their bottleneck Steiner distance, here
+// bounded from above over the members' nearest paths: from one end to a
+// member, along the members' minimum spanning tree of distances, and on to
+// the other end). Then the steps above are taken once more on what is left.
 class SteinerReducer {
 public:
     // Needs distinct members in [0, full.nodeCount); throws
@@ -43,8 +63,10 @@ private:
         std::vector<int> reducedId;  // of the nodes that stay as nodes, else -1 (valid where seen)
         int stamp = 0;
     };
+    void reduceSteps(const LinkGraph& full, std::span<const int> group, SteinerReduction& out);
     void reduceOnce(Marks& marks, const LinkGraph& full, std::span<const int> group, SteinerReduction& out);
-    void keepUndetouredLinks(const LinkGraph& graph);
+    void keepUndetouredLinks(const LinkGraph& graph, std::span<const int> members);
+    void memberBottlenecks(const LinkGraph& graph, std::span<const int> members);
 
     Marks fullMarks, reducedMarks;
     SteinerReduction first, second;
@@ -56,4 +78,6 @@ private:
     std::vector<double> distance;     // for the searches of keepUndetouredLinks
     std::vector<int> reached;
     std::vector<std::pair<double, int>> heap;
+    std::vector<float> memberDistance;   // a row per member: its distance to each node, at least
+    std::vector<double> bottleneck;      // per two members: the largest link between them in that tree
 };

@@ -116,11 +116,34 @@ Topology caseNetwork(const BruteForceCase& c, std::uint64_t seed)
 
 class ExactSteinerAgainstBruteForce : public testing::TestWithParam<BruteForceCase> {};
 
+// The ways the exact tree can be found: as it chooses, each method forced,
+// and the merges with rows that keep only their finite entries (as on
+// large networks).
+struct ForcedMethod {
+    const char* name;
+    ExactSteinerMethod method;
+    bool compact;
+};
+constexpr ForcedMethod forcedMethods[] = {{"chosen", ExactSteinerMethod::Cheaper, false},
+                                          {"merges", ExactSteinerMethod::Merges, false},
+                                          {"merges, compact rows", ExactSteinerMethod::Merges, true},
+                                          {"spanning trees", ExactSteinerMethod::SpanningTrees, false}};
+
+std::vector<ExactSteinerTables> tablesPerMethod()
+{
+    std::vector<ExactSteinerTables> tables(std::size(forcedMethods));
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        tables[i].method = forcedMethods[i].method;
+        if (forcedMethods[i].compact)
+            tables[i].denseEntries = 0;
+    }
+    return tables;
+}
+
 // Every group size from 2 to the limit (as far as the network holds it),
-// on many random networks: the exact tree costs what the search over every
-// set of non-members finds, and is a tree of the group, with rows that
-// have a place for every node and with rows that keep only their finite
-// entries (as on large networks).
+// on many random networks: the exact tree, found in each way, costs what
+// the search over every set of non-members finds, and is a tree of the
+// group.
 TEST_P(ExactSteinerAgainstBruteForce, SameCostAsEveryChoiceOfOtherNodes)
 {
     const BruteForceCase c = GetParam();
@@ -128,18 +151,16 @@ TEST_P(ExactSteinerAgainstBruteForce, SameCostAsEveryChoiceOfOtherNodes)
         const Topology topology = caseNetwork(c, seed * 7919 + c.nodes);
         const LinkGraph graph = makeLinkGraph(topology);
         DijkstraSearch search(graph);
-        ExactSteinerTables compact;
-        compact.denseEntries = 0;
+        std::vector<ExactSteinerTables> tables = tablesPerMethod();
         for (int k = 2; k <= std::min(topology.nodeCount, 13); ++k) {  // 3^k work: larger groups below
             const std::vector<int> group = randomGroup(topology.nodeCount, k, seed * 31 + k);
-            const auto tree = exactSteinerTree(search, group);
             SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(k) + " members");
-            EXPECT_TRUE(isTreeOfGroup(topology, tree, group));
             const double bruteForce = bruteForceSteinerCost(topology, group);
-            EXPECT_EQ(sumOfWeights(tree), bruteForce);
-            const auto compactTree = exactSteinerTree(search, group, compact);
-            EXPECT_TRUE(isTreeOfGroup(topology, compactTree, group));
-            EXPECT_EQ(sumOfWeights(compactTree), bruteForce);
+            for (std::size_t i = 0; i < tables.size(); ++i) {
+                const auto tree = exactSteinerTree(search, group, tables[i]);
+                EXPECT_TRUE(isTreeOfGroup(topology, tree, group)) << forcedMethods[i].name;
+                EXPECT_EQ(sumOfWeights(tree), bruteForce) << forcedMethods[i].name;
+            }
             if (k <= 10) {  // the reference's work grows with 3^k
                 EXPECT_EQ(sumOfWeights(dreyfusWagnerSteinerTree(search, group)), bruteForce);
             }
@@ -206,8 +227,9 @@ constexpr double lastBits = 1e-12;
 Topology zooNetwork(const std::string& name) { return loadTopology(std::string(NODVAREL_TOPOLOGIES) + "/" + name); }
 
 // Every network of the tests, groups drawn as the study draws them: the
-// tree costs what the Dreyfus-Wagner tree over the whole network costs (its
-// rows with a place per node or with their finite entries only), and the
+// tree costs what the Dreyfus-Wagner tree over the whole network costs (in
+// each way it can be found; spanning trees where few non-members are left),
+// and the
 // Dreyfus-Wagner tree over the reduced network costs the same again.
 TEST(ExactSteinerTree, SameCostAsDreyfusWagnerOnTheFullAndTheReducedNetwork)
 {
@@ -220,8 +242,7 @@ TEST(ExactSteinerTree, SameCostAsDreyfusWagnerOnTheFullAndTheReducedNetwork)
         const StudyNetwork network(topology);
         const LinkGraph& graph = network.graph;
         DijkstraSearch search(graph);
-        ExactSteinerTables tables, compact;
-        compact.denseEntries = 0;
+        std::vector<ExactSteinerTables> tables = tablesPerMethod();
         SteinerReducer reducer;
         SteinerReduction reduced;
         const int largest = std::min(network.largestPart(), topology.nodeCount > 200 ? 9 : 11);
@@ -230,13 +251,12 @@ TEST(ExactSteinerTree, SameCostAsDreyfusWagnerOnTheFullAndTheReducedNetwork)
                 const std::vector<int> members = network.drawGroup(5, size, group);
                 SCOPED_TRACE(std::string(name) + ", size " + std::to_string(size) + ", group " +
                              std::to_string(group));
-                const auto tree = exactSteinerTree(search, members, tables);
-                EXPECT_TRUE(isTreeOfGroup(topology, tree, members));
                 const double reference = sumOfWeights(dreyfusWagnerSteinerTree(search, members));
-                EXPECT_NEAR(sumOfWeights(tree), reference, reference * lastBits);
-                const auto compactTree = exactSteinerTree(search, members, compact);
-                EXPECT_TRUE(isTreeOfGroup(topology, compactTree, members));
-                EXPECT_NEAR(sumOfWeights(compactTree), reference, reference * lastBits);
+                for (std::size_t i = 0; i < tables.size(); ++i) {
+                    const auto tree = exactSteinerTree(search, members, tables[i]);
+                    EXPECT_TRUE(isTreeOfGroup(topology, tree, members)) << forcedMethods[i].name;
+                    EXPECT_NEAR(sumOfWeights(tree), reference, reference * lastBits) << forcedMethods[i].name;
+                }
 
                 reducer.reduce(graph, members, reduced);
                 DijkstraSearch reducedSearch(reduced.graph);
@@ -320,6 +340,33 @@ TEST(SteinerReduction, RemovesLeavesChainsAndDetouredLinks)
     EXPECT_EQ(sumOfWeights(tree), 5.0);  // 0 - 7 - 8 - 1 - 4 - 3; through 0 - 1 or 0 - 2 it costs 6 or more
 }
 
+// A link that neither leaves, chains nor a cheaper path remove, but every
+// path around it passes a member after a stretch cheaper than it:
+//   members 0, 1, 2; 0 - 1 (4), 1 - 2 (4); non-members 3, 4:
+//   0 - 3 (2), 3 - 4 (5), 4 - 1 (2), 3 - 2 (3), 4 - 2 (3).
+// Around 3 - 4 the cheapest path is 3 - 2 - 4 (6), but 3 - 0 (2), 0 - 1 (4),
+// 1 - 4 (2) has no stretch between members of 5 or more. Without 3 - 4, nodes
+// 3 and 4 are chains: only the members stay.
+TEST(SteinerReduction, RemovesALinkDearerThanItsEndsBottleneckDistance)
+{
+    const Topology topology = topologyOf(
+        5, {{0, 1, 4.0}, {1, 2, 4.0}, {0, 3, 2.0}, {3, 4, 5.0}, {4, 1, 2.0}, {3, 2, 3.0}, {4, 2, 3.0}});
+    const LinkGraph graph = makeLinkGraph(topology);
+    SteinerReducer reducer;
+    SteinerReduction reduced;
+    const std::vector<int> members{0, 1, 2};
+    reducer.reduce(graph, members, reduced);
+    std::vector<int> kept = reduced.fullNode;
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, members);
+    for (int link : reduced.chainLinks)
+        EXPECT_NE(topology.links[link].from + topology.links[link].to, 7) << "the link 3 - 4 stays";
+    DijkstraSearch search(graph);
+    const auto tree = exactSteinerTree(search, members);
+    EXPECT_TRUE(isTreeOfGroup(topology, tree, members));
+    EXPECT_EQ(sumOfWeights(tree), bruteForceSteinerCost(topology, members));
+}
+
 }  // namespace
 
 namespace {
@@ -330,13 +377,15 @@ namespace {
 TEST(ExactSteinerThreads, AsManyAsTheAvailableMemoryHolds)
 {
     const std::size_t available = std::size_t{8} << 30;
-    const ExactSteinerThreads small = exactSteinerThreads(50, 11, 4, available);
-    const ExactSteinerThreads large = exactSteinerThreads(100000, 11, 1024, available);
-    const ExactSteinerThreads larger = exactSteinerThreads(100000, 16, 1024, available);
+    const ExactSteinerThreads small = exactSteinerThreads(50, 80, 11, 4, available);
+    const ExactSteinerThreads large = exactSteinerThreads(100000, 186000, 11, 1024, available);
+    const ExactSteinerThreads larger = exactSteinerThreads(100000, 186000, 16, 1024, available);
     EXPECT_EQ(small.threads, 4);
     EXPECT_LT(small.bytesPerThread, large.bytesPerThread);
     EXPECT_LT(large.bytesPerThread, larger.bytesPerThread);
     EXPECT_GE(large.bytesPerThread, (std::size_t{100000} << 10) * sizeof(double));
+    EXPECT_LT(exactSteinerThreads(100000, 100000, 11, 1, available).bytesPerThread, large.bytesPerThread)
+        << "the reducer's networks grow with the links";
     for (const ExactSteinerThreads& fit : {large, larger}) {
         EXPECT_EQ(fit.available, available);
         EXPECT_EQ(static_cast<std::size_t>(fit.threads),
@@ -344,8 +393,29 @@ TEST(ExactSteinerThreads, AsManyAsTheAvailableMemoryHolds)
     }
     EXPECT_LT(large.threads, 1024);
     EXPECT_EQ(larger.threads, 1) << "a table larger than the memory still gets one worker, which then refuses it";
-    EXPECT_EQ(exactSteinerThreads(100000, 16, 1024, 0).threads, 1024) << "memory not known";
-    EXPECT_EQ(exactSteinerThreads(100000, 1, 7, available).threads, 7);  // no table for one member
+    EXPECT_EQ(exactSteinerThreads(100000, 186000, 16, 1024, 0).threads, 1024) << "memory not known";
+    EXPECT_EQ(exactSteinerThreads(100000, 186000, 1, 7, available).threads, 7);  // no table for one member
+}
+
+// What a worker's tables hold after trees of up to 11 members, with rows
+// of a place per node or of finite entries only, stays within the bound
+// for its network and 11 members.
+TEST(ExactSteinerThreads, TheBoundCoversWhatTheTablesHold)
+{
+    for (const char* name : {"Kdl.gml", "Cogentco.gml", "Surfnet.gml"}) {
+        const Topology topology = zooNetwork(name);
+        const StudyNetwork network(topology);
+        DijkstraSearch search(network.graph);
+        std::vector<ExactSteinerTables> tables(2);
+        tables[1].denseEntries = 0;
+        const std::size_t bound = ExactSteinerTables::workerBytes(topology.nodeCount, topology.links.size(), 11);
+        for (int size = 2; size <= 11; ++size) {
+            for (ExactSteinerTables& t : tables) {
+                exactSteinerTree(search, network.drawGroup(9, size, 1), t);
+                EXPECT_LE(t.bytesHeld(), bound) << name << ", size " << size;
+            }
+        }
+    }
 }
 
 }  // namespace

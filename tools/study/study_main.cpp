@@ -157,7 +157,8 @@ int study(StudyOptions options, const std::vector<std::string>& files)
                     if (size <= plan.exactLimit)
                         largest = std::max(largest, size);
                 const int wanted = studyThreads(plan, groupsPerNetwork);
-                const ExactSteinerThreads fit = exactSteinerThreads(network.nodeCount(), largest, wanted, availableMemory());
+                const ExactSteinerThreads fit = exactSteinerThreads(network.nodeCount(), network.graph.links.size(), largest,
+                                                                     wanted, availableMemory());
                 if (fit.threads < wanted) {
                     std::fprintf(stderr,
                                  "nodvarel-study: %s: running %d of %d threads: each needs up to %zu MiB for its exact "
