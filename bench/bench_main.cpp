@@ -165,6 +165,7 @@ int main(int argc, char** argv)
     registerLayoutBenchmarks(comparisons);
     registerWriterBenchmarks(comparisons);
     registerGroupExplorerBenchmarks(comparisons);
+    registerPackingBenchmarks(comparisons);
 
     const std::string format = flagValue(argc, argv, "benchmark_format", "console");
     const auto options = consoleOptions(argc, argv);

@@ -6,8 +6,9 @@
 
 On seeded random geometric networks (layout-stress-compare NODES 1: six
 links per node on average) of 200 to 20 000 nodes: our stress and layout
-time (best of three, in process), sfdp's stress and time (the whole
-process, -Tplain), both measured in this run, and neato's stress and time
+time (best of three, in process: the whole map with its fitting and labels,
+and the positions alone), sfdp's stress and time (the whole process,
+-Tplain), both measured in this run, and neato's stress and time
 from bench/layout-stress-neato.csv. neato takes minutes at 10 000 nodes and
 more: --neato runs it for every size the file lacks and records it there.
 Writes bench/layout-stress.csv and the plot docs/layout-stress.png (needs
@@ -74,7 +75,8 @@ def main():
                                               capture_output=True, text=True).stdout)["stress"]
                 neato[n] = {"nodes": n, "stress": stress, "seconds": f"{seconds:.2f}"}
             row = {"nodes": n, "links": ours["links"], "ours_stress": ours["stress"],
-                   "ours_ms": ours["layout_ms"], "sfdp_stress": sfdp["stress"], "sfdp_ms": f"{sfdp_seconds * 1e3:.1f}",
+                   "ours_ms": ours["layout_ms"], "ours_positions_ms": ours["positions_ms"],
+                   "sfdp_stress": sfdp["stress"], "sfdp_ms": f"{sfdp_seconds * 1e3:.1f}",
                    "neato_stress": neato[n]["stress"] if n in neato else "",
                    "neato_ms": f"{float(neato[n]['seconds']) * 1e3:.0f}" if n in neato else ""}
             rows.append(row)
@@ -101,6 +103,9 @@ def plot(rows):
         right.plot([p[0] for p in points], [p[2] for p in points], style, color=colour, label=label)
         relative = [(p[0], p[1] / p[3]) for p in points if p[3]]
         middle.plot([p[0] for p in relative], [p[1] for p in relative], style, color=colour, label=label)
+    alone = [(int(r["nodes"]), float(r["ours_positions_ms"])) for r in rows if r.get("ours_positions_ms")]
+    right.plot([p[0] for p in alone], [p[1] for p in alone], "o--", color="tab:blue", alpha=0.6,
+               label="nodvarel, positions alone")
     left.set_title("Normalized stress (hops, weights d^-2)")
     left.set_ylabel("normalized stress, lower is better")
     left.set_yscale("log")
@@ -110,7 +115,8 @@ def plot(rows):
     right.set_title("Layout time")
     right.set_ylabel("milliseconds")
     right.set_yscale("log")
-    right.text(0.98, 0.02, "ours: in process, best of 3\nneato, sfdp: whole process", transform=right.transAxes,
+    right.text(0.98, 0.02, "ours: in process, best of 3 (whole map, and positions alone)\nneato, sfdp: whole process",
+               transform=right.transAxes,
                fontsize=7, va="bottom", ha="right")
     for axes in (left, middle, right):
         axes.set_xscale("log")

@@ -3,7 +3,8 @@
 // network, and of positions another program gave for the same network.
 //
 //   layout-stress-compare NODES SEED --dot FILE      the network as a Graphviz graph
-//   layout-stress-compare NODES SEED --ours          our stress and layout time
+//   layout-stress-compare NODES SEED --ours          our stress and layout time (the whole map, and the
+//                                                    positions alone, as sfdp's and neato's output)
 //   layout-stress-compare NODES SEED --plain FILE    the stress of a -Tplain output
 //
 // The network is layouttest::randomGeometricNetwork(NODES, 6, SEED). The
@@ -29,7 +30,9 @@
 #include "layout/hop_distances.h"
 #include "layout/layout_stress.h"
 #include "layout/link_adjacency.h"
+#include "layout/computed_layout.h"
 #include "layout/network_map.h"
+#include "layout/panel_area.h"
 #include "tests/layout/graphviz_text.h"
 #include "tests/layout/synthetic_network.h"
 
@@ -134,8 +137,15 @@ int main(int argc, char** argv)
                 const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
                 best = std::min(best, took.count());
             }
-            std::printf("nodes %d links %zu stress %.7f layout_ms %.2f\n", nodes, topology.links.size(),
-                        streamedNormalizedStress(map.centres, adjacency), best);
+            double bestPositions = 1e300;
+            for (int round = 0; round < 3; ++round) {
+                const auto start = std::chrono::steady_clock::now();
+                const std::vector<MapPoint> positions = computedLayout(adjacency, panelAspect);
+                const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+                bestPositions = std::min(bestPositions, took.count());
+            }
+            std::printf("nodes %d links %zu stress %.7f layout_ms %.2f positions_ms %.2f\n", nodes,
+                        topology.links.size(), streamedNormalizedStress(map.centres, adjacency), best, bestPositions);
         } else if (mode == "--plain" && argc == 5) {
             std::printf("nodes %d links %zu stress %.7f\n", nodes, topology.links.size(),
                         streamedNormalizedStress(plainPositions(argv[4], nodes), adjacency));

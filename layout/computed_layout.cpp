@@ -18,16 +18,21 @@ namespace {
 constexpr double sameSpotRing = 0.25;  // of the mean link length
 constexpr int turnSteps = 18;          // of 5 degrees, a quarter turn
 constexpr int majorizationStartLimit = 100;
-// From the descent's layout majorization needs only a few dozen sweeps to
-// settle within a hundred-thousandth.
-constexpr int descentSweeps = 30;
-constexpr double polishTolerance = 1e-5;
-// Parts of up to 1000 nodes: majorization after the descent for as many
-// sweeps as ten million pair visits allow (40 at 500 nodes, 10 at 1000), to
-// a ten-thousandth.
-constexpr int largePolishLimit = 1000;
-constexpr double largePolishTolerance = 1e-4;
-constexpr double largePolishPairs = 1e7;
+// Twenty sweeps of the descent down to a tenth of the way at one hop leave
+// majorization some twenty sweeps to settle within three hundred-thousandths
+// (thirty sweeps down to a fifth, then to a hundred-thousandth, took twice
+// as long for the same stress).
+constexpr int descentSweeps = 20;
+constexpr double descentLastStep = 0.1;
+constexpr double polishTolerance = 3e-5;
+// Larger parts: the descent alone, as many sweeps as five million pair
+// visits allow (20 at 500 nodes, 11 at 1000, 6 from 1200 up), down to a
+// twentieth of the way at one hop: it reaches a lower stress than neato's
+// there, and majorization sweeps after it (each as long as two of its
+// sweeps, and a stress sum each) cost more than they gained.
+constexpr int largeDescentFewestSweeps = 6;
+constexpr double largeDescentPairs = 5e6;
+constexpr double largeDescentLastStep = 0.05;
 
 void scaleToUnitLinks(const LinkAdjacency& part, std::vector<MapPoint>& positions)
 {
@@ -86,6 +91,7 @@ std::vector<MapPoint> smallPartLayout(const LinkAdjacency& part)
     const HopDistanceMatrix hops(part);
     StochasticStressOptions descent;
     descent.minimumSweeps = descent.maxSweeps = descentSweeps;
+    descent.lastStep = descentLastStep;
     StressOptions polish;
     polish.minimumSweeps = 0;
     polish.tolerance = polishTolerance;
@@ -111,13 +117,11 @@ std::vector<MapPoint> layoutPart(const LinkAdjacency& adjacency, const std::vect
     if (affordable && n <= stressMajorizationLimit) {
         positions = smallPartLayout(part);
     } else if (affordable) {
-        StressOptions polish;
-        polish.minimumSweeps = 0;
-        polish.tolerance = largePolishTolerance;
-        polish.pairBudget = largePolishPairs;
-        positions = stochasticStressLayout(part);
-        if (n <= largePolishLimit)
-            positions = majorized(HopDistanceMatrix(part), std::move(positions), polish);
+        StochasticStressOptions descent;
+        descent.minimumSweeps = largeDescentFewestSweeps;
+        descent.pairBudget = largeDescentPairs;
+        descent.lastStep = largeDescentLastStep;
+        positions = stochasticStressLayout(part, descent);
     } else if (n <= sparseStochasticLimit) {
         positions = sparseStochasticStressLayout(part);
     } else {
@@ -143,7 +147,7 @@ std::vector<MapPoint> computedLayout(const LinkAdjacency& adjacency, double aspe
     for (const std::vector<int>& part : parts)
         partPositions.push_back(layoutPart(adjacency, part));
     const double gap = 1.0;
-    const std::vector<MapPoint> shifts = packParts(partPositions, rowWidthFor(partPositions, gap, aspect), gap);
+    const std::vector<MapPoint> shifts = packPartsToFill(partPositions, gap, aspect);
     std::vector<MapPoint> positions(adjacency.nodeCount());
     for (std::size_t k = 0; k < parts.size(); ++k)
         for (std::size_t i = 0; i < parts[k].size(); ++i)

@@ -9,8 +9,7 @@
 // (converged, as neato's, from a quick stochastic descent, and below 100
 // nodes from classical scaling too: the lower stress of the two); those of
 // up to allPairsLimit nodes stress by stochastic gradient descent (the same
-// stress in a few sweeps over all pairs; up to 1000 nodes a few
-// majorization sweeps after it), unless their all-pairs hop distances would
+// stress in 6 to 20 sweeps over all pairs), unless their all-pairs hop distances would
 // take more than stressDistanceBudget steps (nodes x (nodes + links), a
 // dense part); larger ones, whose all pairs would cost too much time and
 // memory, the same descent over each node's near nodes and 200 to 400
@@ -29,5 +28,6 @@ std::vector<MapPoint> layoutPart(const LinkAdjacency& adjacency, const std::vect
 
 // Positions for every node from the links alone: each connected part laid
 // out on its own, then the parts packed in rows, one unit apart, in a
-// rectangle about aspect times as wide as high.
+// rectangle about aspect times as wide as high, single nodes and pairs in a
+// grid beside them (packPartsToFill).
 std::vector<MapPoint> computedLayout(const LinkAdjacency& adjacency, double aspect);

@@ -86,12 +86,11 @@ std::vector<MapPoint> geographicLayout(const Topology& topology, const LinkAdjac
             point = {point.x * linkLength, point.y * linkLength};
         partPositions.push_back(std::move(local));
     }
-    const PointBounds map = boundsOf(mapPoints);
-    const std::vector<MapPoint> shifts = packParts(partPositions, map.width(), linkLength);
+    const std::vector<MapPoint> shifts = packBeside(mapPoints, partPositions, linkLength, panelScore);
     for (std::size_t k = 0; k < unanchored.size(); ++k) {
         for (std::size_t i = 0; i < unanchored[k].size(); ++i) {
             const MapPoint local = partPositions[k][i];
-            positions[unanchored[k][i]] = {map.minX + shifts[k].x + local.x, map.maxY + linkLength + shifts[k].y + local.y};
+            positions[unanchored[k][i]] = {shifts[k].x + local.x, shifts[k].y + local.y};
         }
     }
     return positions;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -28,12 +29,16 @@ void checkLinks(const Topology& topology)
     }
 }
 
-bool anyCoordinates(const Topology& topology)
+// Coordinates shape the map when at least a fifth of the nodes have them:
+// with fewer (8 sites of 127, say) the rest would crowd around those few,
+// and the links alone give the better map.
+bool enoughCoordinates(const Topology& topology)
 {
+    int placed = 0;
     for (const TopologyNode& node : topology.nodes)
         if (hasUsableCoordinates(node))
-            return true;
-    return false;
+            ++placed;
+    return placed > 0 && 5 * placed >= int(topology.nodes.size());
 }
 
 std::vector<MapPoint> fitted(const std::vector<MapPoint>& positions, const PanelFit& fit)
@@ -72,6 +77,25 @@ std::vector<MapPoint> mirroredToFit(std::vector<MapPoint> positions)
     return mirrored(std::move(positions), best);
 }
 
+// A mirror image turns the grid of single nodes (layout/part_packing.h)
+// round: its spots, all alike, go to the single nodes again in reading
+// order, by number row by row from the top left.
+std::vector<MapPoint> singlesInReadingOrder(const LinkAdjacency& adjacency, std::vector<MapPoint> positions)
+{
+    std::vector<int> singles;
+    for (const std::vector<int>& part : connectedParts(adjacency))
+        if (part.size() == 1)
+            singles.push_back(part.front());
+    std::vector<MapPoint> spots;
+    for (int node : singles)
+        spots.push_back(positions[node]);
+    std::sort(singles.begin(), singles.end());
+    std::sort(spots.begin(), spots.end(), [](MapPoint a, MapPoint b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    for (std::size_t k = 0; k < singles.size(); ++k)
+        positions[singles[k]] = spots[k];
+    return positions;
+}
+
 }  // namespace
 
 NetworkMap layoutNetwork(const Topology& topology)
@@ -90,9 +114,10 @@ NetworkMap layoutNetwork(const Topology& topology)
         map.linkLabelText.push_back(formatReportNumber(link.weight));
 
     const LinkAdjacency adjacency = buildLinkAdjacency(topology.nodeCount, topology.links);
-    const std::vector<MapPoint> positions = anyCoordinates(topology)
-                                                ? geographicLayout(topology, adjacency)
-                                                : mirroredToFit(computedLayout(adjacency, panelAspect));
+    const std::vector<MapPoint> positions =
+        enoughCoordinates(topology)
+            ? geographicLayout(topology, adjacency)
+            : singlesInReadingOrder(adjacency, mirroredToFit(computedLayout(adjacency, panelAspect)));
 
     // The radius depends on the scale and the margin on the radius: size the
     // circles at the largest margin, then fit again with the margin they

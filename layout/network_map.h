@@ -53,9 +53,9 @@ inline constexpr double weightLabelHeight = 10.0;
 // The map of a topology: the bundled map when it is the bundled network;
 // otherwise projected coordinates (equirectangular, scaled by the cosine of
 // the mean latitude), nodes without coordinates near their linked
-// neighbours, and stress majorization over hop distances when no node has
-// coordinates (PivotMDS refined by sparse stress for large parts, see
-// layout/computed_layout.h), each part of a disconnected network on its
+// neighbours, and stress majorization over hop distances when fewer than a
+// fifth of the nodes have coordinates (PivotMDS refined by sparse stress for
+// large parts, see layout/computed_layout.h), each part of a disconnected network on its
 // own; then fitted into the panel area, circles and labels sized to the
 // density (layout/label_placement.h). The same topology always gives the
 // same map. Throws std::invalid_argument for a link to a node the topology

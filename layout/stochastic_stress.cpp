@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "layout/hop_distances.h"
+#include "layout/part_packing.h"
 #include "layout/pivot_mds.h"
 #include "layout/same_spot.h"
 #include "topology/split_mix.h"
@@ -14,14 +15,14 @@
 namespace {
 
 // The first sweep moves a pair fully to its ideal distance up to three
-// tenths of the part's diameter, the last one by a fifth of the way at one
-// hop: from a PivotMDS start, larger first steps only undo its shape (the
-// standard schedule starts at the whole diameter, from a random start).
+// tenths of the part's diameter (the last one by the options' lastStep of
+// the way at one hop): from a PivotMDS start, larger first steps only undo
+// its shape (the standard schedule starts at the whole diameter, from a
+// random start).
 constexpr double firstStepReach = 0.3;
-constexpr double lastStep = 0.2;
-// The pairs are shuffled once and cut into runs of this many, and every
-// sweep visits the runs in a new order: nearly as good as a new order of
-// all pairs every sweep, for a fraction of its cost.
+// The pairs are shuffled once (within blocks, below) and cut into runs of
+// this many, and every sweep visits the runs in a new order: nearly as good
+// as a new order of all pairs every sweep, for a fraction of its cost.
 constexpr std::size_t runLength = 256;
 constexpr std::uint64_t orderSeed = 1;
 
@@ -51,6 +52,67 @@ public:
 private:
     SplitMix64 random;
 };
+
+// The pairs in a random order within blocks of shuffleBlock pairs (half a
+// megabyte, in the cache), in place: the sweeps visit the runs of all the
+// blocks in a new order each time, so each run mixes the pairs of its block
+// (those of a few dozen sources near each other, to every other node) and
+// consecutive runs come from blocks all over the part. Swaps all over the
+// array missed the cache and took as long as two sweeps.
+constexpr std::size_t shuffleBlock = std::size_t(1) << 16;
+
+void shuffleInBlocks(std::vector<HopPair>& pairs, PairOrder& order)
+{
+    for (std::size_t begin = 0; begin < pairs.size(); begin += shuffleBlock)
+        order.shuffle(pairs.data() + begin, std::min(shuffleBlock, pairs.size() - begin));
+}
+
+// Where (x, y) of a 2^levels x 2^levels grid lies along the Hilbert curve.
+std::uint64_t hilbertIndex(int levels, std::uint32_t x, std::uint32_t y)
+{
+    std::uint64_t index = 0;
+    for (std::uint32_t half = std::uint32_t(1) << (levels - 1); half > 0; half >>= 1) {
+        const std::uint32_t right = (x & half) ? 1 : 0;
+        const std::uint32_t up = (y & half) ? 1 : 0;
+        index += std::uint64_t(half) * half * ((3 * right) ^ up);
+        if (up == 0) {  // the quadrant's curve turns: mirror and swap the rest
+            if (right == 1) {
+                x = half - 1 - (x & (half - 1));
+                y = half - 1 - (y & (half - 1));
+            }
+            std::swap(x, y);
+        }
+    }
+    return index;
+}
+
+// The nodes in the order of a Hilbert curve through their places (ties by
+// number): nodes near each other in the plane, and so mostly in hops, come
+// near each other. The hop distances' breadth-first searches go 64
+// consecutive sources at once, and sources near each other reach each node
+// at only a few depths: half the time of the breadth-first numbering, whose
+// 64 consecutive nodes lie along a ring.
+std::vector<int> curveOrder(const std::vector<MapPoint>& positions)
+{
+    constexpr int levels = 16;
+    const PointBounds bounds = boundsOf(positions);
+    const double last = double((1 << levels) - 1);
+    const double scaleX = bounds.width() > 0.0 ? last / bounds.width() : 0.0;
+    const double scaleY = bounds.height() > 0.0 ? last / bounds.height() : 0.0;
+    // A cell on the grid, or 0 for what is not a number.
+    const auto cell = [last](double offset) { return offset >= 0.0 ? std::uint32_t(std::min(offset, last)) : 0u; };
+    std::vector<std::pair<std::uint64_t, int>> keyed(positions.size());
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        const std::uint32_t x = cell((positions[i].x - bounds.minX) * scaleX);
+        const std::uint32_t y = cell((positions[i].y - bounds.minY) * scaleY);
+        keyed[i] = {hilbertIndex(levels, x, y), int(i)};
+    }
+    std::sort(keyed.begin(), keyed.end());
+    std::vector<int> order(positions.size());
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        order[i] = keyed[i].second;
+    return order;
+}
 
 // Moves both nodes of every pair of the runs towards their ideal distance d
 // by the share min(step / d^2, 1) of the difference, shares[d].
@@ -90,19 +152,22 @@ std::vector<MapPoint> stochasticStressLayout(const LinkAdjacency& connectedPart,
     std::iota(all.begin(), all.end(), 0);
     setApartOnOneSpot(positions, std::move(all), 1e-3);
 
-    std::vector<HopPair> pairs = connectedPairs(connectedPart);
+    // The descent runs on the nodes renumbered along the curve.
+    const std::vector<int> byPlace = curveOrder(positions);
+    std::vector<HopPair> pairs = connectedPairs(inducedAdjacency(connectedPart, byPlace));
     int diameter = 1;
     for (const HopPair& pair : pairs)
         diameter = std::max(diameter, int(pair.hops));
     PairOrder order(orderSeed);
-    order.shuffle(pairs.data(), pairs.size());
+    shuffleInBlocks(pairs, order);
     std::vector<Point> points(n);
     for (int i = 0; i < n; ++i)
-        points[i] = {float(positions[i].x), float(positions[i].y)};
+        points[i] = {float(positions[byPlace[i]].x), float(positions[byPlace[i]].y)};
 
     const double affordable = std::floor(options.pairBudget / double(pairs.size()));
     const int fewest = std::max(options.minimumSweeps, 1);
     const int sweeps = int(std::clamp(affordable, double(fewest), double(std::max(options.maxSweeps, fewest))));
+    const double lastStep = options.lastStep;
     const double firstStep = std::max(firstStepReach * diameter * firstStepReach * diameter, lastStep);
     const double shrink = sweeps > 1 ? std::log(firstStep / lastStep) / double(sweeps - 1) : 0.0;
     std::vector<std::uint32_t> runs((pairs.size() + runLength - 1) / runLength);
@@ -116,7 +181,7 @@ std::vector<MapPoint> stochasticStressLayout(const LinkAdjacency& connectedPart,
         sweep(pairs, runs, shares, points);
     }
     for (int i = 0; i < n; ++i)
-        positions[i] = {double(points[i].x), double(points[i].y)};
+        positions[byPlace[i]] = {double(points[i].x), double(points[i].y)};
     return positions;
 }
 

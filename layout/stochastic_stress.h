@@ -16,7 +16,9 @@
 // Each sweep visits every pair once, in a fixed pseudo-random order that
 // changes from sweep to sweep (the same for the same part every time);
 // there are as many sweeps as pairBudget pair visits allow, but at least
-// minimumSweeps and at most maxSweeps.
+// minimumSweeps and at most maxSweeps. The step shrinks geometrically to
+// lastStep in the last sweep: the share of the way a pair one hop apart
+// moves towards its ideal distance.
 //
 // Needs a connected part of at most 65 536 nodes. Returns one position per
 // node, one hop about one unit apart. Time grows with the square of the
@@ -25,6 +27,7 @@ struct StochasticStressOptions {
     int minimumSweeps = 8;
     int maxSweeps = 20;
     double pairBudget = 6e6;
+    double lastStep = 0.2;
 };
 
 std::vector<MapPoint> stochasticStressLayout(const LinkAdjacency& connectedPart,

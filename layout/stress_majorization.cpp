@@ -69,8 +69,13 @@ public:
         }
     }
 
-    void sweep()
+    // Returns the stress as the sweep met the pairs: each pair twice, once
+    // from either node just before it moved (every node before it already
+    // moved). It tells convergence apart as the stress of the positions
+    // does, without a second pass over all pairs.
+    double sweep()
     {
+        double met = 0.0;
         for (int i = 0; i < n; ++i) {
             const std::int32_t* row = hops.row(i);
             const double xi = x[i];
@@ -78,15 +83,18 @@ public:
             // Four running sums per coordinate, so the loop runs in lanes.
             double sumX[lanes] = {};
             double sumY[lanes] = {};
+            double stress[lanes] = {};
             int j = 0;
             for (; j + lanes <= n; j += lanes)
                 for (int lane = 0; lane < lanes; ++lane)
-                    addTerm(row[j + lane], xi, yi, j + lane, sumX[lane], sumY[lane]);
+                    addTerm(row[j + lane], xi, yi, j + lane, sumX[lane], sumY[lane], stress[lane]);
             for (; j < n; ++j)
-                addTerm(row[j], xi, yi, j, sumX[0], sumY[0]);
+                addTerm(row[j], xi, yi, j, sumX[0], sumY[0], stress[0]);
             x[i] = (sumX[0] + sumX[1] + sumX[2] + sumX[3]) / weightSums[i];
             y[i] = (sumY[0] + sumY[1] + sumY[2] + sumY[3]) / weightSums[i];
+            met += (stress[0] + stress[1]) + (stress[2] + stress[3]);
         }
+        return 0.5 * met;
     }
 
     std::vector<MapPoint> positions() const
@@ -101,16 +109,20 @@ private:
     static constexpr int lanes = 4;
 
     // w (x_j + d (x_i - x_j) / |x_i - x_j|) with w = 1 / d^2; j == i adds
-    // nothing (1 / d is 0 there), and neither does a node on i's spot.
-    void addTerm(std::int32_t hopCount, double xi, double yi, int j, double& sumX, double& sumY) const
+    // nothing (1 / d is 0 there), and neither does a node on i's spot. The
+    // pair's stress (|x_i - x_j| / d - 1)^2 goes to stress.
+    void addTerm(std::int32_t hopCount, double xi, double yi, int j, double& sumX, double& sumY, double& stress) const
     {
         const double toIdeal = inverse[hopCount];
         const double dx = xi - x[j];
         const double dy = yi - y[j];
-        const double push = toIdeal / std::sqrt(std::max(dx * dx + dy * dy, 1e-24));
+        const double squared = std::max(dx * dx + dy * dy, 1e-24);
+        const double push = toIdeal / std::sqrt(squared);
         const double weight = toIdeal * toIdeal;
         sumX += weight * x[j] + push * dx;
         sumY += weight * y[j] + push * dy;
+        const double off = squared * push - 1.0;  // |x_i - x_j| / d - 1
+        stress += toIdeal > 0.0 ? off * off : 0.0;
     }
 
     const HopDistanceMatrix& hops;
@@ -145,17 +157,16 @@ std::vector<MapPoint> majorized(const HopDistanceMatrix& hops, std::vector<MapPo
     if (n <= 1)
         return positions;
     MajorizationSweeps sweeps(hops, positions);
-    double stress = stressSums(positions, hops).stress();
     const double affordable = std::max(options.pairBudget / (double(n) * double(n)), double(options.minimumSweeps));
     const int sweepLimit = int(std::min(double(options.maxSweeps), affordable));
-    for (int sweep = 0; sweep < sweepLimit && stress > 0.0; ++sweep) {
-        sweeps.sweep();
-        positions = sweeps.positions();
-        const double next = stressSums(positions, hops).stress();
-        const double change = (stress - next) / stress;
-        stress = next;
-        if (change < options.tolerance)
+    // Each sweep's stress as it met the pairs against the sweep's before: a
+    // sweep later than the stress of the positions would tell.
+    double stress = -1.0;
+    for (int sweep = 0; sweep < sweepLimit; ++sweep) {
+        const double met = sweeps.sweep();
+        if (!(met > 0.0) || (stress > 0.0 && (stress - met) / stress < options.tolerance))
             break;
+        stress = met;
     }
-    return positions;
+    return sweeps.positions();
 }

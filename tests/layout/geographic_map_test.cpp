@@ -92,7 +92,7 @@ TEST(GeographicMap, NodesWithoutCoordinatesLieNearTheirNeighbours)
         for (std::size_t b = a + 1; b < c.size(); ++b)
             EXPECT_GT(distance(c[a], c[b]), 0.1 * link) << "nodes " << a + 1 << " and " << b + 1;
     EXPECT_EQ(layouttest::centreOutsideArea(map, mapMargin(map.nodeRadius)), "");
-    // The parts without coordinates line up below the map.
+    // The map is a level line: the parts without coordinates go below it, where the room is.
     for (int node : {6, 7, 8})
         EXPECT_GT(c[node].y, c[0].y + 0.5 * link) << "node " << node + 1;
 }
