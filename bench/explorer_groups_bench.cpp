@@ -1,7 +1,8 @@
 // The window's group requests on Kdl (754 nodes) at 1920 by 1080 in an
 // offscreen window, each next to a plain repaint of the same window in the
 // same run: Space (three new groups, their shared trees, the four reports
-// written to a scratch folder, and the repaint), a click that adds or
+// written to a scratch folder, and the repaint; and the same without the
+// repaint, whose picture differs with the groups), a click that adds or
 // removes a member of panel 2's group, and T to the exact Steiner tree of
 // that group; each through the window procedure as nodvarel's window gets
 // it (the message, then the repaint it asked for).
@@ -108,6 +109,15 @@ void space(benchmark::State& state)
         kdl.sendAndUpdate(WM_CHAR, ' ');
 }
 
+// Space's own work without the repaint: the new groups, their trees and
+// reports, and the window's new value.
+void spaceWithoutRepaint(benchmark::State& state)
+{
+    KdlRun kdl;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(kdl.state->showNext());
+}
+
 // A client point over panel 2's circle of the first node outside its group.
 POINT outsiderOfPanel2(const KdlRun& kdl)
 {
@@ -160,9 +170,12 @@ void registerGroupExplorerBenchmarks(std::vector<Comparison>& comparisons)
     const std::string size = "kdl/" + std::to_string(windowWidth) + "x" + std::to_string(windowHeight);
     benchmark::RegisterBenchmark(("groups/repaint/" + size).c_str(), repaint)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("groups/space/" + size).c_str(), space)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("groups/space-without-repaint/" + size).c_str(), spaceWithoutRepaint)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("groups/click/" + size).c_str(), click)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("groups/exact-tree/" + size).c_str(), exactTree)->Unit(benchmark::kMillisecond);
     comparisons.push_back({"groups/space/" + size, "groups/repaint/" + size, 2.0, 0.0});
+    comparisons.push_back({"groups/space-without-repaint/" + size, "groups/repaint/" + size, 0.0, 0.0});
     comparisons.push_back({"groups/click/" + size, "groups/repaint/" + size, 0.0, 0.0});
     comparisons.push_back({"groups/exact-tree/" + size, "groups/repaint/" + size, 0.0, 0.0});
 }
