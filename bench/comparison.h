@@ -17,4 +17,5 @@ void registerPaintBenchmarks(std::vector<Comparison>& comparisons);
 void registerLoadingBenchmarks(std::vector<Comparison>& comparisons);
 void registerLayoutBenchmarks(std::vector<Comparison>& comparisons);
 void registerWriterBenchmarks(std::vector<Comparison>& comparisons);
+void registerGroupExplorerBenchmarks(std::vector<Comparison>& comparisons);
 void registerPackingBenchmarks(std::vector<Comparison>& comparisons);

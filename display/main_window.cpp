@@ -20,11 +20,16 @@ void paintMainWindow(HWND window, const MainWindowState& state)
     // A minimised window has an empty client area: there is no scale to map
     // the canvas onto, so nothing is drawn.
     if (dc != nullptr && state.clientWidth() > 0 && state.clientHeight() > 0)
-        paintFourPanels(dc, state.shown(), state.clientWidth(), state.clientHeight());
+        paintWindowPicture(dc, state);
     EndPaint(window, &paint);
 }
 
 }  // namespace
+
+void paintWindowPicture(HDC dc, const MainWindowState& state)
+{
+    paintFourPanels(dc, state.shown(), state.clientWidth(), state.clientHeight());
+}
 
 bool registerMainWindowClass(HINSTANCE instance)
 {
@@ -60,6 +65,8 @@ LRESULT CALLBACK mainWindowProcedure(HWND window, UINT message, WPARAM wParam, L
     MainWindowState* state = stateOf(window);
     if (state == nullptr)
         return DefWindowProcA(window, message, wParam, lParam);
+    if (handleGroupMessage(window, *state, message, wParam, lParam))
+        return 0;
     switch (message) {
     case WM_DESTROY:
         PostQuitMessage(0);

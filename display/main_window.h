@@ -1,5 +1,6 @@
 #pragma once
 
+#include "display/group_editing.h"
 #include "display/window_input.h"
 #include "platform/win32.h"
 
@@ -29,9 +30,10 @@ inline constexpr int mainWindowMinimumHeight = 300;
 // it again through GWLP_USERDATA.
 class MainWindowState {
 public:
-    explicit MainWindowState(WindowInput shown = {}, WindowInputSource source = {})
+    explicit MainWindowState(WindowInput shown = {}, WindowInputSource source = {}, GroupRequests requests = {})
         : shownInput(std::move(shown)), nextInput(std::move(source))
     {
+        editing.requests = std::move(requests);
     }
 
     const WindowInput& shown() const { return shownInput; }
@@ -44,6 +46,19 @@ public:
         shownInput = nextInput();
         return true;
     }
+
+    // Shows a value given in answer to a request; false, and the value
+    // kept, when there is none.
+    bool show(std::optional<WindowInput> next)
+    {
+        if (!next)
+            return false;
+        shownInput = std::move(*next);
+        return true;
+    }
+
+    // The group requests and the pointer as they concern them (clicks, T, Ctrl+S).
+    GroupEditing& groupEditing() { return editing; }
 
     int clientWidth() const { return width; }
     int clientHeight() const { return height; }
@@ -58,6 +73,7 @@ private:
     int width = 0;
     int height = 0;
     WindowInputSource nextInput;
+    GroupEditing editing;
 };
 
 // Registers the class "nodvarel" for the module instance: redrawn whole on
@@ -71,7 +87,11 @@ bool registerMainWindowClass(HINSTANCE instance);
 // panels of what it shows, WM_DESTROY posts the quit message with 0. Keys,
 // as WM_CHAR: Space asks the state for its next value and repaints the
 // window; Esc, Q (either case) and Ctrl+W close the window as its close box
-// does. Everything else goes to DefWindowProcA.
+// does; T over a multicast panel asks for its next kind of tree, Ctrl+S
+// saves the picture and says where in the caption for a few seconds. A left
+// click (pressed and released at one point) on a node of a multicast panel
+// asks for that node to join or leave its group. Everything else goes to
+// DefWindowProcA.
 LRESULT CALLBACK mainWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Draws the four panels of input into a device context fresh from
@@ -82,3 +102,7 @@ LRESULT CALLBACK mainWindowProcedure(HWND window, UINT message, WPARAM wParam, L
 // font it makes is deselected and deleted before it returns, so the context
 // holds its original objects again.
 void paintFourPanels(HDC dc, const WindowInput& input, int clientWidth, int clientHeight);
+
+// What the window's paint draws into dc at its client size: its picture,
+// as WM_PAINT shows it and Ctrl+S saves it.
+void paintWindowPicture(HDC dc, const MainWindowState& state);
