@@ -132,6 +132,7 @@ RunResult computationPhase(const std::string& fileName, const std::string& weigh
 void drawNewGroups(RunResult& run)
 {
     run.multicast.clear();
+    run.shownTrees.clear();
     for (int i = 0; i < multicastTreeCount; ++i)
         run.multicast.push_back(runMulticast(run.forest, cLibraryRandom()));
     run.report.reportsWritten.clear();

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "app/run_result.h"
+#include "app/shown_groups.h"
 #include "network/spanning_forest.h"
 #include "topology/nodes_report.h"
 #include "topology/replacing_file.h"
@@ -46,7 +47,7 @@ void writeRunReports(RunResult& run)
         const std::string name = report.reportBase + "_broadcast" + std::to_string(i + 1) + ".txt";
         const MulticastOutcome& outcome = run.multicast[i];
         if (!outcome.group.empty())
-            note(name, replaceReport(name, multicastReportText(run.forest, outcome)));
+            note(name, replaceReport(name, shownTreeReportText(run, static_cast<int>(i))));
         else if (std::string failure = removeStaleReport(name); !failure.empty())
             report.reportFailures.push_back(std::move(failure));
     }

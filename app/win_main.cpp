@@ -3,14 +3,18 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "app/command_line.h"
 #include "app/computation_phase.h"
 #include "app/example_folder.h"
 #include "app/run_result.h"
+#include "app/shown_groups.h"
+#include "app/window_picture.h"
 #include "display/main_window.h"
 #include "nodvarel_version.h"
 #include "platform/win32.h"
@@ -117,14 +121,32 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
     // The window keeps its own copy of what it shows; a loaded run also
     // gives it the way to ask for new groups (Space): drawn, computed and
     // reported again on the same run.
+    // A click's member joins or leaves a group, T shows another kind of
+    // tree for it: changed on the same run, its report written again;
+    // Ctrl+S saves the picture beside the reports.
     WindowInputSource newGroups;
+    GroupRequests groupRequests;
     if (report.failure.empty()) {
         newGroups = [&run] {
             drawNewGroups(run);
             return windowInputOf(run);
         };
+        groupRequests.toggleMember = [&run](int tree, int node) -> std::optional<WindowInput> {
+            if (!toggleGroupMember(run, tree, node))
+                return std::nullopt;
+            return windowInputOf(run);
+        };
+        groupRequests.cycleTree = [&run](int tree) -> std::optional<WindowInput> {
+            if (!cycleTreeKind(run, tree))
+                return std::nullopt;
+            return windowInputOf(run);
+        };
+        // Ctrl+S: the window's picture beside the reports.
+        groupRequests.savePicture = [&run](std::string_view png) {
+            return saveWindowPicture(windowPictureFile(run.report), png);
+        };
     }
-    MainWindowState shown(windowInputOf(run, loadFailure), newGroups);
+    MainWindowState shown(windowInputOf(run, loadFailure), newGroups, groupRequests);
 
     // 3. Window.
     const std::string caption = windowCaption(topology, report) + reportsCaption(report);

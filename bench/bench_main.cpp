@@ -164,6 +164,7 @@ int main(int argc, char** argv)
     registerLoadingBenchmarks(comparisons);
     registerLayoutBenchmarks(comparisons);
     registerWriterBenchmarks(comparisons);
+    registerGroupExplorerBenchmarks(comparisons);
     registerPackingBenchmarks(comparisons);
     registerExplorerBenchmarks(comparisons);
 

@@ -17,5 +17,6 @@ void registerPaintBenchmarks(std::vector<Comparison>& comparisons);
 void registerLoadingBenchmarks(std::vector<Comparison>& comparisons);
 void registerLayoutBenchmarks(std::vector<Comparison>& comparisons);
 void registerWriterBenchmarks(std::vector<Comparison>& comparisons);
+void registerGroupExplorerBenchmarks(std::vector<Comparison>& comparisons);
 void registerPackingBenchmarks(std::vector<Comparison>& comparisons);
 void registerExplorerBenchmarks(std::vector<Comparison>& comparisons);

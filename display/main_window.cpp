@@ -22,8 +22,7 @@ void paintMainWindow(HWND window, const MainWindowState& state)
     // A minimised window has an empty client area: there is no scale to map
     // the canvas onto, so nothing is drawn.
     if (dc != nullptr && state.clientWidth() > 0 && state.clientHeight() > 0)
-        paintFourPanels(dc, state.shown(), state.clientWidth(), state.clientHeight(), state.viewing().mapView(state.shown()),
-                        state.viewing().overlay(state.shown()));
+        paintWindowPicture(dc, state);
     EndPaint(window, &paint);
 }
 
@@ -52,16 +51,13 @@ void follow(HWND window, const ViewEffect& effect)
         InvalidateRect(window, nullptr, TRUE);
 }
 
-// A click (a press and release without a drag) on node (-1: none) in panel
-// (0 the spanning tree's, 1 to 3 the multicast trees').
-void panelClicked(HWND window, MainWindowState& state, PanelClick click)
-{
-    (void)window;
-    (void)state;
-    (void)click;
-}
-
 }  // namespace
+
+void paintWindowPicture(HDC dc, const MainWindowState& state)
+{
+    paintFourPanels(dc, state.shown(), state.clientWidth(), state.clientHeight(), state.viewing().mapView(state.shown()),
+                    state.viewing().overlay(state.shown()));
+}
 
 bool registerMainWindowClass(HINSTANCE instance)
 {
@@ -97,6 +93,8 @@ LRESULT CALLBACK mainWindowProcedure(HWND window, UINT message, WPARAM wParam, L
     MainWindowState* state = stateOf(window);
     if (state == nullptr)
         return DefWindowProcA(window, message, wParam, lParam);
+    if (handleGroupMessage(window, *state, message, wParam, lParam))
+        return 0;
     switch (message) {
     case WM_DESTROY:
         PostQuitMessage(0);
@@ -121,8 +119,9 @@ LRESULT CALLBACK mainWindowProcedure(HWND window, UINT message, WPARAM wParam, L
             state->shown(), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), state->clientWidth(), state->clientHeight());
         if (GetCapture() == window)
             ReleaseCapture();
+        // A click on a node of a multicast panel (1 to 3: trees 0 to 2).
         if (click)
-            panelClicked(window, *state, *click);
+            askToJoinOrLeave(window, *state, click->panel - 1, click->node);
         return 0;
     }
     case WM_MOUSEWHEEL: {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "display/group_editing.h"
 #include "display/hover_paint.h"
 #include "display/panel_view.h"
 #include "display/view_input.h"
@@ -32,9 +33,10 @@ inline constexpr int mainWindowMinimumHeight = 300;
 // it again through GWLP_USERDATA.
 class MainWindowState {
 public:
-    explicit MainWindowState(WindowInput shown = {}, WindowInputSource source = {})
+    explicit MainWindowState(WindowInput shown = {}, WindowInputSource source = {}, GroupRequests requests = {})
         : shownInput(std::move(shown)), nextInput(std::move(source))
     {
+        editing.requests = std::move(requests);
     }
 
     const WindowInput& shown() const { return shownInput; }
@@ -47,6 +49,19 @@ public:
         shownInput = nextInput();
         return true;
     }
+
+    // Shows a value given in answer to a request; false, and the value
+    // kept, when there is none.
+    bool show(std::optional<WindowInput> next)
+    {
+        if (!next)
+            return false;
+        shownInput = std::move(*next);
+        return true;
+    }
+
+    // The group requests and the pointer as they concern them (clicks, T, Ctrl+S).
+    GroupEditing& groupEditing() { return editing; }
 
     int clientWidth() const { return width; }
     int clientHeight() const { return height; }
@@ -66,6 +81,7 @@ private:
     int width = 0;
     int height = 0;
     WindowInputSource nextInput;
+    GroupEditing editing;
 };
 
 // Registers the class "nodvarel" for the module instance: redrawn whole on
@@ -79,12 +95,16 @@ bool registerMainWindowClass(HINSTANCE instance);
 // panels of what it shows, WM_DESTROY posts the quit message with 0. Keys,
 // as WM_CHAR: Space asks the state for its next value and repaints the
 // window; Esc, Q (either case) and Ctrl+W close the window as its close box
-// does; + (or =) and - zoom in and out about the pointer (about the panel's
-// middle when the pointer is over no panel), 0 shows the whole map again.
-// The wheel zooms about the pointer, a drag with the left button pans, a
-// node under the pointer is ringed in all four panels and, after a short
-// rest on it, its tooltip shows (WM_MOUSEMOVE, WM_MOUSEWHEEL, WM_LBUTTONDOWN
-// and UP, WM_TIMER, WM_MOUSELEAVE). Everything else goes to DefWindowProcA.
+// does; T over a multicast panel asks for its next kind of tree, Ctrl+S
+// saves the picture and says where in the caption for a few seconds; + (or
+// =) and - zoom in and out about the pointer (about the panel's middle when
+// the pointer is over no panel), 0 shows the whole map again. The wheel
+// zooms about the pointer, a drag with the left button pans, and a left
+// click (pressed and released within a few pixels) on a node of a
+// multicast panel asks for that node to join or leave its group; a node
+// under the pointer is ringed in all four panels and, after a short rest on
+// it, its tooltip shows (WM_MOUSEMOVE, WM_MOUSEWHEEL, WM_LBUTTONDOWN and UP,
+// WM_TIMER, WM_MOUSELEAVE). Everything else goes to DefWindowProcA.
 LRESULT CALLBACK mainWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Draws the four panels of input into a device context fresh from
@@ -97,3 +117,7 @@ LRESULT CALLBACK mainWindowProcedure(HWND window, UINT message, WPARAM wParam, L
 // default the whole map), and hover on top of it all.
 void paintFourPanels(HDC dc, const WindowInput& input, int clientWidth, int clientHeight,
                      const MapView& view = MapView{}, const HoverOverlay& hover = HoverOverlay{});
+
+// What the window's paint draws into dc at its client size: its picture in
+// its view with the hover, as WM_PAINT shows it and Ctrl+S saves it.
+void paintWindowPicture(HDC dc, const MainWindowState& state);

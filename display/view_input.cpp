@@ -1,5 +1,6 @@
 #include "display/view_input.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -12,6 +13,15 @@ std::optional<PanelPoint> framePointAt(int x, int y, int clientWidth, int client
     if (point.panel < 0 || !insideFrame(point.at))
         return std::nullopt;
     return point;
+}
+
+// A node's reach for the pointer: its circle and a hand's shake more.
+constexpr double pointerSlack = 3.0;  // pixels
+
+double reach(const WindowInput& input, int clientWidth, int clientHeight)
+{
+    const MapPoint perPixel = panelUnitsPerPixel(clientWidth, clientHeight);
+    return pickRadius(input.map) + pointerSlack * std::max(perPixel.x, perPixel.y);
 }
 
 MapPoint canvasPointAt(int x, int y, int clientWidth, int clientHeight)
@@ -88,7 +98,7 @@ ViewEffect ViewInput::hoverAt(const WindowInput& input, int x, int y, int client
     int node = -1;
     if (!dragging && input.loadFailure.empty()) {
         if (const std::optional<PanelPoint> point = framePointAt(x, y, clientWidth, clientHeight))
-            node = hitOf(input).under(shownView, point->at, pickRadius(input.map));
+            node = hitOf(input).under(shownView, point->at, reach(input, clientWidth, clientHeight));
     }
     ViewEffect effect;
     if (node == hovered)
@@ -147,7 +157,8 @@ ViewEffect ViewInput::leftPressed(int x, int y)
 std::optional<PanelClick> ViewInput::leftReleased(const WindowInput& input, int x, int y, int clientWidth,
                                                   int clientHeight)
 {
-    const bool click = pressed && !dragging;
+    // A release as far from the press as a drag goes is none either.
+    const bool click = pressed && !dragging && std::abs(x - pressX) < dragThreshold && std::abs(y - pressY) < dragThreshold;
     pressed = dragging = false;
     lastX = x;
     lastY = y;
@@ -158,7 +169,7 @@ std::optional<PanelClick> ViewInput::leftReleased(const WindowInput& input, int 
         return std::nullopt;
     int node = -1;
     if (insideFrame(point.at) && input.loadFailure.empty())
-        node = hitOf(input).under(shownView, point.at, pickRadius(input.map));
+        node = hitOf(input).under(shownView, point.at, reach(input, clientWidth, clientHeight));
     return PanelClick{point.panel, node};
 }
 

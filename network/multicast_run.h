@@ -61,10 +61,16 @@ struct MulticastOutcome {
 // its source. With fewer nodes than k nothing more is drawn.
 MulticastOutcome runMulticast(const SpanningForest& forest, const RandomSource& random);
 
+// The tree and source of a given group of distinct nodes of the forest
+// (drawnSize its size): what runMulticast computes once it has drawn one.
+MulticastOutcome groupOutcome(const SpanningForest& forest, std::vector<int> group);
+
 // The report of a run that drew a group: the group in draw order, the
 // source, then the kept edges in work-list order, as
 // Graph::buildMulticastTree writes its report; each line ended by '\n'.
 std::string multicastReportText(const SpanningForest& forest, const MulticastOutcome& outcome);
+// Its first lines: the group's size, its members in order and the source.
+std::string multicastReportHead(std::span<const int> group, int source);
 
 // The whole engine run: rank, span, then runs 1 .. runs, each drawing from
 // random. Writes nothing and prints nothing: the reports, warnings and

@@ -858,4 +858,185 @@ TEST_F(EndToEndPointer, WheelZoomsDragPansAndZeroGivesTheFirstPictureBack)
     EXPECT_EQ(exitCode, 0);
 }
 
+// The window's group requests: a click on a node of a multicast panel, T
+// over one. The pointer and the button come from xdotool, at client points.
+
+// The report once it differs from before, waited for a few seconds.
+std::string reportOnceChanged(const fs::path& report, const std::string& before)
+{
+    std::string now = readFile(report);
+    for (int attempt = 0; attempt < 50 && now == before; ++attempt) {
+        std::this_thread::sleep_for(100ms);
+        now = readFile(report);
+    }
+    return now;
+}
+
+// Where the centre of a bundled node lies in panel p of a client area of 900 by 600.
+std::pair<int, int> bundledNodeAt(int node, int panel)
+{
+    const NetworkMap map = bundledNetworkMap();
+    return {static_cast<int>(std::lround((map.centres[node].x + panelOf[panel].x) * 900 / 1200.0)),
+            static_cast<int>(std::lround((map.centres[node].y + panelOf[panel].y) * 600 / 800.0))};
+}
+
+void clickAt(const std::string& window, std::pair<int, int> at)
+{
+    runProgram({xdotool, "mousemove", "--window", window, std::to_string(at.first), std::to_string(at.second),
+                "click", "1"},
+               10s);
+}
+
+// The pointer on an empty corner of the window, over no node: nothing
+// under it is highlighted.
+void pointerAway(const std::string& window)
+{
+    runProgram({xdotool, "mousemove", "--window", window, "5", "5"}, 10s);
+}
+
+// Whether two pictures of one size differ in the client rectangle [x0, x1) x [y0, y1).
+bool differIn(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1)
+{
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            if (a.rgb(x, y) != b.rgb(x, y))
+                return true;
+        }
+    }
+    return false;
+}
+
+// The bundled network with --seed 7, for the tests of the group requests.
+class EndToEndGroups : public EndToEnd {
+protected:
+    std::string openBundledNetwork()
+    {
+        copyExampleNetwork();
+        start({"--seed", "7"});
+        return waitForWindow();
+    }
+
+    void expectEscEndsWithZero(const std::string& window)
+    {
+        typeKey(window, "Escape");
+        EXPECT_EQ(app->wait(15s), 0);
+    }
+};
+
+TEST_F(EndToEndGroups, ClickAddsAndRemovesAMemberInThatPanelsReport)
+{
+    const std::string window = openBundledNetwork();
+    ASSERT_FALSE(window.empty());
+    ASSERT_EQ(xprobe({"size", "--window", window}), "900 600");
+    const std::vector<std::string> atStart = reportsIn(scratch.path());
+    const std::vector<std::string> group = readLines(scratch / reportNames[1]);
+    ASSERT_GE(group.size(), 3u);
+    // The first node that is no member of tree 1.
+    std::istringstream members(group[1]);
+    std::vector<int> drawn;
+    for (int m = 0; members >> m;)
+        drawn.push_back(m - 1);
+    int outsider = 0;
+    while (std::count(drawn.begin(), drawn.end(), outsider) != 0)
+        ++outsider;
+    pointerAway(window);
+    const std::unique_ptr<Picture> before = shotWhen(window, [](const Picture& p) { return p.width() == 900; });
+
+    clickAt(window, bundledNodeAt(outsider, 1));
+    const std::string joined = reportOnceChanged(scratch / reportNames[1], atStart[1]);
+    pointerAway(window);
+    const std::vector<std::string> lines = readLines(scratch / reportNames[1]);
+    ASSERT_GE(lines.size(), 3u) << joined;
+    EXPECT_EQ(lines[0], std::to_string(drawn.size() + 1) + "  nodes are selected for multicast group:");
+    EXPECT_EQ(lines[1], group[1] + std::to_string(outsider + 1) + " ") << "the node joins last";
+    const std::unique_ptr<Picture> added =
+        shotWhen(window, [&](const Picture& p) { return differIn(p, *before, 450, 0, 900, 300); });
+    EXPECT_TRUE(differIn(*added, *before, 450, 0, 900, 300)) << "panel 2 shows the new group";
+    EXPECT_FALSE(differIn(*added, *before, 0, 0, 450, 300)) << "the spanning tree's panel stays";
+
+    clickAt(window, bundledNodeAt(outsider, 1));
+    EXPECT_EQ(reportOnceChanged(scratch / reportNames[1], joined), atStart[1]) << "the node leaves again";
+    pointerAway(window);
+    const std::unique_ptr<Picture> removed =
+        shotWhen(window, [&](const Picture& p) { return !differIn(p, *before, 0, 0, 900, 600); });
+    EXPECT_FALSE(differIn(*removed, *before, 0, 0, 900, 600)) << "the first picture again, pixel for pixel";
+
+    // A click beside every node changes nothing; nor does one in the spanning tree's panel.
+    clickAt(window, {455, 5});
+    clickAt(window, bundledNodeAt(outsider, 0));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(reportsIn(scratch.path()), atStart);
+    expectEscEndsWithZero(window);
+}
+
+TEST_F(EndToEndGroups, TChangesThePanelsTreeAndItsReport)
+{
+    const std::string window = openBundledNetwork();
+    ASSERT_FALSE(window.empty());
+    const std::vector<std::string> atStart = reportsIn(scratch.path());
+    pointerAway(window);
+    const std::unique_ptr<Picture> before = shotWhen(window, [](const Picture& p) { return p.width() == 900; });
+
+    // T with the pointer over panel 2: its shortest-path tree, which for
+    // this group takes another link than the shared tree.
+    runProgram({xdotool, "mousemove", "--window", window, "650", "150"}, 10s);
+    typeKey(window, "t");
+    const std::string spt = reportOnceChanged(scratch / reportNames[1], atStart[1]);
+    EXPECT_NE(spt, atStart[1]);
+    EXPECT_NE(spt.find("9 - 14 : 500\n"), std::string::npos) << spt;
+    EXPECT_EQ(spt.find("13 - 14 : 300\n"), std::string::npos) << spt;
+    const std::unique_ptr<Picture> after =
+        shotWhen(window, [&](const Picture& p) { return differIn(p, *before, 450, 0, 900, 300); });
+    EXPECT_TRUE(differIn(*after, *before, 450, 0, 900, 300)) << "panel 2 shows another tree";
+    EXPECT_FALSE(differIn(*after, *before, 0, 0, 450, 600)) << "the panels on the left stay";
+    EXPECT_FALSE(differIn(*after, *before, 450, 300, 900, 600)) << "panel 4 stays";
+
+    // Three more: the 2-approximation, the exact tree, the shared tree again.
+    std::string last = spt;
+    for (int press = 0; press < 3; ++press) {
+        typeKey(window, "t");
+        std::string now = reportOnceChanged(scratch / reportNames[1], last);
+        if (now == last)  // two kinds of tree may be the same tree, and the same report
+            std::this_thread::sleep_for(300ms);
+        last = readFile(scratch / reportNames[1]);
+    }
+    EXPECT_EQ(last, atStart[1]) << "the shared tree's report again";
+    EXPECT_EQ(reportsIn(scratch.path())[2], atStart[2]) << "the other panels' reports stay";
+    EXPECT_EQ(reportsIn(scratch.path())[3], atStart[3]);
+
+    // T over the spanning tree's panel does nothing.
+    runProgram({xdotool, "mousemove", "--window", window, "200", "150"}, 10s);
+    typeKey(window, "t");
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(reportsIn(scratch.path()), atStart);
+    expectEscEndsWithZero(window);
+}
+
+TEST_F(EndToEndGroups, CtrlSSavesTheWindowsPictureAndTheTitleSaysWhere)
+{
+    const std::string window = openBundledNetwork();
+    ASSERT_FALSE(window.empty());
+    const std::string caption = xprobe({"title", "--window", window});
+    pointerAway(window);
+    const std::unique_ptr<Picture> onScreen = shotWhen(window, [](const Picture& p) { return p.width() == 900; });
+    typeKey(window, "ctrl+s");
+    const fs::path saved = scratch / "network_window.png";
+    for (int attempt = 0; attempt < 50 && !fs::exists(saved); ++attempt)
+        std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(fs::exists(saved));
+    EXPECT_EQ(xprobe({"title", "--window", window}),
+              "nodvarel - picture saved as " + fs::canonical(saved).string());
+    const Picture picture(saved);
+    ASSERT_TRUE(picture.valid()) << "a PNG that decodes";
+    ASSERT_EQ(picture.width(), 900);
+    ASSERT_EQ(picture.height(), 600);
+    EXPECT_FALSE(differIn(picture, *onScreen, 0, 0, 900, 600)) << "the window's picture, pixel for pixel";
+    // The notice goes after a few seconds, and the caption is as before.
+    std::string now;
+    for (int attempt = 0; attempt < 100 && (now = xprobe({"title", "--window", window})) != caption; ++attempt)
+        std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(now, caption);
+    expectEscEndsWithZero(window);
+}
+
 }  // namespace

@@ -293,10 +293,11 @@ void checkTextInEveryPanel(const WindowPicture& picture, const CanvasBox& box, c
     }
 }
 
-// Where each panel's title stands (drawn from canvas point 210, 360 of its
-// panel, in a font 16 canvas units or pixels high) and where the first line
-// of a load failure's text does (from 30, 30).
-constexpr CanvasBox titleBox = {205, 355, 400, 385};
+// Where each panel's title stands (the bundled map's from canvas point 210,
+// 360 of its panel, in a font 16 canvas units or pixels high; a computed
+// map's at the left of the strip under its map, from 20) and where the
+// first line of a load failure's text does (from 30, 30).
+constexpr CanvasBox titleBox = {15, 355, 400, 385};
 constexpr CanvasBox failureLineBox = {25, 25, 330, 48};
 
 }  // namespace

@@ -23,7 +23,10 @@
 #    titles, and on a missing file one that says so in each panel, with no
 #    map, ending with exit code 1.
 # 4. nodvarel.exe --seed 5 on the bundled network: Space rewrites the
-#    multicast reports and leaves the spanning tree's, Esc ends it with 0.
+#    multicast reports and leaves the spanning tree's; a click on a node of
+#    panel 2 adds it to network_broadcast1.txt and a second one removes it;
+#    T over that panel rewrites that report; Ctrl+S writes
+#    network_window.png and the title says so; Esc ends it with 0.
 #
 # Needs an X server on DISPLAY (make runs this under xvfb-run) and wine
 # (Debian's wine64). The Wine prefix is private, kept in
@@ -305,7 +308,74 @@ check_other_start abilene "" 0 "" Abilene.gml
 check_other_start missing --load-failure 1 \
   "nodvarel: nothere.txt: Graph file can not be opened for reading: No such file or directory" nothere.txt
 
-# --- 4. nodvarel.exe's keys: Space draws new groups, Esc closes ---
+# --- 4. nodvarel.exe's keys: Space draws new groups, a click and T, Esc closes ---
+
+# Waits until file differs from the copy before, at most 10 s; false when it did not.
+changed_from() {
+  local before=$1 file=$2
+  for _ in $(seq 100); do
+    cmp -s "$before" "$file" || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# A click on the circle of the first node outside panel 2's group (the
+# pointer moved there and button 1 pressed as a user would, through XTest)
+# adds it to network_broadcast1.txt; a second click removes it again; T
+# over that panel rewrites the report with another kind of tree.
+check_click_and_t() {
+  local window=$1 width height members outsider x y
+  read -r width height < <("$xprobe" size --window "$window")
+  members=$(tr -d '\r' <"$keys_run/network_broadcast1.txt" | sed -n 2p)
+  outsider=1
+  while [[ " $members " == *" $outsider "* ]]; do outsider=$((outsider + 1)); done
+  # The bundled map's node corners (canvas units; the centre 10 further), panel 2 at x 600.
+  local corner_x=(89 54 100 141 213 270 282 364 458 439 427 511 522 549)
+  local corner_y=(86 202 289 161 174 287 147 133 133 288 43 46 205 109)
+  x=$(((600 + ${corner_x[outsider - 1]} + 10) * width / 1200))
+  y=$(((${corner_y[outsider - 1]} + 10) * height / 800))
+  cp "$keys_run/network_broadcast1.txt" "$stage/keys-broadcast1-group.txt"
+  xdotool mousemove --window "$window" "$x" "$y" click 1
+  if changed_from "$stage/keys-broadcast1-group.txt" "$keys_run/network_broadcast1.txt" &&
+    [ "$(tr -d '\r' <"$keys_run/network_broadcast1.txt" | sed -n 2p)" = "$members$outsider " ]; then
+    echo "run-under-wine: nodvarel.exe --seed 5: a click on node $outsider added it to network_broadcast1.txt"
+  else
+    fail "nodvarel.exe --seed 5: a click on node $outsider at ($x, $y) did not add it to network_broadcast1.txt"
+  fi
+  cp "$keys_run/network_broadcast1.txt" "$stage/keys-broadcast1-joined.txt"
+  xdotool click 1
+  changed_from "$stage/keys-broadcast1-joined.txt" "$keys_run/network_broadcast1.txt" &&
+    cmp -s "$stage/keys-broadcast1-group.txt" "$keys_run/network_broadcast1.txt" ||
+    fail "nodvarel.exe --seed 5: a second click on node $outsider did not remove it from network_broadcast1.txt"
+  "$xprobe" key --window "$window" t || fail "keys: T could not be sent"
+  if changed_from "$stage/keys-broadcast1-group.txt" "$keys_run/network_broadcast1.txt"; then
+    echo "run-under-wine: nodvarel.exe --seed 5: T rewrote network_broadcast1.txt with the shortest-path tree"
+  else
+    fail "nodvarel.exe --seed 5: T over panel 2 did not rewrite network_broadcast1.txt"
+  fi
+}
+
+# Ctrl+S (through XTest, to the window under the pointer) writes
+# network_window.png, a PNG of the client area's size, and the title says so.
+check_ctrl_s() {
+  local window=$1 saved=$keys_run/network_window.png title
+  xdotool key ctrl+s
+  for _ in $(seq 100); do
+    [ -s "$saved" ] && break
+    sleep 0.1
+  done
+  if [ ! -s "$saved" ]; then
+    fail "nodvarel.exe --seed 5: Ctrl+S wrote no network_window.png within 10 s"
+    return
+  fi
+  [ "$(head -c 8 "$saved" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
+    fail "nodvarel.exe --seed 5: network_window.png is no PNG"
+  title=$("$xprobe" title --window "$window")
+  [[ "$title" == "nodvarel - picture saved as "*network_window.png ]] ||
+    fail "nodvarel.exe --seed 5: after Ctrl+S the title is: $title"
+  echo "run-under-wine: nodvarel.exe --seed 5: Ctrl+S wrote network_window.png ($(wc -c <"$saved") bytes); title: $title"
+}
 
 keys_run=$stage/keys
 mkdir -p "$keys_run"
@@ -328,6 +398,8 @@ if window=$("$xprobe" wait --pid "$program_pid" --timeout $window_limit); then
   [ -n "$redrawn" ] || fail "nodvarel.exe --seed 5: Space did not rewrite network_broadcast1.txt within 10 s"
   cmp -s "$stage/keys-kruskal-before.txt" "$keys_run/network_kruskal.txt" ||
     fail "nodvarel.exe --seed 5: Space changed network_kruskal.txt"
+  check_click_and_t "$window"
+  check_ctrl_s "$window"
   "$xprobe" key --window "$window" Escape || fail "keys: Esc could not be sent"
 else
   fail "nodvarel.exe --seed 5: no painted window within $window_limit s"
