@@ -506,4 +506,48 @@ TEST_F(ViewWindow, HoverRingsTheNodeInAllFourPanelsAndItsTooltipFollows)
     EXPECT_EQ(picture(), first);
 }
 
+TEST(ViewClick, AClickInACloserViewAsksForTheNodeDrawnUnderIt)
+{
+    registerMainWindowClass(nullptr);
+    std::vector<std::pair<int, int>> asked;
+    GroupRequests requests;
+    requests.toggleMember = [&](int tree, int node) -> std::optional<WindowInput> {
+        asked.emplace_back(tree, node);
+        return std::nullopt;
+    };
+    WindowInput input;
+    input.map = layoutNetwork(loadTopology((testsupport::zooFolder() / "Abilene.gml").string()));
+    MainWindowState state(input, {}, requests);
+    constexpr int width = 1200, height = 800;  // one pixel per canvas unit
+    HWND window = offscreen::createWindow(mainWindowClassName, width, height, offscreen::SurfaceKind::Image, nullptr,
+                                          &state);
+    ASSERT_NE(window, nullptr);
+    const auto send = [&](UINT message, WPARAM wParam, int x, int y) {
+        SendMessageA(window, message, wParam, MAKELPARAM(x, y));
+    };
+    // Two notches in about the middle of the bottom right panel, then a
+    // click on every node the view still shows well inside the panel.
+    send(WM_MOUSEMOVE, 0, 900, 600);
+    send(WM_MOUSEWHEEL, static_cast<WPARAM>(static_cast<WORD>(2 * WHEEL_DELTA)) << 16, 900, 600);
+    const PanelView view = state.viewing().view();
+    ASSERT_FALSE(view.whole());
+    std::vector<std::pair<int, int>> expected;
+    for (int n = 0; n < static_cast<int>(input.map.centres.size()); ++n) {
+        const MapPoint at = view.shown(input.map.centres[n]);
+        if (at.x < 30 || at.x > 500 || at.y < 30 || at.y > 330)
+            continue;
+        const NodeHit hit(input.map);
+        const int x = 600 + static_cast<int>(at.x), y = 400 + static_cast<int>(at.y);
+        if (hit.under(view, {at.x, at.y}, pickRadius(input.map)) != n)
+            continue;  // another node as near
+        send(WM_MOUSEMOVE, 0, x, y);
+        send(WM_LBUTTONDOWN, MK_LBUTTON, x, y);
+        send(WM_LBUTTONUP, 0, x + 1, y - 1);
+        expected.emplace_back(2, n);
+    }
+    EXPECT_GE(expected.size(), 3u);
+    EXPECT_EQ(asked, expected);
+    offscreen::destroyWindow(window);
+}
+
 }  // namespace
