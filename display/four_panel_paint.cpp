@@ -64,10 +64,10 @@ void release(HDC dc, Selection selection)
     DeleteObject(selection.object);
 }
 
-HPEN createPen(COLORREF colour, DWORD line, int width)
+HPEN createPen(COLORREF colour, DWORD line, int width, DWORD endCap = lineEndCap)
 {
     const LOGBRUSH brush{BS_SOLID, colour, 0};
-    return ExtCreatePen(PS_GEOMETRIC | line | lineEndCap | lineJoin, static_cast<DWORD>(width), &brush, 0, nullptr);
+    return ExtCreatePen(PS_GEOMETRIC | line | endCap | lineJoin, static_cast<DWORD>(width), &brush, 0, nullptr);
 }
 
 HFONT createArialFont(int height, int width, int weight)
@@ -202,7 +202,8 @@ void multicastTree(HDC dc, const Panel& panel, const ShownGroupTree& tree, const
     release(dc, solid);
 
     if (!dashed.empty()) {
-        const Selection dashes = select(dc, createPen(colour, PS_DASH, panel.map.units(2)));
+        // Flat ends: round ones would close the short gaps of a small circle.
+        const Selection dashes = select(dc, createPen(colour, PS_DASH, panel.map.units(2), PS_ENDCAP_FLAT));
         StrokedPath cut(dc);
         for (int member : dashed) {
             if (panel.map.hasNode(member))

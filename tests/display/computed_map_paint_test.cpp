@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
@@ -316,16 +317,38 @@ TEST_F(ComputedMapPaint, CostNamesUnreachableMembersAndFailuresAreTold)
     // members' by the solid one.
     std::string pen;
     std::vector<std::string> dashedArcs;
+    std::vector<long long> arc;
     std::map<std::string, long long> styleOf;
     for (const JournalEntry& e : journal) {
         if (e.call == "ExtCreatePen")
             styleOf[e.object] = e.args[0];
         else if (e.call == "SelectObject" && styleOf.count(e.object))
             pen = e.object;
-        else if (e.call == "Arc" && !pen.empty() && (styleOf[pen] & PS_STYLE_MASK) == PS_DASH && e.args[0] == 8960)
+        else if (e.call == "Arc" && !pen.empty() && (styleOf[pen] & PS_STYLE_MASK) == PS_DASH && e.args[0] == 8960) {
             dashedArcs.push_back(pen);
+            arc = e.args;
+        }
     }
     EXPECT_EQ(dashedArcs.size(), 1u) << "one dashed member circle around node 2";
+    // Its gaps show: along the circle (one device pixel per canvas unit)
+    // some points are the tree's green and some are not.
+    ASSERT_EQ(arc.size(), 8u);
+    const double cx = (arc[0] + arc[2]) / 20.0, cy = (arc[1] + arc[3]) / 20.0, r = (arc[2] - arc[0]) / 20.0;
+    const auto greenAt = [&](double x, double y) {
+        const std::uint32_t rgb = offscreen::pixel(window, int(std::lround(x)), int(std::lround(y)));
+        return ((rgb >> 8) & 0xFF) > 160 && (rgb >> 16) < 128 && (rgb & 0xFF) < 128;
+    };
+    int inked = 0;
+    constexpr int steps = 180;
+    for (int i = 0; i < steps; ++i) {
+        const double angle = 2.0 * 3.14159265358979 * i / steps;
+        bool any = false;
+        for (double d = -1.0; d <= 1.0; d += 0.5)
+            any = any || greenAt(cx + (r + d) * std::cos(angle), cy + (r + d) * std::sin(angle));
+        inked += any ? 1 : 0;
+    }
+    EXPECT_GT(inked, steps / 2) << "the dashes";
+    EXPECT_LE(inked, steps - 5) << "the gaps between them, which round ends would close";
     expectObjectsReleased(journal);
 }
 
