@@ -89,6 +89,7 @@ ViewEffect ViewInput::mapChanged(const WindowInput& input)
     effect.repaint = hovered >= 0;
     effect.stopTooltipTimer = hovered >= 0;
     hovered = -1;
+    hoveredPanel = -1;
     tooltipShown = false;
     return effect;
 }
@@ -96,17 +97,23 @@ ViewEffect ViewInput::mapChanged(const WindowInput& input)
 ViewEffect ViewInput::hoverAt(const WindowInput& input, int x, int y, int clientWidth, int clientHeight)
 {
     int node = -1;
+    int panel = -1;
     if (!dragging && input.loadFailure.empty()) {
-        if (const std::optional<PanelPoint> point = framePointAt(x, y, clientWidth, clientHeight))
+        if (const std::optional<PanelPoint> point = framePointAt(x, y, clientWidth, clientHeight)) {
             node = hitOf(input).under(shownView, point->at, reach(input, clientWidth, clientHeight));
+            panel = node >= 0 ? point->panel : -1;
+        }
     }
     ViewEffect effect;
-    if (node == hovered)
+    // The same node in another panel is a new hover: its tooltip goes to
+    // where the pointer is now.
+    if (node == hovered && panel == hoveredPanel)
         return effect;
     effect.repaint = true;
     effect.stopTooltipTimer = hovered >= 0;
     effect.startTooltipTimer = node >= 0;
     hovered = node;
+    hoveredPanel = panel;
     tooltipShown = false;
     return effect;
 }
@@ -245,6 +252,7 @@ ViewEffect ViewInput::left()
     effect.stopTooltipTimer = hovered >= 0;
     effect.repaint = hovered >= 0;
     hovered = -1;
+    hoveredPanel = -1;
     tooltipShown = false;
     return effect;
 }

@@ -96,6 +96,7 @@ private:
     const MapPoint* hitCentres = nullptr;  // the centres hit was made from
     std::size_t hitCount = 0;
     int hovered = -1;
+    int hoveredPanel = -1;  // where the pointer found it
     bool tooltipShown = false;
     MapPoint tooltipAt{0.0, 0.0};
     bool pointerInside = false;  // a move came since the last leaving: it is tracked

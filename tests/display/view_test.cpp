@@ -337,6 +337,16 @@ TEST(ViewInput, HoverRingsAtOnceAndShowsTheTooltipWhenItsTimeComes)
     EXPECT_FALSE(effect.repaint || effect.startTooltipTimer || effect.trackLeaving);
     EXPECT_TRUE(viewing.tooltipDue().repaint);
     EXPECT_EQ(viewing.overlay(input).tooltip, tooltipLines(input, 3));
+    // Straight to the same node in the top right panel: the tooltip waits
+    // again and then stands beside the pointer there.
+    effect = viewing.moved(input, 1001, 100, 1200, 800, false);
+    EXPECT_TRUE(effect.repaint && effect.startTooltipTimer);
+    EXPECT_TRUE(viewing.overlay(input).tooltip.empty());
+    EXPECT_TRUE(viewing.tooltipDue().repaint);
+    EXPECT_EQ(viewing.overlay(input).node, 3);
+    EXPECT_GT(viewing.overlay(input).tooltipAt.x, 1000.0);
+    viewing.moved(input, 401, 100, 1200, 800, false);
+    viewing.tooltipDue();
     effect = viewing.moved(input, 470, 160, 1200, 800, false);  // off it
     EXPECT_TRUE(effect.repaint && effect.stopTooltipTimer);
     EXPECT_EQ(viewing.overlay(input).node, -1);
