@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "display/main_window.h"
+
+#include "display/canvas.h"
 #include "display/line_style.h"
 #include "display/panel_map.h"
 #include "display/panel_view.h"
@@ -26,8 +28,6 @@
 
 namespace {
 
-constexpr int canvasWidth = 1200;
-constexpr int canvasHeight = 800;
 
 struct PanelOrigin {
     int x;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "display/main_window.h"
 #include "platform/picture_png.h"
 
 int multicastTreeAt(POINT at, int clientWidth, int clientHeight)
@@ -25,20 +24,13 @@ POINT pointOf(LPARAM lParam)
     return {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
 }
 
-void showAnswer(HWND window, MainWindowState& state, std::optional<WindowInput> answer)
+void nextTree(GroupEditing& editing, const GroupEditingHost& host)
 {
-    if (state.show(std::move(answer)))
-        InvalidateRect(window, nullptr, TRUE);
-}
-
-void nextTree(HWND window, MainWindowState& state)
-{
-    GroupEditing& editing = state.groupEditing();
     if (!editing.pointer || !editing.requests.cycleTree)
         return;
-    const int tree = multicastTreeAt(*editing.pointer, state.clientWidth(), state.clientHeight());
+    const int tree = multicastTreeAt(*editing.pointer, host.clientWidth, host.clientHeight);
     if (tree >= 0)
-        showAnswer(window, state, editing.requests.cycleTree(tree));
+        host.showAnswer(editing.requests.cycleTree(tree));
 }
 
 std::string captionOf(HWND window)
@@ -50,14 +42,12 @@ std::string captionOf(HWND window)
     return caption;
 }
 
-void savePicture(HWND window, MainWindowState& state)
+void savePicture(HWND window, GroupEditing& editing, const GroupEditingHost& host)
 {
-    GroupEditing& editing = state.groupEditing();
-    if (!editing.requests.savePicture || state.clientWidth() <= 0 || state.clientHeight() <= 0)
+    if (!editing.requests.savePicture || host.clientWidth <= 0 || host.clientHeight <= 0)
         return;
     std::string problem;
-    const std::optional<std::string> png = picture::paintedPng(
-        state.clientWidth(), state.clientHeight(), [&state](HDC dc) { paintWindowPicture(dc, state); }, &problem);
+    const std::optional<std::string> png = picture::paintedPng(host.clientWidth, host.clientHeight, host.paintPicture, &problem);
     const std::string notice =
         png ? editing.requests.savePicture(*png) : "nodvarel - the picture could not be made: " + problem;
     if (!editing.captionBeforeNotice)
@@ -76,16 +66,15 @@ void endNotice(HWND window, GroupEditing& editing)
 
 }  // namespace
 
-void askToJoinOrLeave(HWND window, MainWindowState& state, int tree, int node)
+void askToJoinOrLeave(GroupEditing& editing, const GroupEditingHost& host, int tree, int node)
 {
-    GroupEditing& editing = state.groupEditing();
     if (tree >= 0 && node >= 0 && editing.requests.toggleMember)
-        showAnswer(window, state, editing.requests.toggleMember(tree, node));
+        host.showAnswer(editing.requests.toggleMember(tree, node));
 }
 
-bool handleGroupMessage(HWND window, MainWindowState& state, UINT message, WPARAM wParam, LPARAM lParam)
+bool handleGroupMessage(HWND window, GroupEditing& editing, const GroupEditingHost& host, UINT message, WPARAM wParam,
+                        LPARAM lParam)
 {
-    GroupEditing& editing = state.groupEditing();
     switch (message) {
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
@@ -95,11 +84,11 @@ bool handleGroupMessage(HWND window, MainWindowState& state, UINT message, WPARA
         return false;
     case WM_CHAR:
         if (wParam == 't' || wParam == 'T') {
-            nextTree(window, state);
+            nextTree(editing, host);
             return true;
         }
         if (wParam == keyCtrlS) {
-            savePicture(window, state);
+            savePicture(window, editing, host);
             return true;
         }
         return false;

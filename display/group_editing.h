@@ -36,7 +36,14 @@ int multicastTreeAt(POINT at, int clientWidth, int clientHeight);
 inline constexpr UINT captionNoticeMilliseconds = 4000;
 inline constexpr UINT_PTR captionNoticeTimer = 0x5A;
 
-class MainWindowState;
+// What the group requests need of the window they serve: its client size,
+// how it shows an answer (and repaints), and how it paints its picture.
+struct GroupEditingHost {
+    int clientWidth = 0;
+    int clientHeight = 0;
+    std::function<void(std::optional<WindowInput>)> showAnswer;
+    std::function<void(HDC)> paintPicture;
+};
 
 // The main window's handling of the messages above: WM_MOUSEMOVE,
 // WM_LBUTTONDOWN and WM_LBUTTONUP are watched for where the pointer is and
@@ -44,9 +51,10 @@ class MainWindowState;
 // from a drag and calls askToJoinOrLeave); WM_CHAR T (either case) and Ctrl+S
 // and the notice's WM_TIMER are handled whole: true then, and the
 // procedure returns 0.
-bool handleGroupMessage(HWND window, MainWindowState& state, UINT message, WPARAM wParam, LPARAM lParam);
+bool handleGroupMessage(HWND window, GroupEditing& editing, const GroupEditingHost& host, UINT message, WPARAM wParam,
+                        LPARAM lParam);
 
 // A click on node `node` of the panel of multicast tree `tree` (-1 for
 // either: nothing there): asks for the node to join or leave its group and
 // shows the answer.
-void askToJoinOrLeave(HWND window, MainWindowState& state, int tree, int node);
+void askToJoinOrLeave(GroupEditing& editing, const GroupEditingHost& host, int tree, int node);

@@ -5,6 +5,7 @@
 #include <map>
 #include <utility>
 
+#include "display/canvas.h"
 #include "display/line_style.h"
 #include "display/panel_view.h"
 #include "display/text_metrics.h"
@@ -12,8 +13,6 @@
 
 namespace {
 
-constexpr double canvasWidth = 1200.0;
-constexpr double canvasHeight = 800.0;
 constexpr int panelOriginX[4] = {0, 600, 0, 600};
 constexpr int panelOriginY[4] = {0, 0, 400, 400};
 

@@ -51,6 +51,20 @@ void follow(HWND window, const ViewEffect& effect)
         InvalidateRect(window, nullptr, TRUE);
 }
 
+// What the group requests need of this window.
+GroupEditingHost groupHostOf(HWND window, MainWindowState& state)
+{
+    GroupEditingHost host;
+    host.clientWidth = state.clientWidth();
+    host.clientHeight = state.clientHeight();
+    host.showAnswer = [window, &state](std::optional<WindowInput> answer) {
+        if (state.show(std::move(answer)))
+            InvalidateRect(window, nullptr, TRUE);
+    };
+    host.paintPicture = [&state](HDC dc) { paintWindowPicture(dc, state); };
+    return host;
+}
+
 }  // namespace
 
 void paintWindowPicture(HDC dc, const MainWindowState& state)
@@ -93,7 +107,7 @@ LRESULT CALLBACK mainWindowProcedure(HWND window, UINT message, WPARAM wParam, L
     MainWindowState* state = stateOf(window);
     if (state == nullptr)
         return DefWindowProcA(window, message, wParam, lParam);
-    if (handleGroupMessage(window, *state, message, wParam, lParam))
+    if (handleGroupMessage(window, state->groupEditing(), groupHostOf(window, *state), message, wParam, lParam))
         return 0;
     switch (message) {
     case WM_DESTROY:
@@ -106,7 +120,7 @@ LRESULT CALLBACK mainWindowProcedure(HWND window, UINT message, WPARAM wParam, L
         paintMainWindow(window, *state);
         return 0;
     case WM_MOUSEMOVE:
-        follow(window, state->viewing().moved(state->shown(), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam),
+        follow(window, state->viewing().pointerMoved(state->shown(), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam),
                                               state->clientWidth(), state->clientHeight(), (wParam & MK_LBUTTON) != 0));
         return 0;
     case WM_LBUTTONDOWN:
@@ -121,7 +135,7 @@ LRESULT CALLBACK mainWindowProcedure(HWND window, UINT message, WPARAM wParam, L
             ReleaseCapture();
         // A click on a node of a multicast panel (1 to 3: trees 0 to 2).
         if (click)
-            askToJoinOrLeave(window, *state, click->panel - 1, click->node);
+            askToJoinOrLeave(state->groupEditing(), groupHostOf(window, *state), click->panel - 1, click->node);
         return 0;
     }
     case WM_MOUSEWHEEL: {
@@ -142,7 +156,7 @@ LRESULT CALLBACK mainWindowProcedure(HWND window, UINT message, WPARAM wParam, L
         }
         return 0;
     case WM_MOUSELEAVE:
-        follow(window, state->viewing().left());
+        follow(window, state->viewing().pointerLeft());
         return 0;
     case WM_CHAR:
         switch (wParam) {

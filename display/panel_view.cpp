@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "display/canvas.h"
 #include "layout/label_placement.h"
 #include "layout/panel_area.h"
 
 namespace {
 
-constexpr double canvasWidth = 1200.0;
-constexpr double canvasHeight = 800.0;
 constexpr double panelWidth = 600.0;
 constexpr double panelHeight = 400.0;
 
@@ -91,7 +90,7 @@ MapPoint panelUnitsPerPixel(int clientWidth, int clientHeight)
 {
     if (clientWidth <= 0 || clientHeight <= 0)
         return {0.0, 0.0};
-    return {canvasWidth / clientWidth, canvasHeight / clientHeight};
+    return {double(canvasWidth) / clientWidth, double(canvasHeight) / clientHeight};
 }
 
 PanelPoint panelPointAt(int clientX, int clientY, int clientWidth, int clientHeight)

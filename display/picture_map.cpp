@@ -2,13 +2,12 @@
 
 #include <cstdio>
 
+#include "display/canvas.h"
 #include "display/panel_map.h"
 #include "display/picture_plan.h"
 
 namespace {
 
-constexpr int canvasWidth = 1200;
-constexpr int canvasHeight = 800;
 
 // A JSON string of UTF-8 text; bytes that are not UTF-8 become U+FFFD.
 void appendString(std::string& out, const std::string& text)

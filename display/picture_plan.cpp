@@ -4,13 +4,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "display/canvas.h"
 #include "layout/panel_area.h"
 #include "topology/number_text.h"
 
 namespace {
 
-constexpr int canvasWidth = 1200;
-constexpr int canvasHeight = 800;
 constexpr LogicalPoint panelOrigin[picturePanelCount] = {{0, 0}, {600, 0}, {0, 400}, {600, 400}};
 
 // Window texts, Windows-1252 bytes: 0xFC is u-umlaut, 0xF6 o-umlaut.

@@ -18,7 +18,7 @@ std::optional<PanelPoint> framePointAt(int x, int y, int clientWidth, int client
 // A node's reach for the pointer: its circle and a hand's shake more.
 constexpr double pointerSlack = 3.0;  // pixels
 
-double reach(const WindowInput& input, int clientWidth, int clientHeight)
+double pointerReach(const WindowInput& input, int clientWidth, int clientHeight)
 {
     const MapPoint perPixel = panelUnitsPerPixel(clientWidth, clientHeight);
     return pickRadius(input.map) + pointerSlack * std::max(perPixel.x, perPixel.y);
@@ -100,7 +100,7 @@ ViewEffect ViewInput::hoverAt(const WindowInput& input, int x, int y, int client
     int panel = -1;
     if (!dragging && input.loadFailure.empty()) {
         if (const std::optional<PanelPoint> point = framePointAt(x, y, clientWidth, clientHeight)) {
-            node = hitOf(input).under(shownView, point->at, reach(input, clientWidth, clientHeight));
+            node = hitOf(input).under(shownView, point->at, pointerReach(input, clientWidth, clientHeight));
             panel = node >= 0 ? point->panel : -1;
         }
     }
@@ -118,7 +118,7 @@ ViewEffect ViewInput::hoverAt(const WindowInput& input, int x, int y, int client
     return effect;
 }
 
-ViewEffect ViewInput::moved(const WindowInput& input, int x, int y, int clientWidth, int clientHeight, bool leftHeld)
+ViewEffect ViewInput::pointerMoved(const WindowInput& input, int x, int y, int clientWidth, int clientHeight, bool leftHeld)
 {
     ViewEffect effect;
     effect.trackLeaving = !pointerInside;
@@ -176,7 +176,7 @@ std::optional<PanelClick> ViewInput::leftReleased(const WindowInput& input, int 
         return std::nullopt;
     int node = -1;
     if (insideFrame(point.at) && input.loadFailure.empty())
-        node = hitOf(input).under(shownView, point.at, reach(input, clientWidth, clientHeight));
+        node = hitOf(input).under(shownView, point.at, pointerReach(input, clientWidth, clientHeight));
     return PanelClick{point.panel, node};
 }
 
@@ -243,7 +243,7 @@ ViewEffect ViewInput::tooltipDue()
     return effect;
 }
 
-ViewEffect ViewInput::left()
+ViewEffect ViewInput::pointerLeft()
 {
     ViewEffect effect;
     pointerInside = false;

@@ -62,7 +62,7 @@ public:
 
     // WM_MOUSEMOVE: the hover follows, or with the left button held past
     // the threshold, the view pans.
-    ViewEffect moved(const WindowInput& input, int x, int y, int clientWidth, int clientHeight, bool leftHeld);
+    ViewEffect pointerMoved(const WindowInput& input, int x, int y, int clientWidth, int clientHeight, bool leftHeld);
     ViewEffect leftPressed(int x, int y);
     // WM_LBUTTONUP: the click, when the press was not a drag.
     std::optional<PanelClick> leftReleased(const WindowInput& input, int x, int y, int clientWidth, int clientHeight);
@@ -75,7 +75,7 @@ public:
     // WM_TIMER of the label timer: the view rested, the texts are placed for it.
     ViewEffect labelsDue(const WindowInput& input);
     // WM_MOUSELEAVE: no hover, no drag.
-    ViewEffect left();
+    ViewEffect pointerLeft();
 
     // The last pointer position a move brought: where the wheel and the keys
     // zoom about.
