@@ -306,9 +306,9 @@ TEST(ViewInput, AShortPressIsAClickALongerOneAPan)
     const WindowInput input = smallNetwork();
     // Node 3 of the small network at (300, 100) of the top right panel, at 1200 by 800.
     ViewInput viewing;
-    viewing.moved(input, 900, 100, 1200, 800, false);
+    viewing.pointerMoved(input, 900, 100, 1200, 800, false);
     viewing.leftPressed(900, 100);
-    viewing.moved(input, 902, 101, 1200, 800, true);
+    viewing.pointerMoved(input, 902, 101, 1200, 800, true);
     std::optional<PanelClick> click = viewing.leftReleased(input, 902, 101, 1200, 800);
     ASSERT_TRUE(click.has_value());
     EXPECT_EQ(click->panel, 1);
@@ -316,9 +316,9 @@ TEST(ViewInput, AShortPressIsAClickALongerOneAPan)
     EXPECT_TRUE(viewing.view().whole());
 
     viewing.leftPressed(900, 100);
-    const ViewEffect effect = viewing.moved(input, 900 + dragThreshold, 100, 1200, 800, true);
+    const ViewEffect effect = viewing.pointerMoved(input, 900 + dragThreshold, 100, 1200, 800, true);
     EXPECT_TRUE(effect.repaint);
-    viewing.moved(input, 910, 130, 1200, 800, true);
+    viewing.pointerMoved(input, 910, 130, 1200, 800, true);
     EXPECT_FALSE(viewing.leftReleased(input, 910, 130, 1200, 800).has_value());
     expectNear(viewing.view().shown({0, 0}), {10, 30});
     EXPECT_TRUE(viewing.key(input, '0', 1200, 800).repaint);
@@ -329,41 +329,41 @@ TEST(ViewInput, HoverRingsAtOnceAndShowsTheTooltipWhenItsTimeComes)
 {
     const WindowInput input = smallNetwork();
     ViewInput viewing;
-    ViewEffect effect = viewing.moved(input, 401, 100, 1200, 800, false);  // node 4, top left panel
+    ViewEffect effect = viewing.pointerMoved(input, 401, 100, 1200, 800, false);  // node 4, top left panel
     EXPECT_TRUE(effect.repaint && effect.startTooltipTimer && effect.trackLeaving);
     EXPECT_EQ(viewing.overlay(input).node, 3);
     EXPECT_TRUE(viewing.overlay(input).tooltip.empty());
-    effect = viewing.moved(input, 402, 101, 1200, 800, false);  // the same node: nothing to do
+    effect = viewing.pointerMoved(input, 402, 101, 1200, 800, false);  // the same node: nothing to do
     EXPECT_FALSE(effect.repaint || effect.startTooltipTimer || effect.trackLeaving);
     EXPECT_TRUE(viewing.tooltipDue().repaint);
     EXPECT_EQ(viewing.overlay(input).tooltip, tooltipLines(input, 3));
     // Straight to the same node in the top right panel: the tooltip waits
     // again and then stands beside the pointer there.
-    effect = viewing.moved(input, 1001, 100, 1200, 800, false);
+    effect = viewing.pointerMoved(input, 1001, 100, 1200, 800, false);
     EXPECT_TRUE(effect.repaint && effect.startTooltipTimer);
     EXPECT_TRUE(viewing.overlay(input).tooltip.empty());
     EXPECT_TRUE(viewing.tooltipDue().repaint);
     EXPECT_EQ(viewing.overlay(input).node, 3);
     EXPECT_GT(viewing.overlay(input).tooltipAt.x, 1000.0);
-    viewing.moved(input, 401, 100, 1200, 800, false);
+    viewing.pointerMoved(input, 401, 100, 1200, 800, false);
     viewing.tooltipDue();
-    effect = viewing.moved(input, 470, 160, 1200, 800, false);  // off it
+    effect = viewing.pointerMoved(input, 470, 160, 1200, 800, false);  // off it
     EXPECT_TRUE(effect.repaint && effect.stopTooltipTimer);
     EXPECT_EQ(viewing.overlay(input).node, -1);
     EXPECT_TRUE(viewing.overlay(input).tooltip.empty());
-    viewing.moved(input, 800, 600, 1200, 800, false);  // node 5, bottom right panel
+    viewing.pointerMoved(input, 800, 600, 1200, 800, false);  // node 5, bottom right panel
     EXPECT_EQ(viewing.hoveredNode(), 4);
-    effect = viewing.left();
+    effect = viewing.pointerLeft();
     EXPECT_TRUE(effect.repaint && effect.stopTooltipTimer);
     EXPECT_EQ(viewing.hoveredNode(), -1);
-    EXPECT_TRUE(viewing.moved(input, 800, 600, 1200, 800, false).trackLeaving);
+    EXPECT_TRUE(viewing.pointerMoved(input, 800, 600, 1200, 800, false).trackLeaving);
 }
 
 TEST(ViewInput, WheelAndKeysZoomAboutThePointerOrThePanelsMiddle)
 {
     const WindowInput input = smallNetwork();
     ViewInput viewing;
-    viewing.moved(input, 700, 450, 1200, 800, false);  // (100.5, 50.5) of the bottom right panel: the pixel's middle
+    viewing.pointerMoved(input, 700, 450, 1200, 800, false);  // (100.5, 50.5) of the bottom right panel: the pixel's middle
     EXPECT_TRUE(viewing.wheel(input, 700, 450, 2 * 120, 1200, 800).startLabelTimer);
     EXPECT_DOUBLE_EQ(viewing.view().scale, zoomStep * zoomStep);
     expectNear(viewing.view().shown({100.5, 50.5}), {100.5, 50.5});
@@ -371,7 +371,7 @@ TEST(ViewInput, WheelAndKeysZoomAboutThePointerOrThePanelsMiddle)
     viewing.key(input, '+', 1200, 800);
     expectNear(viewing.view().shown({100.5, 50.5}), {100.5, 50.5});
     viewing.key(input, '0', 1200, 800);
-    viewing.left();
+    viewing.pointerLeft();
     viewing.key(input, '+', 1200, 800);  // over no panel: about the middle
     expectNear(viewing.view().shown(frameCentre), frameCentre);
     EXPECT_FALSE(viewing.key(input, 'x', 1200, 800).repaint);
