@@ -61,8 +61,8 @@ const char programUsage[] =
     "a map its panels say what could not be read and why.\n"
     "Exit code 0 when the window is closed; 1 when the topology cannot be read\n"
     "or the reports cannot be written (once its window is closed) or the\n"
-    "window cannot open; 2 for a wrong command line. A start without TOPOLOGY in a folder without network.txt\n"
-    "ends with 0.\n";
+    "window cannot open; 2 for a wrong command line. A start without TOPOLOGY\n"
+    "in a folder without network.txt ends with 0.\n";
 
 std::vector<std::string> splitCommandLine(std::string_view line)
 {

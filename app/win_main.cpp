@@ -124,33 +124,55 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
     // A click's member joins or leaves a group, T shows another kind of
     // tree for it: changed on the same run, its report written again;
     // Ctrl+S saves the picture beside the reports.
+    // A report that cannot be written again later (its folder gone, the
+    // disk full) is told as at start: on standard error and in the title,
+    // and the program ends with 1.
+    const std::string caption = windowCaption(topology, report) + reportsCaption(report);
+    HWND window = nullptr;
+    bool reportsLost = false;
+    const auto rewritten = [&](const RunResult& changed) {
+        if (changed.report.reportFailures.empty())
+            return;
+        for (const std::string& failure : changed.report.reportFailures)
+            std::fprintf(stderr, "nodvarel: %s: %s\n", topology.c_str(), failure.c_str());
+        if (!reportsLost && window != nullptr)
+            SetWindowTextA(window, (windowCaption(topology, report) + reportsCaption(changed.report)).c_str());
+        reportsLost = true;
+    };
     WindowInputSource newGroups;
     GroupRequests groupRequests;
     if (report.failure.empty()) {
-        newGroups = [&run] {
+        newGroups = [&run, &rewritten] {
             drawNewGroups(run);
+            rewritten(run);
             return windowInputOf(run);
         };
-        groupRequests.toggleMember = [&run](int tree, int node) -> std::optional<WindowInput> {
+        groupRequests.toggleMember = [&run, &rewritten](int tree, int node) -> std::optional<WindowInput> {
             if (!toggleGroupMember(run, tree, node))
                 return std::nullopt;
+            rewritten(run);
             return windowInputOf(run);
         };
-        groupRequests.cycleTree = [&run](int tree) -> std::optional<WindowInput> {
+        groupRequests.cycleTree = [&run, &rewritten](int tree) -> std::optional<WindowInput> {
             if (!cycleTreeKind(run, tree))
                 return std::nullopt;
+            rewritten(run);
             return windowInputOf(run);
         };
         // Ctrl+S: the window's picture beside the reports.
         groupRequests.savePicture = [&run](std::string_view png) {
             return saveWindowPicture(windowPictureFile(run.report), png);
         };
+    } else {
+        // No reports, no place for the picture: the title says so.
+        groupRequests.savePicture = [](std::string_view) {
+            return std::string("nodvarel - the picture is not saved: the topology was not read");
+        };
     }
     MainWindowState shown(windowInputOf(run, loadFailure), newGroups, groupRequests);
 
     // 3. Window.
-    const std::string caption = windowCaption(topology, report) + reportsCaption(report);
-    HWND window = CreateWindowExA(0, mainWindowClassName, caption.c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+    window = CreateWindowExA(0, mainWindowClassName, caption.c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                                   CW_USEDEFAULT, mainWindowWidth, mainWindowHeight, nullptr, nullptr, instance, &shown);
     if (window == nullptr) {
         std::fprintf(stderr, "nodvarel: cannot open the main window: %s\n", windowFailureReason().c_str());
@@ -164,5 +186,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
+    if (reportsLost)
+        exitCode = 1;
     return message.wParam != 0 ? static_cast<int>(message.wParam) : exitCode;
 }

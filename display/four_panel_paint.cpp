@@ -383,6 +383,16 @@ void panelOneLabels(HDC dc, const PicturePlan& plan, const PanelMap& map)
 // bottom sides.
 void legendBoxes(HDC dc, const Panel (&panels)[panelCount])
 {
+    // A closer view draws its links and trees across the whole frame: the
+    // legend (its words above the box too) is cleared of them first.
+    if (panels[0].map.clipped) {
+        const Selection noPen = {GetStockObject(NULL_PEN), SelectObject(dc, GetStockObject(NULL_PEN))};
+        const Selection white = select(dc, CreateSolidBrush(RGB(255, 255, 255)));
+        for (int p = 1; p < panelCount; ++p)
+            Rectangle(dc, panels[p].atX(530), panels[p].atY(243), panels[p].atX(590), panels[p].atY(390));
+        release(dc, white);
+        SelectObject(dc, noPen.replaced);
+    }
     BeginPath(dc);
     const Selection legendPen = select(dc, createPen(RGB(0, 0, 0), PS_SOLID, panels[0].map.units(1)));
     for (int p = 1; p < panelCount; ++p)

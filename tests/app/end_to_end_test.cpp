@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -136,6 +137,15 @@ protected:
     }
 
     std::string waitForWindow() { return xprobe({"wait", "--pid", std::to_string(app->pid()), "--timeout", "15"}); }
+
+    // The window's title once it reads expected, or as it reads after 5 s.
+    std::string titleOnceItIs(const std::string& window, const std::string& expected)
+    {
+        std::string title;
+        for (int attempt = 0; attempt < 50 && (title = xprobe({"title", "--window", window})) != expected; ++attempt)
+            std::this_thread::sleep_for(100ms);
+        return title;
+    }
 
     std::unique_ptr<Picture> shot(const std::string& window)
     {
@@ -344,6 +354,29 @@ TEST_F(EndToEnd, EscQAndCtrlWCloseTheWindowWithZero)
     }
 }
 
+// Reports that cannot be written again after Space (their folder has
+// gone) are told as at start: on standard error and in the title, and the
+// program ends with 1.
+TEST_F(EndToEnd, ReportsThatCannotBeRewrittenAreToldAndEndWithOne)
+{
+    copyExampleNetwork();
+    fs::create_directory(scratch / "rep");
+    start({"--seed", "5", "--reports", "rep"});
+    const std::string window = waitForWindow();
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(fs::exists(scratch / "rep" / "network_broadcast1.txt"));
+    fs::rename(scratch / "rep", scratch / "rep.old");
+    std::ofstream(scratch / "rep") << "a file where the folder was\n";
+    typeKey(window, "space");
+    const std::string lost = "nodvarel - multicast distribution trees - reports could not be written";
+    EXPECT_EQ(titleOnceItIs(window, lost), lost);
+    typeKey(window, "Escape");
+    EXPECT_EQ(app->wait(15s), 1);
+    const std::string errors = readFile(scratch / "stderr.txt");
+    EXPECT_NE(errors.find("rep/network_broadcast1.txt"), std::string::npos) << errors;
+    EXPECT_EQ(readFile(scratch / "rep"), "a file where the folder was\n");
+}
+
 TEST_F(EndToEnd, WindowIsNotMadeSmallerThanItsMinimum)
 {
     copyExampleNetwork();
@@ -529,6 +562,11 @@ TEST_P(EndToEndLoadFailure, WindowSaysWhatCouldNotBeReadAndShowsNoMap)
             grey += picture->rgb(x, y) == 0xDCDCDC || picture->rgb(x, y) == 0xC8C8C8;
     EXPECT_LT(grey, 100) << "no links or node circles of any map (the bundled map's are thousands of pixels); "
                             "a few edge pixels of the text may be that grey";
+
+    // Ctrl+S saves nothing and the title says why.
+    typeKey(window, "ctrl+s");
+    const std::string notice = "nodvarel - the picture is not saved: the topology was not read";
+    EXPECT_EQ(titleOnceItIs(window, notice), notice);
 
     int exitCode = -2;
     const std::string errors = closeAndWait(window, exitCode);

@@ -486,6 +486,27 @@ TEST_F(ViewWindow, AZoomedPaintDrawsNoCircleOutsideTheFrames)
     EXPECT_GT(arcs, 0);
 }
 
+// A closer view draws links across the whole frame, but never over the
+// legend of a multicast panel: its box stays white inside.
+TEST_F(ViewWindow, AZoomedViewKeepsTheLegendsClear)
+{
+    for (const int notches : {0, 2, 4}) {
+        SCOPED_TRACE(std::to_string(notches) + " notches");
+        SendMessageA(window, WM_CHAR, '0', 0);
+        send(WM_MOUSEMOVE, 0, 450, 100);
+        if (notches > 0)
+            send(WM_MOUSEWHEEL, notch(notches * 120), 450, 100);
+        const std::vector<std::uint32_t> pixels = picture();
+        // Panel 2's legend box, canvas (1130 .. 1190, 270 .. 390): half a
+        // pixel per canvas unit here, inside its outline.
+        int marked = 0;
+        for (int y = 137; y < 194; ++y)
+            for (int x = 567; x < 594; ++x)
+                marked += pixels[static_cast<std::size_t>(y * width + x)] != 0xFFFFFF ? 1 : 0;
+        EXPECT_EQ(marked, 0);
+    }
+}
+
 TEST_F(ViewWindow, HoverRingsTheNodeInAllFourPanelsAndItsTooltipFollows)
 {
     const NetworkMap& map = state.shown().map;
