@@ -111,8 +111,11 @@ void hoverMove(benchmark::State& state)
     kdl.send(WM_MOUSELEAVE, 0, 0, 0);
 }
 
-// One notch in, one notch out, about the middle of the top left panel.
-void wheelZoom(benchmark::State& state)
+// One notch in, one notch out, about the middle of the top left panel;
+// with placedAtRest, each step also followed by the view's rest: the map's
+// texts placed for the new view (the label timer's WM_TIMER) and the
+// repaint that follows.
+void zoomSteps(benchmark::State& state, bool placedAtRest)
 {
     const KdlWindow kdl;
     const int x = windowWidth / 4, y = windowHeight / 4;
@@ -123,30 +126,17 @@ void wheelZoom(benchmark::State& state)
     for (auto _ : state) {
         kdl.send(WM_MOUSEWHEEL, wheelNotch(in ? WHEEL_DELTA : -WHEEL_DELTA), x, y);
         kdl.update();
+        if (placedAtRest) {
+            kdl.send(WM_TIMER, labelTimerId, 0, 0);
+            kdl.update();
+        }
         in = !in;
     }
     SendMessageA(kdl.window, WM_CHAR, '0', 0);
 }
 
-// The same step, and the view's rest after it: the map's texts placed for
-// the new view (the label timer's WM_TIMER) and the repaint that follows.
-void wheelZoomPlaced(benchmark::State& state)
-{
-    const KdlWindow kdl;
-    const int x = windowWidth / 4, y = windowHeight / 4;
-    kdl.send(WM_MOUSEMOVE, 0, x, y);
-    kdl.send(WM_MOUSEWHEEL, wheelNotch(WHEEL_DELTA), x, y);
-    kdl.update();
-    bool in = true;
-    for (auto _ : state) {
-        kdl.send(WM_MOUSEWHEEL, wheelNotch(in ? WHEEL_DELTA : -WHEEL_DELTA), x, y);
-        kdl.update();
-        kdl.send(WM_TIMER, labelTimerId, 0, 0);
-        kdl.update();
-        in = !in;
-    }
-    SendMessageA(kdl.window, WM_CHAR, '0', 0);
-}
+void wheelZoom(benchmark::State& state) { zoomSteps(state, false); }
+void wheelZoomPlaced(benchmark::State& state) { zoomSteps(state, true); }
 
 // Zoomed in four notches, the left button held: a step of 8 pixels right,
 // then back.

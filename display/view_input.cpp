@@ -85,6 +85,11 @@ ViewEffect ViewInput::mapChanged(const WindowInput& input)
     hitOf(input);
     havePlaced = false;
     placedMap = NetworkMap{};
+    return endHover();
+}
+
+ViewEffect ViewInput::endHover()
+{
     ViewEffect effect;
     effect.repaint = hovered >= 0;
     effect.stopTooltipTimer = hovered >= 0;
@@ -245,14 +250,8 @@ ViewEffect ViewInput::tooltipDue()
 
 ViewEffect ViewInput::pointerLeft()
 {
-    ViewEffect effect;
     pointerInside = false;
     havePointer = false;
     pressed = dragging = false;
-    effect.stopTooltipTimer = hovered >= 0;
-    effect.repaint = hovered >= 0;
-    hovered = -1;
-    hoveredPanel = -1;
-    tooltipShown = false;
-    return effect;
+    return endHover();
 }

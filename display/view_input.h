@@ -85,6 +85,8 @@ public:
 private:
     const NodeHit& hitOf(const WindowInput& input);
     ViewEffect hoverAt(const WindowInput& input, int x, int y, int clientWidth, int clientHeight);
+    // No node is hovered any more: its ring and tooltip go.
+    ViewEffect endHover();
     ViewEffect viewChanged(const WindowInput& input, PanelView next, int clientWidth, int clientHeight);
     ViewEffect zoomAbout(const WindowInput& input, int x, int y, double factor, int clientWidth, int clientHeight);
 
