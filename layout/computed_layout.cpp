@@ -5,6 +5,7 @@
 #include <limits>
 #include <numbers>
 
+#include "layout/all_pairs_stress.h"
 #include "layout/layout_stress.h"
 #include "layout/part_packing.h"
 #include "layout/pivot_mds.h"
@@ -33,6 +34,17 @@ constexpr double polishTolerance = 3e-5;
 constexpr int largeDescentFewestSweeps = 6;
 constexpr double largeDescentPairs = 5e6;
 constexpr double largeDescentLastStep = 0.05;
+// Sweeps over all pairs settle a PivotMDS start to a lower stress than
+// neato's (at 3000, 4000, 5000 and 10 000 nodes: 40, 26, 25 and 29 sweeps
+// of at most 0.02 hops at the end). Above 10 000 nodes, where a sweep costs
+// more than the sparse descent, four sweeps of that descent over 50 pivots
+// start them, already in shape (at 20 000 nodes: 0.15 s, then 0.4 s for
+// the hop counts and 20 sweeps in 1.4 s on 15 threads, against 20 s for
+// sfdp).
+constexpr int sweepsFromPivotStartLimit = 10000;
+constexpr double sweepToleranceFromPivots = 0.015;
+constexpr int startingDescentPivots = 50;
+constexpr int startingDescentSweeps = 4;
 
 void scaleToUnitLinks(const LinkAdjacency& part, std::vector<MapPoint>& positions)
 {
@@ -104,6 +116,27 @@ std::vector<MapPoint> smallPartLayout(const LinkAdjacency& part)
     return positions;
 }
 
+std::vector<MapPoint> sweptOverAllPairs(const LinkAdjacency& part)
+{
+    std::vector<MapPoint> positions;
+    AllPairsSweepOptions sweeps;
+    if (part.nodeCount() <= sweepsFromPivotStartLimit) {
+        sweeps.tolerance = sweepToleranceFromPivots;
+        positions = pivotMdsLayout(part);
+        std::vector<int> all(positions.size());
+        for (std::size_t i = 0; i < all.size(); ++i)
+            all[i] = int(i);
+        setApartOnOneSpot(positions, std::move(all), 1e-3);
+    } else {
+        SparseStochasticOptions start;
+        start.pivots = startingDescentPivots;
+        start.sweeps = startingDescentSweeps;
+        positions = sparseStochasticStressLayout(part, start);
+    }
+    refineOverAllPairs(part, positions, sweeps);
+    return positions;
+}
+
 }  // namespace
 
 std::vector<MapPoint> layoutPart(const LinkAdjacency& adjacency, const std::vector<int>& nodes)
@@ -122,6 +155,8 @@ std::vector<MapPoint> layoutPart(const LinkAdjacency& adjacency, const std::vect
         descent.pairBudget = largeDescentPairs;
         descent.lastStep = largeDescentLastStep;
         positions = stochasticStressLayout(part, descent);
+    } else if (allPairsSweepsFit(part)) {
+        positions = sweptOverAllPairs(part);
     } else if (n <= sparseStochasticLimit) {
         positions = sparseStochasticStressLayout(part);
     } else {

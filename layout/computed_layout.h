@@ -12,9 +12,12 @@
 // stress in 6 to 20 sweeps over all pairs), unless their all-pairs hop distances would
 // take more than stressDistanceBudget steps (nodes x (nodes + links), a
 // dense part); larger ones, whose all pairs would cost too much time and
-// memory, the same descent over each node's near nodes and 200 to 400
-// pivots, up to sparseStochasticLimit nodes (some 130 MB of terms); beyond
-// that PivotMDS refined by a few sweeps of sparse stress majorization.
+// memory for the descent, majorization sweeps over all pairs
+// (layout/all_pairs_stress.h) where they fit, up to 10 000 nodes from
+// PivotMDS and beyond from the sparse descent below; otherwise the same
+// descent over each node's near nodes and 200 to 400 pivots, up to
+// sparseStochasticLimit nodes (some 130 MB of terms); beyond that PivotMDS
+// refined by a few sweeps of sparse stress majorization.
 inline constexpr int stressMajorizationLimit = 200;
 inline constexpr int allPairsLimit = 2500;
 inline constexpr int sparseStochasticLimit = 25000;

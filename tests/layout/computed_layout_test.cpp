@@ -353,13 +353,24 @@ TEST(SparseStress, SpreadsTheLeavesOfAHubThatThePivotsCannotTellApart)
     EXPECT_EQ(std::unique(spots.begin(), spots.end()), spots.end());
 }
 
-TEST(ComputedLayout, LargePartsUseTheSparseDescentAndStayInOnePiece)
+TEST(ComputedLayout, LargePartsAreSweptOverAllPairsBelowTheSparseDescentsStress)
 {
     const Topology network = layouttest::randomGeometricNetwork(3000, 6.0, 7);
     const LinkAdjacency adjacency = adjacencyOf(network);
     const std::vector<MapPoint> positions = computedLayout(adjacency, 1.7);
     ASSERT_EQ(positions.size(), 3000u);
-    // A geometric network drawn from its links alone keeps most of its shape.
+    // The part the sweeps take, against the descent that sees far nodes
+    // through pivots only.
+    const std::vector<std::vector<int>> parts = connectedParts(adjacency);
+    const auto largest = std::max_element(parts.begin(), parts.end(),
+                                          [](const auto& a, const auto& b) { return a.size() < b.size(); });
+    ASSERT_GT(largest->size(), std::size_t(allPairsLimit));
+    const LinkAdjacency part = inducedAdjacency(adjacency, *largest);
+    std::vector<MapPoint> swept;
+    for (int node : *largest)
+        swept.push_back(positions[node]);
+    const double sparse = normalizedStress(sparseStochasticStressLayout(part), part);
+    EXPECT_LT(normalizedStress(swept, part), 0.97 * sparse);
     EXPECT_LT(normalizedStress(positions, adjacency), 0.15);
 }
 
