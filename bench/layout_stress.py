@@ -102,16 +102,18 @@ def plot(rows):
         left.plot([p[0] for p in points], [p[1] for p in points], style, color=colour, label=label)
         right.plot([p[0] for p in points], [p[2] for p in points], style, color=colour, label=label)
         relative = [(p[0], p[1] / p[3]) for p in points if p[3]]
-        middle.plot([p[0] for p in relative], [p[1] for p in relative], style, color=colour, label=label)
+        if key == "ours":
+            middle.plot([p[0] for p in relative], [p[1] for p in relative], style, color=colour, label=label)
     alone = [(int(r["nodes"]), float(r["ours_positions_ms"])) for r in rows if r.get("ours_positions_ms")]
     right.plot([p[0] for p in alone], [p[1] for p in alone], "o--", color="tab:blue", alpha=0.6,
                label="nodvarel, positions alone")
     left.set_title("Normalized stress (hops, weights d^-2)")
     left.set_ylabel("normalized stress, lower is better")
     left.set_yscale("log")
-    middle.set_title("Stress relative to neato's")
-    middle.set_ylabel("stress / neato's stress")
-    middle.set_yscale("log")
+    middle.axhline(1.0, color="tab:green", linewidth=1.2, label="neato")
+    sfdp_relative = [float(r["sfdp_stress"]) / float(r["neato_stress"]) for r in rows if r["neato_stress"]]
+    middle.set_title(f"Our stress relative to neato's (sfdp: {min(sfdp_relative):.1f}-{max(sfdp_relative):.0f}x)")
+    middle.set_ylabel("stress / neato's stress, below 1 is better")
     right.set_title("Layout time")
     right.set_ylabel("milliseconds")
     right.set_yscale("log")

@@ -35,11 +35,12 @@ constexpr int largeDescentFewestSweeps = 6;
 constexpr double largeDescentPairs = 5e6;
 constexpr double largeDescentLastStep = 0.05;
 // Sweeps over all pairs settle a PivotMDS start to a lower stress than
-// neato's (at 3000, 4000, 5000 and 10 000 nodes: 40, 26, 25 and 29 sweeps
-// of at most 0.02 hops at the end). Above 10 000 nodes, where a sweep costs
-// more than the sparse descent, four sweeps of that descent over 50 pivots
-// start them, already in shape (at 20 000 nodes: 0.15 s, then 0.4 s for
-// the hop counts and 20 sweeps in 1.4 s on 15 threads, against 20 s for
+// neato's once the nodes move by less than 0.015 hops a sweep (at 3000,
+// 4000, 5000 and 10 000 nodes: 40, 26, 27 and 30 sweeps). Above 10 000
+// nodes, where a sweep costs more than the sparse descent, four sweeps of
+// that descent over 50 pivots start them, already in shape, and the
+// sweeps' own 0.02 hops will do (at 20 000 nodes: 0.15 s, then 0.3 s for
+// the hop counts and 20 sweeps in 0.9 s on 15 threads, against 14-20 s for
 // sfdp).
 constexpr int sweepsFromPivotStartLimit = 10000;
 constexpr double sweepToleranceFromPivots = 0.015;
