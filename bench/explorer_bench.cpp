@@ -15,6 +15,7 @@
 #include "app/computation_phase.h"
 #include "app/run_result.h"
 #include "bench/comparison.h"
+#include "bench/offscreen_main_window.h"
 #include "display/main_window.h"
 #include "platform/offscreen.h"
 #include "tests/app/app_test_support.h"
@@ -27,8 +28,8 @@ WPARAM wheelNotch(int delta) { return static_cast<WPARAM>(static_cast<WORD>(delt
 // The window's timer that places the map's texts once the view rests.
 constexpr WPARAM labelTimerId = 2;
 
-constexpr int windowWidth = 1920;
-constexpr int windowHeight = 1080;
+using bench::windowHeight;
+using bench::windowWidth;
 
 // Kdl's window value (seed 1), made once.
 MainWindowState& kdlState()
@@ -41,31 +42,14 @@ MainWindowState& kdlState()
         const RunResult run = runComputationPhase(file.string(), 1u);
         if (!run.report.failure.empty())
             throw std::runtime_error("Kdl.gml does not load");
-        // Registered here, or already by another benchmark of the run.
-        registerMainWindowClass(nullptr);
         return std::make_unique<MainWindowState>(windowInputOf(run));
     }();
     return *state;
 }
 
-// A fresh offscreen window on Kdl's value, painted once, without a journal
-// (as the window paints).
-struct KdlWindow {
-    HWND window;
-    KdlWindow()
-    {
-        window = offscreen::createWindow(mainWindowClassName, windowWidth, windowHeight, offscreen::SurfaceKind::Image,
-                                         nullptr, &kdlState());
-        offscreen::keepJournal(window, false);
-        offscreen::paint(window);
-    }
-    ~KdlWindow() { offscreen::destroyWindow(window); }
-    KdlWindow(const KdlWindow&) = delete;
-    KdlWindow& operator=(const KdlWindow&) = delete;
-
-    void send(UINT message, WPARAM wParam, int x, int y) const { SendMessageA(window, message, wParam, MAKELPARAM(x, y)); }
-    // The repaint a message asked for, as the message loop would give it.
-    void update() const { UpdateWindow(window); }
+// A fresh offscreen window on Kdl's value.
+struct KdlWindow : bench::OffscreenMainWindow {
+    KdlWindow() : OffscreenMainWindow(&kdlState()) {}
 };
 
 // Client points of two nodes of Kdl in the top left panel, in the whole view.

@@ -20,14 +20,15 @@
 #include "app/run_result.h"
 #include "app/shown_groups.h"
 #include "bench/comparison.h"
+#include "bench/offscreen_main_window.h"
 #include "display/main_window.h"
 #include "platform/offscreen.h"
 #include "tests/app/app_test_support.h"
 
 namespace {
 
-constexpr int windowWidth = 1920;
-constexpr int windowHeight = 1080;
+using bench::windowHeight;
+using bench::windowWidth;
 
 // Kdl's run (seed 1) in a scratch folder, and a window value with the
 // requests nodvarel's window is given, over that run.
@@ -64,35 +65,12 @@ struct KdlRun {
     }
 };
 
-// A fresh Kdl run in an offscreen window, painted once, without a journal
-// (as the window paints).
-struct KdlWindow {
+// A fresh Kdl run in an offscreen window (the run first, the window over it).
+struct KdlRunFirst {
     KdlRun kdl;
-    HWND window = nullptr;
-
-    KdlWindow()
-    {
-        // Registered here, or already by another benchmark of the run.
-        registerMainWindowClass(nullptr);
-        window = offscreen::createWindow(mainWindowClassName, windowWidth, windowHeight, offscreen::SurfaceKind::Image,
-                                         nullptr, kdl.state.get());
-        offscreen::keepJournal(window, false);
-        offscreen::paint(window);
-    }
-    ~KdlWindow() { offscreen::destroyWindow(window); }
-    KdlWindow(const KdlWindow&) = delete;
-    KdlWindow& operator=(const KdlWindow&) = delete;
-
-    void send(UINT message, WPARAM wParam, int x, int y) const
-    {
-        SendMessageA(window, message, wParam, MAKELPARAM(x, y));
-    }
-    // The message, then the repaint it asked for, as the message loop gives it.
-    void sendAndUpdate(UINT message, WPARAM wParam, int x = 0, int y = 0) const
-    {
-        send(message, wParam, x, y);
-        UpdateWindow(window);
-    }
+};
+struct KdlWindow : KdlRunFirst, bench::OffscreenMainWindow {
+    KdlWindow() : OffscreenMainWindow(kdl.state.get()) {}
 };
 
 void repaint(benchmark::State& state)

@@ -1,11 +1,8 @@
 #include "layout/all_pairs_stress.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstddef>
-#include <cstdint>
-#include <memory>
 
 #include "layout/batch_hops.h"
 #include "layout/curve_order.h"

@@ -13,8 +13,9 @@
 //
 // It refines what a sparse model left: that model sees the far nodes only
 // through pivots, and its best layout is not quite the best over all pairs.
-// A sweep costs a breadth-first search from every node (64 at once) and a
-// term per pair: nodes^2 time, nodes x 64 words of memory a thread.
+// The hop counts come once from breadth-first searches of 64 sources at
+// once (layout/batch_hops.h); a sweep then costs a term per pair, four
+// pairs at a time: nodes^2 time.
 //
 // The nodes go in batches of 64 neighbours along a curve through their
 // places; batches far apart along it move side by side on the team's

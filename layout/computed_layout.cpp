@@ -124,10 +124,7 @@ std::vector<MapPoint> sweptOverAllPairs(const LinkAdjacency& part)
     if (part.nodeCount() <= sweepsFromPivotStartLimit) {
         sweeps.tolerance = sweepToleranceFromPivots;
         positions = pivotMdsLayout(part);
-        std::vector<int> all(positions.size());
-        for (std::size_t i = 0; i < all.size(); ++i)
-            all[i] = int(i);
-        setApartOnOneSpot(positions, std::move(all), 1e-3);
+        setApartOnOneSpot(positions, 1e-3);
     } else {
         SparseStochasticOptions start;
         start.pivots = startingDescentPivots;
@@ -169,10 +166,7 @@ std::vector<MapPoint> layoutPart(const LinkAdjacency& adjacency, const std::vect
     turnLevel(positions);
     // All three methods part nodes of one place in the network (the leaves of a
     // hub, say); should any still share a spot, a small ring sets them apart.
-    std::vector<int> all(positions.size());
-    for (std::size_t i = 0; i < all.size(); ++i)
-        all[i] = int(i);
-    setApartOnOneSpot(positions, std::move(all), sameSpotRing);
+    setApartOnOneSpot(positions, sameSpotRing);
     return positions;
 }
 

@@ -17,7 +17,6 @@ struct FloatLanes {
 #if defined(LAYOUT_FLOAT_LANES_SSE2)
     __m128 v;
 
-    static FloatLanes of(float a, float b, float c, float d) { return {_mm_setr_ps(a, b, c, d)}; }
     static FloatLanes all(float a) { return {_mm_set1_ps(a)}; }
     static FloatLanes load(const float* from) { return {_mm_loadu_ps(from)}; }
     void store(float* to) const { _mm_storeu_ps(to, v); }
@@ -47,7 +46,6 @@ struct FloatLanes {
 #else
     float v[count];
 
-    static FloatLanes of(float a, float b, float c, float d) { return {{a, b, c, d}}; }
     static FloatLanes all(float a) { return {{a, a, a, a}}; }
     static FloatLanes load(const float* from) { return {{from[0], from[1], from[2], from[3]}}; }
     static void ofSixteenBytes(const unsigned char* from, FloatLanes* to)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <numeric>
 
 namespace {
 
@@ -36,4 +37,11 @@ void setApartOnOneSpot(std::vector<MapPoint>& positions, std::vector<int> nodes,
         }
         begin = end;
     }
+}
+
+void setApartOnOneSpot(std::vector<MapPoint>& positions, double ring)
+{
+    std::vector<int> all(positions.size());
+    std::iota(all.begin(), all.end(), 0);
+    setApartOnOneSpot(positions, std::move(all), ring);
 }

@@ -8,3 +8,6 @@
 // a unit: of a degree, or of a link's length): each such group goes round a ring of the given radius about the
 // spot, in node order, so that no two of them coincide.
 void setApartOnOneSpot(std::vector<MapPoint>& positions, std::vector<int> nodes, double ring);
+
+// The same over every node.
+void setApartOnOneSpot(std::vector<MapPoint>& positions, double ring);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 #include "layout/same_spot.h"
 
@@ -77,9 +76,7 @@ void refineBySparseStress(const LinkAdjacency& connectedPart, const PivotDistanc
     const double scale = bestScale(positions, distances, hops);
     for (MapPoint& point : positions)
         point = {point.x * scale, point.y * scale};
-    std::vector<int> all(n);
-    std::iota(all.begin(), all.end(), 0);
-    setApartOnOneSpot(positions, std::move(all), sameSpotRing);
+    setApartOnOneSpot(positions, sameSpotRing);
 
     // One term: where j would put this node at its ideal distance, weighted.
     const auto addTerm = [&](MapPoint here, MapPoint there, double ideal, double weight, double& sumX, double& sumY,

@@ -102,9 +102,7 @@ std::vector<MapPoint> stochasticStressLayout(const LinkAdjacency& connectedPart,
     if (n <= 1)
         return std::vector<MapPoint>(n, MapPoint{0.0, 0.0});
     std::vector<MapPoint> positions = pivotMdsLayout(connectedPart);
-    std::vector<int> all(n);
-    std::iota(all.begin(), all.end(), 0);
-    setApartOnOneSpot(positions, std::move(all), 1e-3);
+    setApartOnOneSpot(positions, 1e-3);
 
     // The descent runs on the nodes renumbered along the curve.
     const std::vector<int> byPlace = curveOrder(positions);

@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <cmath>
-#include <numeric>
 #include <vector>
 
 #include "layout/all_pairs_stress.h"
@@ -83,9 +82,7 @@ TEST(AllPairsSweeps, OneSweepIsTheMajorizationStepOverEveryPair)
     ASSERT_GT(part.nodeCount(), 128);
     // PivotMDS puts nodes that all pivots see alike on one spot.
     std::vector<MapPoint> start = pivotMdsLayout(part);
-    std::vector<int> all(start.size());
-    std::iota(all.begin(), all.end(), 0);
-    setApartOnOneSpot(start, all, 1e-3);
+    setApartOnOneSpot(start, 1e-3);
     for (double overRelaxation : {1.0, 1.95}) {
         const std::vector<MapPoint> expected = referenceSweep(part, start, overRelaxation);
         std::vector<MapPoint> swept = start;
