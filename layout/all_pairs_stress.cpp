@@ -200,6 +200,7 @@ int refineOverAllPairs(const LinkAdjacency& connectedPart, std::vector<MapPoint>
     std::vector<MapPoint> now(n);
     for (int i = 0; i < n; ++i)
         now[i] = positions[byPlace[i]];
+    descendOverTiles(hops, now, team, options.descent);
 
     const int batches = hops.batchCount();
     const int waves = (batches + batchesPerWave - 1) / batchesPerWave;

@@ -4,6 +4,7 @@
 
 #include "layout/link_adjacency.h"
 #include "layout/network_map.h"
+#include "layout/tile_descent.h"
 
 // Stress majorization over every pair of a connected part, one node after
 // the other (Gauss-Seidel): each node goes to the weighted mean of the
@@ -25,9 +26,13 @@
 // The hop counts are kept, one byte a pair: some 200 MB at the most
 // allPairsSweepLimit nodes, and no more than 255 hops between two nodes.
 //
+// A few sweeps of the stochastic descent over the same hop counts may come
+// first (layout/tile_descent.h): descent.sweeps, none unless asked.
+//
 // The sweeps end when the nodes moved by less than tolerance hops in the
 // last (the root of their mean square move), or after mostSweeps.
 struct AllPairsSweepOptions {
+    TileDescentOptions descent{.sweeps = 0};
     int mostSweeps = 40;
     double tolerance = 0.02;
     double overRelaxation = 1.95;

@@ -16,10 +16,13 @@ BatchHops::BatchHops(const LinkAdjacency& part, TaskTeam& team)
     std::vector<std::unique_ptr<BatchSearch>> searches;
     for (int worker = 0; worker < team.workers(); ++worker)
         searches.push_back(std::make_unique<BatchSearch>(part));
+    std::vector<int> deepest(batches, 0);
     team.run(batches, [&](int a, int worker) {
         const int first = a * batch;
         double* weight = weights.data() + first;
+        int deepestHere = 0;
         const auto reached = [&](int node, std::uint64_t bits, std::int32_t depth) {
+            deepestHere = int(depth);
             const double pairWeight = 1.0 / (double(depth) * double(depth));
             const int b = node / batch;
             unsigned char* run = b >= a ? tile(a, b) + std::size_t(node - b * batch) * batch : nullptr;
@@ -31,5 +34,8 @@ BatchHops::BatchHops(const LinkAdjacency& part, TaskTeam& team)
             }
         };
         searches[worker]->run(first, std::min(batch, n - first), reached);
+        deepest[a] = deepestHere;
     });
+    for (int depth : deepest)
+        most = std::max(most, depth);
 }

@@ -24,6 +24,8 @@ public:
     BatchHops(const LinkAdjacency& part, TaskTeam& team);
 
     int batchCount() const { return batches; }
+    // The most hops between two nodes of the part.
+    int longest() const { return most; }
     double weightOf(int node) const { return weights[node]; }
     const unsigned char* tile(int a, int b) const { return bytes.data() + tileIndex(a, b) * tileBytes; }
 
@@ -36,6 +38,7 @@ private:
     }
 
     int batches;
+    int most = 0;
     std::vector<unsigned char> bytes;
     std::vector<double> weights;
 };

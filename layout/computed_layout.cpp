@@ -26,9 +26,28 @@ constexpr int majorizationStartLimit = 100;
 constexpr int descentSweeps = 20;
 constexpr double descentLastStep = 0.1;
 constexpr double polishTolerance = 3e-5;
-// Larger parts: the descent alone, as many sweeps as five million pair
+// The majorizations go on past each node's mean, 1.8 times the way there
+// after the descent and 1.9 times from classical scaling: on the Zoo
+// networks of 40 to 90 nodes that took half the sweeps or fewer for the
+// same stress or a lower one. The one from classical scaling stops after
+// 100 sweeps: where it won (networks of 50 nodes or fewer) it had settled
+// by 60, and on Garr201201 it crept on for 200 to a higher stress than the
+// descent's.
+constexpr double smallPartOverRelaxation = 1.8;
+constexpr double scalingStartOverRelaxation = 1.9;
+constexpr int scalingStartSweeps = 100;
+// Larger parts: ten sweeps of the descent over the hop tiles, on the
+// machine's threads, then majorization sweeps over all pairs until the
+// nodes move by less than 0.005 hops a sweep (17 to 27 sweeps at 754 to
+// 2000 nodes). On seeded random geometric networks of 500, 1000 and 2000
+// nodes (five seeds each) that gave a lower stress than neato's every time,
+// and lower than the descent alone below in 14 of 15, at half its time.
+constexpr int tileDescentSweeps = 10;
+constexpr double sweepToleranceAfterDescent = 0.005;
+// Parts whose nodes lie too far apart for the tiles' bytes: the descent
+// over a list of all pairs alone, as many sweeps as five million pair
 // visits allow (20 at 500 nodes, 11 at 1000, 6 from 1200 up), down to a
-// twentieth of the way at one hop: it reaches a lower stress than neato's
+// twentieth of the way at one hop: it reached a lower stress than neato's
 // there, and majorization sweeps after it (each as long as two of its
 // sweeps, and a stress sum each) cost more than they gained.
 constexpr int largeDescentFewestSweeps = 6;
@@ -108,12 +127,27 @@ std::vector<MapPoint> smallPartLayout(const LinkAdjacency& part)
     StressOptions polish;
     polish.minimumSweeps = 0;
     polish.tolerance = polishTolerance;
+    polish.overRelaxation = smallPartOverRelaxation;
     std::vector<MapPoint> positions = majorized(hops, stochasticStressLayout(part, descent), polish);
     if (n < majorizationStartLimit) {
-        std::vector<MapPoint> fromScaling = stressMajorizationLayout(part);
+        StressOptions fromScalingOptions;
+        fromScalingOptions.overRelaxation = scalingStartOverRelaxation;
+        fromScalingOptions.maxSweeps = scalingStartSweeps;
+        std::vector<MapPoint> fromScaling = stressMajorizationLayout(part, fromScalingOptions);
         if (stressSums(fromScaling, hops).normalized() <= stressSums(positions, hops).normalized())
             positions = std::move(fromScaling);
     }
+    return positions;
+}
+
+std::vector<MapPoint> descendedAndSwept(const LinkAdjacency& part)
+{
+    AllPairsSweepOptions sweeps;
+    sweeps.descent.sweeps = tileDescentSweeps;
+    sweeps.tolerance = sweepToleranceAfterDescent;
+    std::vector<MapPoint> positions = pivotMdsLayout(part);
+    setApartOnOneSpot(positions, 1e-3);
+    refineOverAllPairs(part, positions, sweeps);
     return positions;
 }
 
@@ -147,6 +181,8 @@ std::vector<MapPoint> layoutPart(const LinkAdjacency& adjacency, const std::vect
     std::vector<MapPoint> positions;
     if (affordable && n <= stressMajorizationLimit) {
         positions = smallPartLayout(part);
+    } else if (affordable && allPairsSweepsFit(part)) {
+        positions = descendedAndSwept(part);
     } else if (affordable) {
         StochasticStressOptions descent;
         descent.minimumSweeps = largeDescentFewestSweeps;

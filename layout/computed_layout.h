@@ -8,16 +8,18 @@
 // Parts of up to stressMajorizationLimit nodes get stress majorization
 // (converged, as neato's, from a quick stochastic descent, and below 100
 // nodes from classical scaling too: the lower stress of the two); those of
-// up to allPairsLimit nodes stress by stochastic gradient descent (the same
-// stress in 6 to 20 sweeps over all pairs), unless their all-pairs hop distances would
-// take more than stressDistanceBudget steps (nodes x (nodes + links), a
-// dense part); larger ones, whose all pairs would cost too much time and
-// memory for the descent, majorization sweeps over all pairs
-// (layout/all_pairs_stress.h) where they fit, up to 10 000 nodes from
-// PivotMDS and beyond from the sparse descent below; otherwise the same
-// descent over each node's near nodes and 200 to 400 pivots, up to
-// sparseStochasticLimit nodes (some 130 MB of terms); beyond that PivotMDS
-// refined by a few sweeps of sparse stress majorization.
+// up to allPairsLimit nodes a stochastic descent over all pairs, then
+// majorization sweeps over all pairs (both on the hop tiles of
+// layout/all_pairs_stress.h, on the machine's threads), unless their
+// all-pairs hop distances would take more than stressDistanceBudget steps
+// (nodes x (nodes + links), a dense part); where their hop counts do not
+// fit the tiles' bytes, the descent alone (6 to 20 sweeps over a list of
+// all pairs). Larger ones, whose descent over all pairs would cost too
+// much time, get the majorization sweeps alone where they fit, up to
+// 10 000 nodes from PivotMDS and beyond from the sparse descent below;
+// otherwise the same descent over each node's near nodes and 200 to 400
+// pivots, up to sparseStochasticLimit nodes (some 130 MB of terms); beyond
+// that PivotMDS refined by a few sweeps of sparse stress majorization.
 inline constexpr int stressMajorizationLimit = 200;
 inline constexpr int allPairsLimit = 2500;
 inline constexpr int sparseStochasticLimit = 25000;

@@ -72,8 +72,9 @@ public:
     // Returns the stress as the sweep met the pairs: each pair twice, once
     // from either node just before it moved (every node before it already
     // moved). It tells convergence apart as the stress of the positions
-    // does, without a second pass over all pairs.
-    double sweep()
+    // does, without a second pass over all pairs. Each node goes
+    // overRelaxation times the way to that mean (1: to the mean).
+    double sweep(double overRelaxation)
     {
         double met = 0.0;
         for (int i = 0; i < n; ++i) {
@@ -90,8 +91,10 @@ public:
                     addTerm(row[j + lane], xi, yi, j + lane, sumX[lane], sumY[lane], stress[lane]);
             for (; j < n; ++j)
                 addTerm(row[j], xi, yi, j, sumX[0], sumY[0], stress[0]);
-            x[i] = (sumX[0] + sumX[1] + sumX[2] + sumX[3]) / weightSums[i];
-            y[i] = (sumY[0] + sumY[1] + sumY[2] + sumY[3]) / weightSums[i];
+            const double meanX = (sumX[0] + sumX[1] + sumX[2] + sumX[3]) / weightSums[i];
+            const double meanY = (sumY[0] + sumY[1] + sumY[2] + sumY[3]) / weightSums[i];
+            x[i] = overRelaxation == 1.0 ? meanX : xi + overRelaxation * (meanX - xi);
+            y[i] = overRelaxation == 1.0 ? meanY : yi + overRelaxation * (meanY - yi);
             met += (stress[0] + stress[1]) + (stress[2] + stress[3]);
         }
         return 0.5 * met;
@@ -162,9 +165,19 @@ std::vector<MapPoint> majorized(const HopDistanceMatrix& hops, std::vector<MapPo
     // Each sweep's stress as it met the pairs against the sweep's before: a
     // sweep later than the stress of the positions would tell.
     double stress = -1.0;
+    double overRelaxation = options.overRelaxation;
     for (int sweep = 0; sweep < sweepLimit; ++sweep) {
-        const double met = sweeps.sweep();
-        if (!(met > 0.0) || (stress > 0.0 && (stress - met) / stress < options.tolerance))
+        const double met = sweeps.sweep(overRelaxation);
+        if (!(met > 0.0))
+            break;
+        // Past the mean a sweep may overshoot: plain sweeps from there on,
+        // whose stress never rises.
+        if (stress > 0.0 && met > stress && overRelaxation != 1.0) {
+            overRelaxation = 1.0;
+            stress = met;
+            continue;
+        }
+        if (stress > 0.0 && (stress - met) / stress < options.tolerance)
             break;
         stress = met;
     }

@@ -12,7 +12,10 @@
 // stress falls by less than a relative tolerance, after at most maxSweeps
 // sweeps and at most pairBudget node pairs visited in all (but never fewer
 // than minimumSweeps): under half a second for 1000 nodes. Time and memory grow
-// with the square of the node count.
+// with the square of the node count. Each node may go on past the mean its
+// pairs ask for, overRelaxation times the way there (under 2), which
+// settles a slow layout in fewer sweeps; should a sweep's stress rise, the
+// sweeps after it go to the mean.
 //
 // Needs a connected part. Returns one position per node, one hop about one
 // unit apart.
@@ -21,6 +24,7 @@ struct StressOptions {
     int maxSweeps = 500;
     double pairBudget = 6e7;
     int minimumSweeps = 30;
+    double overRelaxation = 1.0;
 };
 
 std::vector<MapPoint> stressMajorizationLayout(const LinkAdjacency& connectedPart, const StressOptions& options = {});

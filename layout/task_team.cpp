@@ -1,6 +1,38 @@
 #include "layout/task_team.h"
 
 #include <algorithm>
+#include <chrono>
+
+namespace {
+
+// How long a helper watches for the next run before it sleeps.
+constexpr std::chrono::microseconds watchTime{50};
+
+// Waits until value differs from seen: a while looking, yielding now and
+// then, then asleep.
+template <typename T>
+T awaitChange(const std::atomic<T>& value, T seen)
+{
+    const auto until = std::chrono::steady_clock::now() + watchTime;
+    for (int look = 0;; ++look) {
+        const T now = value.load(std::memory_order_acquire);
+        if (now != seen)
+            return now;
+        if (look % 64 == 63) {
+            if (std::chrono::steady_clock::now() > until)
+                break;
+            std::this_thread::yield();
+        }
+    }
+    for (;;) {
+        value.wait(seen, std::memory_order_acquire);
+        const T now = value.load(std::memory_order_acquire);
+        if (now != seen)
+            return now;
+    }
+}
+
+}  // namespace
 
 TaskTeam::TaskTeam(int threads)
 {
@@ -12,11 +44,9 @@ TaskTeam::TaskTeam(int threads)
 
 TaskTeam::~TaskTeam()
 {
-    {
-        const std::lock_guard<std::mutex> guard(lock);
-        stopping = true;
-    }
-    started.notify_all();
+    stopping.store(true, std::memory_order_release);
+    calls.fetch_add(1, std::memory_order_release);
+    calls.notify_all();
     for (std::thread& helper : helpers)
         helper.join();
 }
@@ -30,48 +60,53 @@ void TaskTeam::run(int count, const std::function<void(int task, int worker)>& t
             task(number, 0);
         return;
     }
-    {
-        const std::lock_guard<std::mutex> guard(lock);
-        current = &task;
-        taskCount = count;
-        nextTask = 0;
-        ++round;
+    if (count > mostTasksAtOnce) {
+        for (int first = 0; first < count; first += mostTasksAtOnce)
+            run(std::min(mostTasksAtOnce, count - first),
+                [&](int number, int worker) { task(first + number, worker); });
+        return;
     }
-    started.notify_all();
-    work(0);
-    std::unique_lock<std::mutex> guard(lock);
-    finished.wait(guard, [this] { return nextTask >= taskCount && busy == 0; });
-    current = nullptr;
+    current = &task;
+    remaining.store(count, std::memory_order_relaxed);
+    const std::uint32_t round = ++rounds;
+    ticket.store(std::uint64_t(round) << 32 | std::uint64_t(count) << 16, std::memory_order_release);
+    calls.fetch_add(1, std::memory_order_release);
+    calls.notify_all();
+    work(round, 0);
+    for (int left = remaining.load(std::memory_order_acquire); left != 0;
+         left = remaining.load(std::memory_order_acquire))
+        awaitChange(remaining, left);
 }
 
-// Takes tasks while there are any; busy counts those running.
-void TaskTeam::work(int worker)
+void TaskTeam::work(std::uint32_t round, int worker)
 {
-    std::unique_lock<std::mutex> guard(lock);
-    while (nextTask < taskCount) {
-        const int number = nextTask++;
-        ++busy;
-        const std::function<void(int, int)>& task = *current;
-        guard.unlock();
-        task(number, worker);
-        guard.lock();
-        --busy;
+    for (;;) {
+        std::uint64_t now = ticket.load(std::memory_order_acquire);
+        int number = -1;
+        while (std::uint32_t(now >> 32) == round) {
+            const int next = int(now & 0xffffu);
+            if (next >= int((now >> 16) & 0xffffu))
+                break;
+            if (ticket.compare_exchange_weak(now, now + 1, std::memory_order_acq_rel)) {
+                number = next;
+                break;
+            }
+        }
+        if (number < 0)
+            return;
+        (*current)(number, worker);
+        if (remaining.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            remaining.notify_all();
     }
-    if (busy == 0)
-        finished.notify_all();
 }
 
 void TaskTeam::help(int worker)
 {
-    std::uint64_t seen = 0;
-    std::unique_lock<std::mutex> guard(lock);
+    std::uint32_t seen = calls.load(std::memory_order_acquire);
     for (;;) {
-        started.wait(guard, [&] { return stopping || round != seen; });
-        if (stopping)
+        seen = awaitChange(calls, seen);
+        if (stopping.load(std::memory_order_acquire))
             return;
-        seen = round;
-        guard.unlock();
-        work(worker);
-        guard.lock();
+        work(std::uint32_t(ticket.load(std::memory_order_acquire) >> 32), worker);
     }
 }

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <condition_variable>
+#include <atomic>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -14,6 +13,11 @@
 // can keep its own scratch space. What the tasks compute must not depend on
 // which thread runs them, nor on their order: then the result is the same
 // with any number of threads.
+//
+// The helpers take tasks by an atomic ticket, and between runs they watch
+// for the next one for a moment (a few tens of microseconds, yielding)
+// before they sleep: a layout runs many short rounds one after the other,
+// and waking a sleeping thread costs about as much as one of them.
 class TaskTeam {
 public:
     // threads 0: as many as the machine runs at once, at most mostThreads.
@@ -23,22 +27,25 @@ public:
     TaskTeam& operator=(const TaskTeam&) = delete;
 
     static constexpr int mostThreads = 16;
+    // A run of more tasks goes as several of at most this many.
+    static constexpr int mostTasksAtOnce = 0xffff;
 
     int workers() const { return int(helpers.size()) + 1; }
     void run(int count, const std::function<void(int task, int worker)>& task);
 
 private:
     void help(int worker);
-    void work(int worker);
+    // Runs tasks of run number round while there are any.
+    void work(std::uint32_t round, int worker);
 
-    std::mutex lock;
-    std::condition_variable started;
-    std::condition_variable finished;
+    // The run's number (high 32 bits), its task count and its next task
+    // (16 bits each), read and claimed together.
+    std::atomic<std::uint64_t> ticket{0};
+    std::atomic<int> remaining{0};
+    // Counts runs and the end, for the helpers to watch or sleep on.
+    std::atomic<std::uint32_t> calls{0};
+    std::atomic<bool> stopping{false};
     const std::function<void(int, int)>* current = nullptr;
-    int taskCount = 0;
-    int nextTask = 0;
-    int busy = 0;
-    std::uint64_t round = 0;
-    bool stopping = false;
+    std::uint32_t rounds = 0;
     std::vector<std::thread> helpers;
 };

@@ -20,17 +20,6 @@
 
 namespace {
 
-LinkAdjacency largestPart(const Topology& topology)
-{
-    const LinkAdjacency all = buildLinkAdjacency(topology.nodeCount, topology.links);
-    std::vector<std::vector<int>> parts = connectedParts(all);
-    std::size_t largest = 0;
-    for (std::size_t k = 1; k < parts.size(); ++k)
-        if (parts[k].size() > parts[largest].size())
-            largest = k;
-    return inducedAdjacency(all, parts[largest]);
-}
-
 LinkAdjacency chainOf(int nodeCount)
 {
     std::vector<TopologyLink> links;
@@ -78,7 +67,7 @@ std::vector<MapPoint> referenceSweep(const LinkAdjacency& part, const std::vecto
 TEST(AllPairsSweeps, OneSweepIsTheMajorizationStepOverEveryPair)
 {
     // 150 nodes: two whole batches and one of 22, and pairs up to many hops.
-    const LinkAdjacency part = largestPart(layouttest::randomGeometricNetwork(170, 6.0, 5));
+    const LinkAdjacency part = layouttest::largestPartOf(layouttest::randomGeometricNetwork(170, 6.0, 5));
     ASSERT_GT(part.nodeCount(), 128);
     // PivotMDS puts nodes that all pivots see alike on one spot.
     std::vector<MapPoint> start = pivotMdsLayout(part);
@@ -104,7 +93,7 @@ TEST(AllPairsSweeps, OneSweepIsTheMajorizationStepOverEveryPair)
 
 TEST(AllPairsSweeps, GiveTheSameLayoutOnAnyNumberOfThreadsAndLowerTheStress)
 {
-    const LinkAdjacency part = largestPart(layouttest::randomGeometricNetwork(2200, 6.0, 9));
+    const LinkAdjacency part = layouttest::largestPartOf(layouttest::randomGeometricNetwork(2200, 6.0, 9));
     const std::vector<MapPoint> start = pivotMdsLayout(part);
     std::vector<std::vector<MapPoint>> layouts;
     std::vector<int> sweeps;
@@ -154,7 +143,7 @@ TEST(TaskTeam, RunsEveryTaskOnceOnWorkersItNames)
     for (int threads : {1, 4}) {
         TaskTeam team(threads);
         EXPECT_EQ(team.workers(), threads);
-        for (int count : {0, 1, 7, 500}) {
+        for (int count : {0, 1, 7, 500, TaskTeam::mostTasksAtOnce + 3}) {
             std::vector<std::atomic<int>> runs(static_cast<std::size_t>(count));
             std::atomic<bool> workerInRange = true;
             team.run(count, [&](int task, int worker) {
@@ -167,6 +156,37 @@ TEST(TaskTeam, RunsEveryTaskOnceOnWorkersItNames)
             EXPECT_TRUE(workerInRange);
         }
     }
+}
+
+// Short runs one right after the other, as the descent's rounds go: a
+// helper still leaving one run must not take a task of the next.
+TEST(TaskTeam, BackToBackRunsEachRunTheirOwnTasksOnce)
+{
+    TaskTeam team(8);
+    std::vector<int> runs(64, 0);
+    std::atomic<int> wrongRun = 0;
+    for (int run = 0; run < 20000; ++run) {
+        const int count = 2 + run % 23;
+        std::atomic<int> done = 0;
+        team.run(count, [&](int task, int) {
+            if (task >= count)
+                wrongRun.fetch_add(1);
+            else
+                runs[std::size_t(task)] += 1;
+            done.fetch_add(1);
+        });
+        ASSERT_EQ(done.load(), count) << "run " << run;
+    }
+    EXPECT_EQ(wrongRun.load(), 0);
+    long total = 0;
+    for (int task = 0; task < 64; ++task)
+        total += runs[std::size_t(task)];
+    EXPECT_EQ(total, [] {
+        long sum = 0;
+        for (int run = 0; run < 20000; ++run)
+            sum += 2 + run % 23;
+        return sum;
+    }());
 }
 
 }  // namespace

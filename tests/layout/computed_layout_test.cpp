@@ -273,6 +273,28 @@ TEST(StressMajorization, NodesOfEqualPlaceAreStillParted)
             EXPECT_GT(std::hypot(p[a].x - p[b].x, p[a].y - p[b].y), 0.5);
 }
 
+TEST(StressMajorization, PastTheMeanItSettlesAtTheStressOfPlainSweeps)
+{
+    // Zoo networks of 40 to 90 nodes and a random one: going on past each
+    // node's mean must not lose the layout (nor leave it unsettled), up to
+    // a factor that overshoots, where the sweeps fall back to the mean.
+    const Topology cases[] = {
+        layouttest::withoutCoordinates(layouttest::readZooTopology(layouttest::zooFile("Geant2012.gml"))),
+        layouttest::withoutCoordinates(layouttest::readZooTopology(layouttest::zooFile("Uninett2011.gml"))),
+        layouttest::withoutCoordinates(layouttest::readZooTopology(layouttest::zooFile("IntNetworkmap.gml"))),
+        layouttest::randomTreeAndLinks(90, 120, 4)};
+    for (const Topology& network : cases) {
+        const LinkAdjacency part = layouttest::largestPartOf(network);
+        const double plain = normalizedStress(stressMajorizationLayout(part), part);
+        for (double overRelaxation : {1.8, 1.99}) {
+            StressOptions options;
+            options.overRelaxation = overRelaxation;
+            const double over = normalizedStress(stressMajorizationLayout(part, options), part);
+            EXPECT_LT(over, plain * 1.001) << part.nodeCount() << " nodes, " << overRelaxation << " times the way";
+        }
+    }
+}
+
 TEST(PivotMds, ComesCloseToFullMajorizationOnARealNetwork)
 {
     const Topology kdl = layouttest::withoutCoordinates(layouttest::readZooTopology(layouttest::zooFile("Kdl.gml")));

@@ -107,4 +107,15 @@ Topology topologyOf(std::vector<TopologyNode> nodes, const std::vector<std::pair
     return topology;
 }
 
+LinkAdjacency largestPartOf(const Topology& topology)
+{
+    const LinkAdjacency all = buildLinkAdjacency(topology.nodeCount, topology.links);
+    const std::vector<std::vector<int>> parts = connectedParts(all);
+    std::size_t largest = 0;
+    for (std::size_t k = 1; k < parts.size(); ++k)
+        if (parts[k].size() > parts[largest].size())
+            largest = k;
+    return inducedAdjacency(all, parts[largest]);
+}
+
 }  // namespace layouttest

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "layout/link_adjacency.h"
 #include "topology/topology.h"
 
 namespace layouttest {
@@ -29,5 +30,9 @@ TopologyNode siteWithoutCoordinates();
 // A topology of these nodes and links (1-based pairs, any order), each
 // link weighing 1.
 Topology topologyOf(std::vector<TopologyNode> nodes, const std::vector<std::pair<int, int>>& links);
+
+// The largest connected part of a network (the first of equal ones), its
+// nodes numbered as in the network.
+LinkAdjacency largestPartOf(const Topology& topology);
 
 }  // namespace layouttest
