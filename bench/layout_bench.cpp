@@ -102,7 +102,7 @@ void registerLayoutBenchmarks(std::vector<Comparison>& comparisons)
     registerPair(comparisons, "random1000",
                  std::make_shared<Topology>(layouttest::randomTreeAndLinks(1000, 2000, 1)), 0.0);
     // Random geometric networks as layout-stress-compare draws them (its
-    // stress figures: bench/neato_stress.sh).
+    // stress figures: bench/layout_stress.py).
     for (int nodes : {1000, 5000, 20000}) {
         const std::string name = "geometric" + std::to_string(nodes);
         const auto network = std::make_shared<Topology>(layouttest::randomGeometricNetwork(nodes, 6.0, 1));

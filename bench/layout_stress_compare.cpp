@@ -6,6 +6,7 @@
 //   layout-stress-compare NODES SEED --ours          our stress and layout time (the whole map, and the
 //                                                    positions alone, as sfdp's and neato's output)
 //   layout-stress-compare NODES SEED --plain FILE    the stress of a -Tplain output
+//   layout-stress-compare --gml FILE ...             the same for a Topology Zoo file, its coordinates left out
 //
 // The network is layouttest::randomGeometricNetwork(NODES, 6, SEED). The
 // stress is summed over every pair of nodes in one connected part, one
@@ -35,6 +36,7 @@
 #include "layout/panel_area.h"
 #include "tests/layout/graphviz_text.h"
 #include "tests/layout/synthetic_network.h"
+#include "tests/layout/zoo_topology.h"
 
 namespace {
 
@@ -116,29 +118,35 @@ long long wholeNumber(const char* text, const char* what, long long least, long 
 int main(int argc, char** argv)
 {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: layout-stress-compare NODES SEED (--dot FILE | --ours | --plain FILE)\n");
+        std::fprintf(stderr, "usage: layout-stress-compare (NODES SEED | --gml FILE) (--dot FILE | --ours | --plain FILE)\n");
         return 2;
     }
     try {
-        const int nodes = int(wholeNumber(argv[1], "NODES", 1, 1000000));
-        const auto seed = std::uint64_t(wholeNumber(argv[2], "SEED", 0, std::numeric_limits<long long>::max()));
-        const Topology topology = layouttest::randomGeometricNetwork(nodes, meanDegree, seed);
+        const bool zoo = std::string(argv[1]) == "--gml";
+        const Topology topology =
+            zoo ? layouttest::withoutCoordinates(layouttest::readZooTopology(argv[2]))
+                : layouttest::randomGeometricNetwork(
+                      int(wholeNumber(argv[1], "NODES", 1, 1000000)), meanDegree,
+                      std::uint64_t(wholeNumber(argv[2], "SEED", 0, std::numeric_limits<long long>::max())));
+        const int nodes = topology.nodeCount;
         const LinkAdjacency adjacency = buildLinkAdjacency(topology.nodeCount, topology.links);
         const std::string mode = argv[3];
         if (mode == "--dot" && argc == 5) {
             writeDot(topology, argv[4]);
         } else if (mode == "--ours") {
-            // The best of three runs: the layout's own time on a busy machine.
+            // The best of three runs (of seven for a Zoo network, done in
+            // milliseconds): the layout's own time on a busy machine.
+            const int rounds = zoo ? 7 : 3;
             double best = 1e300;
             NetworkMap map;
-            for (int round = 0; round < 3; ++round) {
+            for (int round = 0; round < rounds; ++round) {
                 const auto start = std::chrono::steady_clock::now();
                 map = layoutNetwork(topology);
                 const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
                 best = std::min(best, took.count());
             }
             double bestPositions = 1e300;
-            for (int round = 0; round < 3; ++round) {
+            for (int round = 0; round < rounds; ++round) {
                 const auto start = std::chrono::steady_clock::now();
                 const std::vector<MapPoint> positions = computedLayout(adjacency, panelAspect);
                 const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
