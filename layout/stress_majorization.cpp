@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "layout/double_lanes.h"
 #include "layout/eigenpairs.h"
 #include "layout/hop_distances.h"
 #include "layout/layout_stress.h"
@@ -81,14 +82,34 @@ public:
             const std::int32_t* row = hops.row(i);
             const double xi = x[i];
             const double yi = y[i];
-            // Four running sums per coordinate, so the loop runs in lanes.
-            double sumX[lanes] = {};
-            double sumY[lanes] = {};
-            double stress[lanes] = {};
+            // Four running sums per coordinate, side by side in lanes.
+            const DoubleLanes hereX = DoubleLanes::all(xi);
+            const DoubleLanes hereY = DoubleLanes::all(yi);
+            DoubleLanes laneX = DoubleLanes::all(0.0);
+            DoubleLanes laneY = DoubleLanes::all(0.0);
+            DoubleLanes laneStress = DoubleLanes::all(0.0);
             int j = 0;
-            for (; j + lanes <= n; j += lanes)
-                for (int lane = 0; lane < lanes; ++lane)
-                    addTerm(row[j + lane], xi, yi, j + lane, sumX[lane], sumY[lane], stress[lane]);
+            for (; j + lanes <= n; j += lanes) {
+                const DoubleLanes toIdeal =
+                    DoubleLanes::of(inverse[row[j]], inverse[row[j + 1]], inverse[row[j + 2]], inverse[row[j + 3]]);
+                const DoubleLanes thereX = DoubleLanes::load(x.data() + j);
+                const DoubleLanes thereY = DoubleLanes::load(y.data() + j);
+                const DoubleLanes dx = hereX - thereX;
+                const DoubleLanes dy = hereY - thereY;
+                const DoubleLanes squared = max(dx * dx + dy * dy, DoubleLanes::all(nearestSquare));
+                const DoubleLanes push = toIdeal / sqrt(squared);
+                const DoubleLanes weight = toIdeal * toIdeal;
+                laneX = laneX + (weight * thereX + push * dx);
+                laneY = laneY + (weight * thereY + push * dy);
+                const DoubleLanes off = squared * push - DoubleLanes::all(1.0);
+                laneStress = laneStress + whereAbove(toIdeal, DoubleLanes::all(0.0), off * off);
+            }
+            double sumX[lanes];
+            double sumY[lanes];
+            double stress[lanes];
+            laneX.store(sumX);
+            laneY.store(sumY);
+            laneStress.store(stress);
             for (; j < n; ++j)
                 addTerm(row[j], xi, yi, j, sumX[0], sumY[0], stress[0]);
             const double meanX = (sumX[0] + sumX[1] + sumX[2] + sumX[3]) / weightSums[i];
@@ -109,7 +130,9 @@ public:
     }
 
 private:
-    static constexpr int lanes = 4;
+    static constexpr int lanes = DoubleLanes::count;
+    // Two nodes nearer than the root of this count as that far apart.
+    static constexpr double nearestSquare = 1e-24;
 
     // w (x_j + d (x_i - x_j) / |x_i - x_j|) with w = 1 / d^2; j == i adds
     // nothing (1 / d is 0 there), and neither does a node on i's spot. The
@@ -119,7 +142,7 @@ private:
         const double toIdeal = inverse[hopCount];
         const double dx = xi - x[j];
         const double dy = yi - y[j];
-        const double squared = std::max(dx * dx + dy * dy, 1e-24);
+        const double squared = std::max(dx * dx + dy * dy, nearestSquare);
         const double push = toIdeal / std::sqrt(squared);
         const double weight = toIdeal * toIdeal;
         sumX += weight * x[j] + push * dx;
