@@ -9,6 +9,7 @@
 #include "layout/float_lanes.h"
 #include "layout/hop_distances.h"
 #include "layout/task_team.h"
+#include "layout/wide_far_sums.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ private:
 // before the wave), then one node after the other with its batch mates at
 // their places now.
 void moveBatch(int a, int n, const BatchHops& hops, const WavePlaces& before, std::vector<MapPoint>& now,
-               double overRelaxation, FarAsked& far)
+               double overRelaxation, bool wide, FarAsked& far)
 {
     const int first = a * batch;
     const int count = std::min(batch, n - first);
@@ -125,8 +126,12 @@ void moveBatch(int a, int n, const BatchHops& hops, const WavePlaces& before, st
     for (int b = 0; b < hops.batchCount(); ++b) {
         const float* thereX = before.x.data() + std::size_t(b) * batch;
         const float* thereY = before.y.data() + std::size_t(b) * batch;
-        if (b > a)
+        if (b > a && wide)
+            wideAddColumns(far.x, far.y, hereX, hereY, count, thereX, thereY, hops.tile(a, b));
+        else if (b > a)
             far.addColumns(hereX, hereY, count, thereX, thereY, hops.tile(a, b));
+        else if (b < a && wide)
+            wideAddRows(far.x, far.y, hereX, hereY, count, thereX, thereY, hops.tile(b, a));
         else if (b < a)
             far.addRows(hereX, hereY, count, thereX, thereY, hops.tile(b, a));
     }
@@ -207,6 +212,7 @@ int refineOverAllPairs(const LinkAdjacency& connectedPart, std::vector<MapPoint>
     WavePlaces before{std::vector<float>(std::size_t(batches) * batch, 0.0f),
                       std::vector<float>(std::size_t(batches) * batch, 0.0f)};
     std::vector<FarAsked> far(team.workers());
+    const bool wide = options.wideLanes && wideFarSumsAvailable();
     std::vector<MapPoint> last = now;
     int done = 0;
     while (done < options.mostSweeps) {
@@ -217,7 +223,7 @@ int refineOverAllPairs(const LinkAdjacency& connectedPart, std::vector<MapPoint>
             }
             const int inWave = (batches - wave + waves - 1) / waves;
             team.run(inWave, [&](int task, int worker) {
-                moveBatch(wave + task * waves, n, hops, before, now, options.overRelaxation, far[worker]);
+                moveBatch(wave + task * waves, n, hops, before, now, options.overRelaxation, wide, far[worker]);
             });
         }
         double moved = 0.0;

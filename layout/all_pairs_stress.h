@@ -37,6 +37,9 @@ struct AllPairsSweepOptions {
     double tolerance = 0.02;
     double overRelaxation = 1.95;
     int threads = 0;  // 0: as many as the machine runs at once
+    // Eight pairs at a time where the processor has AVX (the same bits as
+    // four at a time).
+    bool wideLanes = true;
 };
 
 inline constexpr int allPairsSweepLimit = 20480;

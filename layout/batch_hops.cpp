@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "layout/batch_search.h"
 
 BatchHops::BatchHops(const LinkAdjacency& part, TaskTeam& team)
     : batches((part.nodeCount() + batch - 1) / batch),
-      bytes(std::size_t(batches) * std::size_t(batches + 1) / 2 * tileBytes, 0),
+      bytes(new unsigned char[std::size_t(batches) * std::size_t(batches + 1) / 2 * tileBytes]),
       weights(std::size_t(batches) * batch, 0.0)
 {
     const int n = part.nodeCount();
@@ -17,9 +18,13 @@ BatchHops::BatchHops(const LinkAdjacency& part, TaskTeam& team)
     for (int worker = 0; worker < team.workers(); ++worker)
         searches.push_back(std::make_unique<BatchSearch>(part));
     std::vector<int> deepest(batches, 0);
+    // Each search clears the tiles of its row (one after the other in
+    // memory), so that the threads share the first touch of the pages, and
+    // sums its weights on its own.
     team.run(batches, [&](int a, int worker) {
         const int first = a * batch;
-        double* weight = weights.data() + first;
+        std::memset(tile(a, a), 0, std::size_t(batches - a) * tileBytes);
+        double weight[batch] = {};
         int deepestHere = 0;
         const auto reached = [&](int node, std::uint64_t bits, std::int32_t depth) {
             deepestHere = int(depth);
@@ -34,6 +39,7 @@ BatchHops::BatchHops(const LinkAdjacency& part, TaskTeam& team)
             }
         };
         searches[worker]->run(first, std::min(batch, n - first), reached);
+        std::copy(std::begin(weight), std::end(weight), weights.begin() + first);
         deepest[a] = deepestHere;
     });
     for (int depth : deepest)

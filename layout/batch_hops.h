@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "layout/link_adjacency.h"
@@ -27,10 +28,10 @@ public:
     // The most hops between two nodes of the part.
     int longest() const { return most; }
     double weightOf(int node) const { return weights[node]; }
-    const unsigned char* tile(int a, int b) const { return bytes.data() + tileIndex(a, b) * tileBytes; }
+    const unsigned char* tile(int a, int b) const { return bytes.get() + tileIndex(a, b) * tileBytes; }
 
 private:
-    unsigned char* tile(int a, int b) { return bytes.data() + tileIndex(a, b) * tileBytes; }
+    unsigned char* tile(int a, int b) { return bytes.get() + tileIndex(a, b) * tileBytes; }
     // The tiles of the rows before a, then b - a into row a.
     std::size_t tileIndex(int a, int b) const
     {
@@ -39,6 +40,6 @@ private:
 
     int batches;
     int most = 0;
-    std::vector<unsigned char> bytes;
+    std::unique_ptr<unsigned char[]> bytes;
     std::vector<double> weights;
 };

@@ -100,9 +100,11 @@ void TaskTeam::work(std::uint32_t round, int worker)
     }
 }
 
+// A helper may start after the first runs, or after the team's end: it
+// counts from no call at all, so that it looks at once.
 void TaskTeam::help(int worker)
 {
-    std::uint32_t seen = calls.load(std::memory_order_acquire);
+    std::uint32_t seen = 0;
     for (;;) {
         seen = awaitChange(calls, seen);
         if (stopping.load(std::memory_order_acquire))

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "layout/all_pairs_stress.h"
@@ -91,16 +92,18 @@ TEST(AllPairsSweeps, OneSweepIsTheMajorizationStepOverEveryPair)
     }
 }
 
-TEST(AllPairsSweeps, GiveTheSameLayoutOnAnyNumberOfThreadsAndLowerTheStress)
+// Also with four pairs at a time where eight would go (AVX).
+TEST(AllPairsSweeps, GiveTheSameLayoutOnAnyNumberOfThreadsAndLanesAndLowerTheStress)
 {
     const LinkAdjacency part = layouttest::largestPartOf(layouttest::randomGeometricNetwork(2200, 6.0, 9));
     const std::vector<MapPoint> start = pivotMdsLayout(part);
     std::vector<std::vector<MapPoint>> layouts;
     std::vector<int> sweeps;
-    for (int threads : {1, 3, 16}) {
+    for (const auto& [threads, wide] : {std::pair{1, true}, std::pair{3, true}, std::pair{16, true}, std::pair{3, false}}) {
         std::vector<MapPoint> positions = start;
         AllPairsSweepOptions options;
         options.threads = threads;
+        options.wideLanes = wide;
         sweeps.push_back(refineOverAllPairs(part, positions, options));
         layouts.push_back(std::move(positions));
     }
@@ -156,6 +159,20 @@ TEST(TaskTeam, RunsEveryTaskOnceOnWorkersItNames)
             EXPECT_TRUE(workerInRange);
         }
     }
+}
+
+// Teams made and ended at once, with a run or none: a helper that starts
+// only after the end must still end.
+TEST(TaskTeam, EndsEvenWhenItsHelpersStartLate)
+{
+    int ran = 0;
+    for (int team = 0; team < 2000; ++team) {
+        TaskTeam shortLived(4);
+        if (team % 2 == 1)
+            shortLived.run(3, [&](int, int) {});
+        ++ran;
+    }
+    EXPECT_EQ(ran, 2000);
 }
 
 // Short runs one right after the other, as the descent's rounds go: a

@@ -1,0 +1,125 @@
+#include "layout/wide_far_sums.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+#define LAYOUT_WIDE_FAR_SUMS 1
+#include <immintrin.h>
+#endif
+
+#if defined(LAYOUT_WIDE_FAR_SUMS)
+
+namespace {
+
+constexpr int batch = 64;
+
+#define LAYOUT_AVX __attribute__((target("avx")))
+
+// Sixteen bytes, whole numbers from 0 to 255, as two sets of eight floats.
+LAYOUT_AVX inline void eightsOfSixteenBytes(const unsigned char* from, __m256* to)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const __m128i low = _mm_unpacklo_epi8(bytes, zero);
+    const __m128i high = _mm_unpackhi_epi8(bytes, zero);
+    const __m128 q0 = _mm_cvtepi32_ps(_mm_unpacklo_epi16(low, zero));
+    const __m128 q1 = _mm_cvtepi32_ps(_mm_unpackhi_epi16(low, zero));
+    const __m128 q2 = _mm_cvtepi32_ps(_mm_unpacklo_epi16(high, zero));
+    const __m128 q3 = _mm_cvtepi32_ps(_mm_unpackhi_epi16(high, zero));
+    to[0] = _mm256_insertf128_ps(_mm256_castps128_ps256(q0), q1, 1);
+    to[1] = _mm256_insertf128_ps(_mm256_castps128_ps256(q2), q3, 1);
+}
+
+// (d - |h - p|) / (d^2 |h - p|), 0 where there is no pair or the two lie on one spot.
+LAYOUT_AVX inline __m256 pullOf(__m256 hops, __m256 dx, __m256 dy)
+{
+    const __m256 length = _mm256_sqrt_ps(_mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy)));
+    const __m256 pull = _mm256_div_ps(_mm256_sub_ps(hops, length), _mm256_mul_ps(_mm256_mul_ps(hops, hops), length));
+    const __m256 paired = _mm256_cmp_ps(_mm256_mul_ps(length, hops), _mm256_set1_ps(1e-12f), _CMP_GT_OQ);
+    return _mm256_and_ps(paired, pull);
+}
+
+// (lane 0 + lane 1) + (lane 2 + lane 3), as the four-lane form sums.
+inline float sumOf(__m128 lanes)
+{
+    float values[4];
+    _mm_storeu_ps(values, lanes);
+    return (values[0] + values[1]) + (values[2] + values[3]);
+}
+
+}  // namespace
+
+bool wideFarSumsAvailable() { return __builtin_cpu_supports("avx"); }
+
+LAYOUT_AVX void wideAddRows(double* x, double* y, const float* hereX, const float* hereY, int count,
+                            const float* thereX, const float* thereY, const unsigned char* hops)
+{
+    for (int k = 0; k < count; ++k) {
+        const __m256 hx = _mm256_set1_ps(hereX[k]);
+        const __m256 hy = _mm256_set1_ps(hereY[k]);
+        __m128 sumX = _mm_setzero_ps();
+        __m128 sumY = _mm_setzero_ps();
+        for (int j0 = 0; j0 < batch; j0 += 16) {
+            __m256 d[2];
+            eightsOfSixteenBytes(hops + std::size_t(k) * batch + j0, d);
+            for (int half = 0; half < 2; ++half) {
+                const int j = j0 + 8 * half;
+                const __m256 dx = _mm256_sub_ps(hx, _mm256_loadu_ps(thereX + j));
+                const __m256 dy = _mm256_sub_ps(hy, _mm256_loadu_ps(thereY + j));
+                const __m256 pull = pullOf(d[half], dx, dy);
+                const __m256 px = _mm256_mul_ps(pull, dx);
+                const __m256 py = _mm256_mul_ps(pull, dy);
+                sumX = _mm_add_ps(sumX, _mm256_castps256_ps128(px));
+                sumY = _mm_add_ps(sumY, _mm256_castps256_ps128(py));
+                sumX = _mm_add_ps(sumX, _mm256_extractf128_ps(px, 1));
+                sumY = _mm_add_ps(sumY, _mm256_extractf128_ps(py, 1));
+            }
+        }
+        x[k] += double(sumOf(sumX));
+        y[k] += double(sumOf(sumY));
+    }
+}
+
+LAYOUT_AVX void wideAddColumns(double* x, double* y, const float* hereX, const float* hereY, int count,
+                               const float* thereX, const float* thereY, const unsigned char* hops)
+{
+    constexpr int block = 16;
+    for (int k0 = 0; k0 < count; k0 += block) {
+        __m256 sumX[2] = {_mm256_setzero_ps(), _mm256_setzero_ps()};
+        __m256 sumY[2] = {_mm256_setzero_ps(), _mm256_setzero_ps()};
+        for (int j = 0; j < batch; ++j) {
+            const __m256 px = _mm256_set1_ps(thereX[j]);
+            const __m256 py = _mm256_set1_ps(thereY[j]);
+            __m256 d[2];
+            eightsOfSixteenBytes(hops + std::size_t(j) * batch + k0, d);
+            for (int half = 0; half < 2; ++half) {
+                const __m256 dx = _mm256_sub_ps(_mm256_loadu_ps(hereX + k0 + 8 * half), px);
+                const __m256 dy = _mm256_sub_ps(_mm256_loadu_ps(hereY + k0 + 8 * half), py);
+                const __m256 pull = pullOf(d[half], dx, dy);
+                sumX[half] = _mm256_add_ps(sumX[half], _mm256_mul_ps(pull, dx));
+                sumY[half] = _mm256_add_ps(sumY[half], _mm256_mul_ps(pull, dy));
+            }
+        }
+        float sums[2][block];
+        for (int half = 0; half < 2; ++half) {
+            _mm256_storeu_ps(sums[0] + 8 * half, sumX[half]);
+            _mm256_storeu_ps(sums[1] + 8 * half, sumY[half]);
+        }
+        for (int k = k0; k < std::min(count, k0 + block); ++k) {
+            x[k] += double(sums[0][k - k0]);
+            y[k] += double(sums[1][k - k0]);
+        }
+    }
+}
+
+#else
+
+bool wideFarSumsAvailable() { return false; }
+
+void wideAddRows(double*, double*, const float*, const float*, int, const float*, const float*, const unsigned char*) {}
+void wideAddColumns(double*, double*, const float*, const float*, int, const float*, const float*, const unsigned char*)
+{
+}
+
+#endif
