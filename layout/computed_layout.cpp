@@ -38,12 +38,15 @@ constexpr double scalingStartOverRelaxation = 1.9;
 constexpr int scalingStartSweeps = 100;
 // Larger parts: ten sweeps of the descent over the hop tiles, on the
 // machine's threads, then majorization sweeps over all pairs until the
-// nodes move by less than 0.005 hops a sweep (17 to 27 sweeps at 754 to
-// 2000 nodes). On seeded random geometric networks of 500, 1000 and 2000
-// nodes (five seeds each) that gave a lower stress than neato's every time,
-// and lower than the descent alone below in 14 of 15, at half its time.
+// nodes move by less than 0.005 hops a sweep, at most 25 (8, 17 and 14
+// sweeps at 445, 754 and 924 nodes; the 1862 nodes of a 2000-node network
+// still moved after 40, and 25 left the stress within two millionths). On
+// seeded random geometric networks of 500, 1000 and 2000 nodes (five seeds
+// each) that gave a lower stress than neato's every time, and lower than
+// the descent alone below in 14 of 15, at half its time or less.
 constexpr int tileDescentSweeps = 10;
 constexpr double sweepToleranceAfterDescent = 0.005;
+constexpr int sweepsAfterDescent = 25;
 // Parts whose nodes lie too far apart for the tiles' bytes: the descent
 // over a list of all pairs alone, as many sweeps as five million pair
 // visits allow (20 at 500 nodes, 11 at 1000, 6 from 1200 up), down to a
@@ -145,6 +148,7 @@ std::vector<MapPoint> descendedAndSwept(const LinkAdjacency& part)
     AllPairsSweepOptions sweeps;
     sweeps.descent.sweeps = tileDescentSweeps;
     sweeps.tolerance = sweepToleranceAfterDescent;
+    sweeps.mostSweeps = sweepsAfterDescent;
     std::vector<MapPoint> positions = pivotMdsLayout(part);
     setApartOnOneSpot(positions, 1e-3);
     refineOverAllPairs(part, positions, sweeps);
