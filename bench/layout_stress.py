@@ -8,7 +8,8 @@ On seeded random geometric networks (layout-stress-compare NODES 1: six
 links per node on average) of 200 to 20 000 nodes: our stress and layout
 time (best of three, in process: the whole map with its fitting and labels,
 and the positions alone), sfdp's stress and time (the whole process,
--Tplain), both measured in this run, and neato's stress and time
+-Tplain, the median of three runs: on a shared machine its time moved by up
+to three times between runs of one hour), both measured in this run, and neato's stress and time
 from bench/layout-stress-neato.csv. neato takes minutes at 10 000 nodes and
 more: --neato runs it for every size the file lacks and records it there.
 Writes bench/layout-stress.csv and the plot docs/layout-stress.png (needs
@@ -66,7 +67,7 @@ def main():
             subprocess.run([compare, str(n), SEED, "--dot", dot], check=True)
             ours = words(subprocess.run([compare, str(n), SEED, "--ours"], check=True, capture_output=True,
                                         text=True).stdout)
-            sfdp_seconds = timed(["sfdp", "-Tplain", dot], f"{scratch}/sfdp.plain")
+            sfdp_seconds = sorted(timed(["sfdp", "-Tplain", dot], f"{scratch}/sfdp.plain") for _ in range(3))[1]
             sfdp = words(subprocess.run([compare, str(n), SEED, "--plain", f"{scratch}/sfdp.plain"], check=True,
                                         capture_output=True, text=True).stdout)
             if n not in neato and run_neato:

@@ -214,6 +214,7 @@ int refineOverAllPairs(const LinkAdjacency& connectedPart, std::vector<MapPoint>
     std::vector<FarAsked> far(team.workers());
     const bool wide = options.wideLanes && wideFarSumsAvailable();
     std::vector<MapPoint> last = now;
+    TaskPacer pacer(team);
     int done = 0;
     while (done < options.mostSweeps) {
         for (int wave = 0; wave < waves; ++wave) {
@@ -222,7 +223,7 @@ int refineOverAllPairs(const LinkAdjacency& connectedPart, std::vector<MapPoint>
                 before.y[i] = float(now[i].y);
             }
             const int inWave = (batches - wave + waves - 1) / waves;
-            team.run(inWave, [&](int task, int worker) {
+            pacer.run(inWave, [&](int task, int worker) {
                 moveBatch(wave + task * waves, n, hops, before, now, options.overRelaxation, wide, far[worker]);
             });
         }

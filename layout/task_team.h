@@ -1,8 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -15,8 +17,8 @@
 // with any number of threads.
 //
 // The helpers take tasks by an atomic ticket, and between runs they watch
-// for the next one for a moment (a few tens of microseconds, yielding)
-// before they sleep: a layout runs many short rounds one after the other,
+// for the next one for a moment (a few tens of microseconds) before they
+// sleep on a condition variable: a layout runs many short rounds one after the other,
 // and waking a sleeping thread costs about as much as one of them.
 class TaskTeam {
 public:
@@ -35,6 +37,9 @@ public:
 
 private:
     void help(int worker);
+    template <typename T>
+    T awaitChange(const std::atomic<T>& value, T seen, std::condition_variable& told);
+    void tell(std::condition_variable& told);
     // Runs tasks of run number round while there are any.
     void work(std::uint32_t round, int worker);
 
@@ -45,7 +50,37 @@ private:
     // Counts runs and the end, for the helpers to watch or sleep on.
     std::atomic<std::uint32_t> calls{0};
     std::atomic<bool> stopping{false};
+    std::mutex sleepLock;
+    std::condition_variable helpersTold;
+    std::condition_variable callerTold;
     const std::function<void(int, int)>* current = nullptr;
     std::uint32_t rounds = 0;
     std::vector<std::thread> helpers;
+};
+
+// Runs a series of like rounds (tasks of about one size) on the team, or on
+// the calling thread alone where that is clearly faster: on a busy machine
+// a round waits for its slowest thread, and a helper that the system has
+// put aside for a few milliseconds holds up the whole round. On the team,
+// every probeEvery rounds one task runs alone first, timed; alone, every
+// probeEvery rounds two go on the team, the second timed (the first wakes
+// the helpers). Each way's time a task is a running mean of its rounds.
+// Either way gives the same result, as TaskTeam's tasks must.
+class TaskPacer {
+public:
+    explicit TaskPacer(TaskTeam& team) : team(team) {}
+
+    static constexpr long probeEvery = 32;
+
+    void run(int count, const std::function<void(int task, int worker)>& task);
+
+private:
+    static double blend(double mean, double measured);
+
+    TaskTeam& team;
+    long rounds = 0;
+    bool alone = false;
+    int teamRoundsLeft = 0;
+    double aloneCost = -1.0;  // seconds a task, a running mean
+    double teamCost = -1.0;
 };

@@ -91,6 +91,7 @@ void descendOverTiles(const BatchHops& hops, std::vector<MapPoint>& positions, T
     const double firstStep = std::max(reach * reach, lastStep);
     const double shrink = options.sweeps > 1 ? std::log(firstStep / lastStep) / double(options.sweeps - 1) : 0.0;
     std::vector<float> shares(std::size_t(BatchHops::mostHops) + 1, 0.0f);
+    TaskPacer pacer(team);
     for (int sweep = 0; sweep < options.sweeps; ++sweep) {
         const double step = firstStep * std::exp(-shrink * sweep);
         for (int d = 1; d <= BatchHops::mostHops; ++d)
@@ -100,7 +101,7 @@ void descendOverTiles(const BatchHops& hops, std::vector<MapPoint>& positions, T
         const std::uint64_t sweepSeed = random.next();
         for (int r : order) {
             const std::vector<std::pair<int, int>>& round = rounds[r];
-            team.run(int(round.size()), [&](int task, int) {
+            pacer.run(int(round.size()), [&](int task, int) {
                 const auto [a, b] = round[task];
                 const std::uint64_t key = sweepSeed ^ (std::uint64_t(a) << 32 | std::uint64_t(b));
                 descendTile(hops.tile(a, b), a, b, splitMix64(key), shares, points);
