@@ -175,6 +175,24 @@ TEST(TaskTeam, EndsEvenWhenItsHelpersStartLate)
     EXPECT_EQ(ran, 2000);
 }
 
+// Whichever way the pacer sends a round, alone or on the team, and through
+// its probes, every task of every round runs once.
+TEST(TaskPacer, RunsEveryTaskOfEveryRoundOnce)
+{
+    TaskTeam team(4);
+    TaskPacer pacer(team);
+    for (int round = 0; round < 5 * int(TaskPacer::probeEvery); ++round) {
+        const int count = 1 + round % 9;
+        std::vector<std::atomic<int>> runs(static_cast<std::size_t>(count));
+        pacer.run(count, [&](int task, int worker) {
+            if (worker >= 0 && worker < team.workers())
+                runs[std::size_t(task)].fetch_add(1);
+        });
+        for (int task = 0; task < count; ++task)
+            ASSERT_EQ(runs[std::size_t(task)].load(), 1) << "task " << task << " of round " << round;
+    }
+}
+
 // Short runs one right after the other, as the descent's rounds go: a
 // helper still leaving one run must not take a task of the next.
 TEST(TaskTeam, BackToBackRunsEachRunTheirOwnTasksOnce)
