@@ -9,22 +9,19 @@ namespace {
 constexpr std::chrono::microseconds watchTime{50};
 
 // A hint to the processor that this thread only waits.
-inline void waitingHint()
+inline void pause()
 {
 #if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
     __builtin_ia32_pause();
 #endif
 }
 
-}  // namespace
-
-// Waits until value differs from seen: a while looking, then asleep until
-// told. It never yields while looking, nor sleeps on the atomic itself (the
-// standard library's wait yields before it sleeps): on a busy machine a
-// yield hands the rest of the time slice to another program, where a
-// sleeper that is woken comes back at once.
+// Waits until value differs from seen: a while looking, then asleep. It
+// never yields while looking: on a busy machine that would hand the rest of
+// the time slice to another program, where a sleeper that is woken comes
+// back at once.
 template <typename T>
-T TaskTeam::awaitChange(const std::atomic<T>& value, T seen, std::condition_variable& told)
+T awaitChange(const std::atomic<T>& value, T seen)
 {
     const auto until = std::chrono::steady_clock::now() + watchTime;
     for (int look = 0;; ++look) {
@@ -33,22 +30,17 @@ T TaskTeam::awaitChange(const std::atomic<T>& value, T seen, std::condition_vari
             return now;
         if (look % 64 == 63 && std::chrono::steady_clock::now() > until)
             break;
-        waitingHint();
+        pause();
     }
-    std::unique_lock<std::mutex> guard(sleepLock);
-    told.wait(guard, [&] { return value.load(std::memory_order_acquire) != seen; });
-    return value.load(std::memory_order_acquire);
+    for (;;) {
+        value.wait(seen, std::memory_order_acquire);
+        const T now = value.load(std::memory_order_acquire);
+        if (now != seen)
+            return now;
+    }
 }
 
-// The change is made before: a sleeper either saw it, or waits by now.
-void TaskTeam::tell(std::condition_variable& told)
-{
-    {
-        const std::lock_guard<std::mutex> guard(sleepLock);
-    }
-    told.notify_all();
-}
-
+}  // namespace
 
 TaskTeam::TaskTeam(int threads)
 {
@@ -62,7 +54,7 @@ TaskTeam::~TaskTeam()
 {
     stopping.store(true, std::memory_order_release);
     calls.fetch_add(1, std::memory_order_release);
-    tell(helpersTold);
+    calls.notify_all();
     for (std::thread& helper : helpers)
         helper.join();
 }
@@ -87,11 +79,11 @@ void TaskTeam::run(int count, const std::function<void(int task, int worker)>& t
     const std::uint32_t round = ++rounds;
     ticket.store(std::uint64_t(round) << 32 | std::uint64_t(count) << 16, std::memory_order_release);
     calls.fetch_add(1, std::memory_order_release);
-    tell(helpersTold);
+    calls.notify_all();
     work(round, 0);
     for (int left = remaining.load(std::memory_order_acquire); left != 0;
          left = remaining.load(std::memory_order_acquire))
-        awaitChange(remaining, left, callerTold);
+        awaitChange(remaining, left);
 }
 
 void TaskTeam::work(std::uint32_t round, int worker)
@@ -112,7 +104,7 @@ void TaskTeam::work(std::uint32_t round, int worker)
             return;
         (*current)(number, worker);
         if (remaining.fetch_sub(1, std::memory_order_acq_rel) == 1)
-            tell(callerTold);
+            remaining.notify_all();
     }
 }
 
@@ -122,7 +114,7 @@ void TaskTeam::help(int worker)
 {
     std::uint32_t seen = 0;
     for (;;) {
-        seen = awaitChange(calls, seen, helpersTold);
+        seen = awaitChange(calls, seen);
         if (stopping.load(std::memory_order_acquire))
             return;
         work(std::uint32_t(ticket.load(std::memory_order_acquire) >> 32), worker);

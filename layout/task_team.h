@@ -1,10 +1,8 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -18,7 +16,7 @@
 //
 // The helpers take tasks by an atomic ticket, and between runs they watch
 // for the next one for a moment (a few tens of microseconds) before they
-// sleep on a condition variable: a layout runs many short rounds one after the other,
+// sleep: a layout runs many short rounds one after the other,
 // and waking a sleeping thread costs about as much as one of them.
 class TaskTeam {
 public:
@@ -37,9 +35,6 @@ public:
 
 private:
     void help(int worker);
-    template <typename T>
-    T awaitChange(const std::atomic<T>& value, T seen, std::condition_variable& told);
-    void tell(std::condition_variable& told);
     // Runs tasks of run number round while there are any.
     void work(std::uint32_t round, int worker);
 
@@ -50,9 +45,6 @@ private:
     // Counts runs and the end, for the helpers to watch or sleep on.
     std::atomic<std::uint32_t> calls{0};
     std::atomic<bool> stopping{false};
-    std::mutex sleepLock;
-    std::condition_variable helpersTold;
-    std::condition_variable callerTold;
     const std::function<void(int, int)>* current = nullptr;
     std::uint32_t rounds = 0;
     std::vector<std::thread> helpers;
