@@ -9,7 +9,8 @@ For each file of tests/data/topologies, its coordinates left out
 our positions (best of seven, in process), sfdp's time as a whole process
 (-Tplain, the median of five runs) and neato's stress (mode=major, one run),
 all in this run. Prints a table with our time over sfdp's and writes
-bench/layout-zoo.csv.
+bench/layout-zoo.csv. Takes its helpers from bench/layout_stress.py (so it
+needs python3-matplotlib as well).
 """
 
 import csv
@@ -18,23 +19,12 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import time
+
+from layout_stress import timed, words
 
 HERE = pathlib.Path(__file__).resolve().parent
 ZOO = HERE.parent / "tests" / "data" / "topologies"
 SFDP_RUNS = 5
-
-
-def words(text):
-    fields = text.split()
-    return {fields[k]: fields[k + 1] for k in range(0, len(fields) - 1, 2)}
-
-
-def run_seconds(command, output):
-    start = time.monotonic()
-    with open(output, "w") as out:
-        subprocess.run(command, check=True, stdout=out)
-    return time.monotonic() - start
 
 
 def main():
@@ -49,9 +39,9 @@ def main():
             subprocess.run([compare, *network, "--dot", dot], check=True)
             ours = words(subprocess.run([compare, *network, "--ours"], check=True, capture_output=True,
                                         text=True).stdout)
-            sfdp_seconds = statistics.median(run_seconds(["sfdp", "-Tplain", dot], f"{scratch}/sfdp.plain")
+            sfdp_seconds = statistics.median(timed(["sfdp", "-Tplain", dot], f"{scratch}/sfdp.plain")
                                              for _ in range(SFDP_RUNS))
-            run_seconds(["neato", "-Tplain", dot], f"{scratch}/neato.plain")
+            timed(["neato", "-Tplain", dot], f"{scratch}/neato.plain")
             neato = words(subprocess.run([compare, *network, "--plain", f"{scratch}/neato.plain"], check=True,
                                          capture_output=True, text=True).stdout)
             row = {"network": gml.stem, "nodes": ours["nodes"], "ours_stress": ours["stress"],

@@ -12,6 +12,8 @@
 #define LAYOUT_DOUBLE_LANES_SSE2 1
 #else
 #include <cmath>
+
+#include "layout/plain_lanes.h"
 #endif
 
 struct DoubleLanes {
@@ -51,32 +53,15 @@ struct DoubleLanes {
     static DoubleLanes load(const double* from) { return {{from[0], from[1], from[2], from[3]}}; }
     void store(double* to) const { std::copy(v, v + count, to); }
 
-    template <typename Operation>
-    static DoubleLanes each(DoubleLanes a, DoubleLanes b, Operation operation)
-    {
-        DoubleLanes result;
-        for (int k = 0; k < count; ++k)
-            result.v[k] = operation(a.v[k], b.v[k]);
-        return result;
-    }
-    friend DoubleLanes operator+(DoubleLanes a, DoubleLanes b) { return each(a, b, [](double x, double y) { return x + y; }); }
-    friend DoubleLanes operator-(DoubleLanes a, DoubleLanes b) { return each(a, b, [](double x, double y) { return x - y; }); }
-    friend DoubleLanes operator*(DoubleLanes a, DoubleLanes b) { return each(a, b, [](double x, double y) { return x * y; }); }
-    friend DoubleLanes operator/(DoubleLanes a, DoubleLanes b) { return each(a, b, [](double x, double y) { return x / y; }); }
-    friend DoubleLanes sqrt(DoubleLanes a)
-    {
-        return each(a, a, [](double x, double) { return std::sqrt(x); });
-    }
-    friend DoubleLanes max(DoubleLanes a, DoubleLanes b)
-    {
-        return each(a, b, [](double x, double y) { return x > y ? x : y; });
-    }
+    friend DoubleLanes operator+(DoubleLanes a, DoubleLanes b) { return laneByLane([](double x, double y) { return x + y; }, a, b); }
+    friend DoubleLanes operator-(DoubleLanes a, DoubleLanes b) { return laneByLane([](double x, double y) { return x - y; }, a, b); }
+    friend DoubleLanes operator*(DoubleLanes a, DoubleLanes b) { return laneByLane([](double x, double y) { return x * y; }, a, b); }
+    friend DoubleLanes operator/(DoubleLanes a, DoubleLanes b) { return laneByLane([](double x, double y) { return x / y; }, a, b); }
+    friend DoubleLanes sqrt(DoubleLanes a) { return laneByLane([](double x) { return std::sqrt(x); }, a); }
+    friend DoubleLanes max(DoubleLanes a, DoubleLanes b) { return laneByLane([](double x, double y) { return x > y ? x : y; }, a, b); }
     friend DoubleLanes whereAbove(DoubleLanes above, DoubleLanes limit, DoubleLanes a)
     {
-        DoubleLanes result;
-        for (int k = 0; k < count; ++k)
-            result.v[k] = above.v[k] > limit.v[k] ? a.v[k] : 0.0;
-        return result;
+        return laneByLane([](double over, double bound, double x) { return over > bound ? x : 0.0; }, above, limit, a);
     }
 #endif
 };

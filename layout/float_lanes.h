@@ -9,6 +9,8 @@
 #define LAYOUT_FLOAT_LANES_SSE2 1
 #else
 #include <cmath>
+
+#include "layout/plain_lanes.h"
 #endif
 
 struct FloatLanes {
@@ -60,31 +62,14 @@ struct FloatLanes {
             to[k] = v[k];
     }
 
-    template <typename Operation>
-    static FloatLanes each(FloatLanes a, FloatLanes b, Operation operation)
-    {
-        FloatLanes result;
-        for (int k = 0; k < count; ++k)
-            result.v[k] = operation(a.v[k], b.v[k]);
-        return result;
-    }
-    friend FloatLanes operator+(FloatLanes a, FloatLanes b) { return each(a, b, [](float x, float y) { return x + y; }); }
-    friend FloatLanes operator-(FloatLanes a, FloatLanes b) { return each(a, b, [](float x, float y) { return x - y; }); }
-    friend FloatLanes operator*(FloatLanes a, FloatLanes b) { return each(a, b, [](float x, float y) { return x * y; }); }
-    friend FloatLanes operator/(FloatLanes a, FloatLanes b) { return each(a, b, [](float x, float y) { return x / y; }); }
-    friend FloatLanes sqrt(FloatLanes a)
-    {
-        FloatLanes result;
-        for (int k = 0; k < count; ++k)
-            result.v[k] = std::sqrt(a.v[k]);
-        return result;
-    }
+    friend FloatLanes operator+(FloatLanes a, FloatLanes b) { return laneByLane([](float x, float y) { return x + y; }, a, b); }
+    friend FloatLanes operator-(FloatLanes a, FloatLanes b) { return laneByLane([](float x, float y) { return x - y; }, a, b); }
+    friend FloatLanes operator*(FloatLanes a, FloatLanes b) { return laneByLane([](float x, float y) { return x * y; }, a, b); }
+    friend FloatLanes operator/(FloatLanes a, FloatLanes b) { return laneByLane([](float x, float y) { return x / y; }, a, b); }
+    friend FloatLanes sqrt(FloatLanes a) { return laneByLane([](float x) { return std::sqrt(x); }, a); }
     friend FloatLanes whereAbove(FloatLanes above, FloatLanes limit, FloatLanes a)
     {
-        FloatLanes result;
-        for (int k = 0; k < count; ++k)
-            result.v[k] = above.v[k] > limit.v[k] ? a.v[k] : 0.0f;
-        return result;
+        return laneByLane([](float over, float bound, float x) { return over > bound ? x : 0.0f; }, above, limit, a);
     }
 #endif
 

@@ -9,7 +9,7 @@ namespace {
 constexpr std::chrono::microseconds watchTime{50};
 
 // A hint to the processor that this thread only waits.
-inline void pause()
+inline void waitingHint()
 {
 #if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
     __builtin_ia32_pause();
@@ -30,7 +30,7 @@ T awaitChange(const std::atomic<T>& value, T seen)
             return now;
         if (look % 64 == 63 && std::chrono::steady_clock::now() > until)
             break;
-        pause();
+        waitingHint();
     }
     for (;;) {
         value.wait(seen, std::memory_order_acquire);

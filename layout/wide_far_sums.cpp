@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstddef>
 
-#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+#include "layout/float_lanes.h"
+
+#if (defined(__GNUC__) || defined(__clang__)) && defined(LAYOUT_FLOAT_LANES_SSE2)
 #define LAYOUT_WIDE_FAR_SUMS 1
 #include <immintrin.h>
 #endif
@@ -19,16 +21,10 @@ constexpr int batch = 64;
 // Sixteen bytes, whole numbers from 0 to 255, as two sets of eight floats.
 LAYOUT_AVX inline void eightsOfSixteenBytes(const unsigned char* from, __m256* to)
 {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-    const __m128i low = _mm_unpacklo_epi8(bytes, zero);
-    const __m128i high = _mm_unpackhi_epi8(bytes, zero);
-    const __m128 q0 = _mm_cvtepi32_ps(_mm_unpacklo_epi16(low, zero));
-    const __m128 q1 = _mm_cvtepi32_ps(_mm_unpackhi_epi16(low, zero));
-    const __m128 q2 = _mm_cvtepi32_ps(_mm_unpacklo_epi16(high, zero));
-    const __m128 q3 = _mm_cvtepi32_ps(_mm_unpackhi_epi16(high, zero));
-    to[0] = _mm256_insertf128_ps(_mm256_castps128_ps256(q0), q1, 1);
-    to[1] = _mm256_insertf128_ps(_mm256_castps128_ps256(q2), q3, 1);
+    FloatLanes fours[4];
+    FloatLanes::ofSixteenBytes(from, fours);
+    to[0] = _mm256_insertf128_ps(_mm256_castps128_ps256(fours[0].v), fours[1].v, 1);
+    to[1] = _mm256_insertf128_ps(_mm256_castps128_ps256(fours[2].v), fours[3].v, 1);
 }
 
 // (d - |h - p|) / (d^2 |h - p|), 0 where there is no pair or the two lie on one spot.
@@ -38,14 +34,6 @@ LAYOUT_AVX inline __m256 pullOf(__m256 hops, __m256 dx, __m256 dy)
     const __m256 pull = _mm256_div_ps(_mm256_sub_ps(hops, length), _mm256_mul_ps(_mm256_mul_ps(hops, hops), length));
     const __m256 paired = _mm256_cmp_ps(_mm256_mul_ps(length, hops), _mm256_set1_ps(1e-12f), _CMP_GT_OQ);
     return _mm256_and_ps(paired, pull);
-}
-
-// (lane 0 + lane 1) + (lane 2 + lane 3), as the four-lane form sums.
-inline float sumOf(__m128 lanes)
-{
-    float values[4];
-    _mm_storeu_ps(values, lanes);
-    return (values[0] + values[1]) + (values[2] + values[3]);
 }
 
 }  // namespace
@@ -76,8 +64,8 @@ LAYOUT_AVX void wideAddRows(double* x, double* y, const float* hereX, const floa
                 sumY = _mm_add_ps(sumY, _mm256_extractf128_ps(py, 1));
             }
         }
-        x[k] += double(sumOf(sumX));
-        y[k] += double(sumOf(sumY));
+        x[k] += double(FloatLanes{sumX}.sum());
+        y[k] += double(FloatLanes{sumY}.sum());
     }
 }
 
