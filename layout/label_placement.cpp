@@ -2,19 +2,22 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
 
+#include "layout/cell_bits.h"
 #include "layout/panel_area.h"
 
 namespace {
 
-// The panel area rasterized at half a unit: every circle counts on each
-// cell it touches, every shown text marks the cells it touches. A box is
-// free when all its cells are, so shown texts never overlap what they
-// were tested against.
+// The panel area rasterized at half a unit, one bit a cell: every circle
+// marks the cells it touches (and a second raster those two circles
+// touch), every shown text the cells it touches. A box is free when all
+// its cells are, so shown texts never overlap what they were tested
+// against; a row's cells are tested 64 at a time.
 constexpr double cellsPerUnit = 2.0;
 constexpr double penAllowance = 1.0;  // the circle's outline is drawn 2 units wide
 // Room kept around texts: more than half a character side by side, so that
@@ -30,25 +33,28 @@ class Occupancy {
 public:
     explicit Occupancy(double characterWidth)
         : sideGap(sideGapShare * characterWidth), columns(int(std::ceil((panelArea.right - panelArea.left) * cellsPerUnit))),
-          rows(int(std::ceil((panelArea.bottom - panelArea.top) * cellsPerUnit))),
-          circles(std::size_t(columns) * rows, 0), texts(std::size_t(columns) * rows, 0)
+          rows(int(std::ceil((panelArea.bottom - panelArea.top) * cellsPerUnit))), circles(columns, rows),
+          circlesTwice(columns, rows), texts(columns, rows), room(0, 0)
     {
     }
 
+    // A cell two circles touch stays taken for either circle's own number.
     void addCircle(MapPoint centre, double radius)
     {
-        forCircleCells(centre, radius, [&](std::size_t cell) {
-            if (circles[cell] != UINT16_MAX)
-                ++circles[cell];
+        forCircleRuns(centre, radius, [&](int row, int first, int last) {
+            circles.forRunWords(row, first, last, [&](std::size_t word, std::uint64_t mask) {
+                circlesTwice.bits[word] |= circles.bits[word] & mask;
+                circles.bits[word] |= mask;
+                return true;
+            });
         });
     }
 
     void addText(const TextBox& box)
     {
-        forBoxCells(grown(box), [&](std::size_t cell) {
-            texts[cell] = 1;
-            return true;
-        });
+        const TextBox outer = grown(box);
+        for (int row = rowOf(outer.top); row <= rowOf(outer.bottom); ++row)
+            texts.setRun(row, columnOf(outer.left), columnOf(outer.right));
     }
 
     // After the circles, before any text: marks where the top-left cell of a
@@ -60,29 +66,24 @@ public:
         const int spanColumns = std::max(1, int(std::floor((smallest.right - smallest.left) * cellsPerUnit)));
         const int spanRows = std::max(1, int(std::floor((smallest.bottom - smallest.top) * cellsPerUnit)));
         // A cell has room when the spanRows rows from it down each hold
-        // spanColumns free cells from it rightwards: the free run to the
-        // right of every cell, then the run of such cells downwards.
+        // spanColumns free cells from it rightwards.
+        room = circles;
+        room.invert();
+        room.keepWhereRunRight(spanColumns);
+        room.keepWhereRunDown(spanRows);
         blockColumns = (columns + blockSide - 1) / blockSide;
-        room.assign(std::size_t(columns) * rows, 0);
         blockRows = (rows + blockSide - 1) / blockSide;
         std::vector<std::uint8_t> roomInBlock(std::size_t(blockColumns) * std::size_t(blockRows), 0);
-        std::vector<std::uint16_t> down(std::size_t(columns), 0);
-        std::vector<std::uint16_t> right(std::size_t(columns) + 1, 0);
-        const auto wide = std::uint16_t(std::min(spanColumns, int(UINT16_MAX)));
-        const auto tall = std::uint16_t(std::min(spanRows, int(UINT16_MAX)));
-        for (int row = rows - 1; row >= 0; --row) {
-            const std::uint16_t* circleRow = circles.data() + std::size_t(row) * columns;
-            for (int column = columns - 1; column >= 0; --column)
-                right[column] = circleRow[column] != 0 ? 0 : std::uint16_t(std::min(right[column + 1] + 1, int(wide)));
-            std::uint8_t* roomRow = room.data() + std::size_t(row) * columns;
-            std::uint8_t* blockRow = roomInBlock.data() + std::size_t(row / blockSide) * blockColumns;
-            for (int column = 0; column < columns; ++column) {
-                down[column] = right[column] == wide ? std::uint16_t(std::min(down[column] + 1, int(tall))) : 0;
-                if (down[column] == tall) {
-                    roomRow[column] = 1;
-                    blockRow[column / blockSide] = 1;
-                }
-            }
+        std::vector<std::uint64_t> anyRow(std::size_t(room.wordsPerRow));
+        for (int blockRow = 0; blockRow < blockRows; ++blockRow) {
+            std::fill(anyRow.begin(), anyRow.end(), 0);
+            for (int row = blockRow * blockSide; row < std::min(rows, (blockRow + 1) * blockSide); ++row)
+                for (int word = 0; word < room.wordsPerRow; ++word)
+                    anyRow[word] |= room.bits[std::size_t(row) * room.wordsPerRow + word];
+            std::uint8_t* blocks = roomInBlock.data() + std::size_t(blockRow) * blockColumns;
+            for (int word = 0; word < room.wordsPerRow; ++word)
+                for (std::uint64_t left = anyRow[word]; left != 0; left &= left - 1)
+                    blocks[(word * 64 + std::countr_zero(left)) / blockSide] = 1;
         }
         blocksBefore.assign(std::size_t(blockColumns + 1) * std::size_t(blockRows + 1), 0);
         const auto before = [&](int row, int column) -> std::uint32_t& {
@@ -98,7 +99,7 @@ public:
     // be clear of the circles (markRoomFor); true says nothing.
     bool mayHoldBoxAt(const TextBox& corners) const
     {
-        if (room.empty())
+        if (blocksBefore.empty())
             return true;
         const int firstRow = rowOf(corners.top - lineGap / 2) / blockSide;
         const int firstColumn = columnOf(corners.left - sideGap / 2) / blockSide;
@@ -113,23 +114,27 @@ public:
     // True when no text and no circle but the one given (if any) touches the box.
     bool isFree(const TextBox& box, const MapPoint* ownCentre, double radius) const
     {
-        const auto cellIsFree = [&](std::size_t cell) {
-            if (texts[cell])
-                return false;
-            const int own = ownCentre != nullptr && cellTouchesCircle(cell, *ownCentre, radius) ? 1 : 0;
-            return circles[cell] <= own;
-        };
-        if (ownCentre == nullptr && !room.empty()) {
-            const TextBox outer = grown(box);
-            if (!room[std::size_t(rowOf(outer.top)) * columns + columnOf(outer.left)])
+        const TextBox outer = grown(box);
+        const int first = columnOf(outer.left);
+        const int last = columnOf(outer.right);
+        if (ownCentre == nullptr && !blocksBefore.empty() && !room.test(rowOf(outer.top), first))
+            return false;
+        for (int row = rowOf(outer.top); row <= rowOf(outer.bottom); ++row) {
+            const bool rowFree = texts.forRunWords(row, first, last, [&](std::size_t word, std::uint64_t mask) {
+                if ((texts.bits[word] | circlesTwice.bits[word]) & mask)
+                    return false;
+                // Cells of one circle only: free where that circle is the box's own.
+                for (std::uint64_t touched = circles.bits[word] & mask; touched != 0; touched &= touched - 1) {
+                    const int column = int(word % std::size_t(texts.wordsPerRow)) * 64 + std::countr_zero(touched);
+                    if (ownCentre == nullptr || !cellTouchesCircle(row, column, *ownCentre, radius))
+                        return false;
+                }
+                return true;
+            });
+            if (!rowFree)
                 return false;
         }
-        // Where the map is dense most places fail at once: the box's middle
-        // is the likeliest cell to be taken.
-        const std::size_t middle = std::size_t(rowOf((box.top + box.bottom) / 2)) * columns + columnOf((box.left + box.right) / 2);
-        if (!cellIsFree(middle))
-            return false;
-        return forBoxCells(grown(box), cellIsFree);
+        return true;
     }
 
 private:
@@ -142,11 +147,6 @@ private:
     int columnOf(double x) const { return std::clamp(int(std::floor((x - panelArea.left) * cellsPerUnit)), 0, columns - 1); }
     int rowOf(double y) const { return std::clamp(int(std::floor((y - panelArea.top) * cellsPerUnit)), 0, rows - 1); }
 
-    bool cellTouchesCircle(std::size_t cell, MapPoint centre, double radius) const
-    {
-        return cellTouchesCircle(int(cell / columns), int(cell % columns), centre, radius);
-    }
-
     bool cellTouchesCircle(int row, int column, MapPoint centre, double radius) const
     {
         const double x0 = panelArea.left + double(column) / cellsPerUnit;
@@ -158,43 +158,32 @@ private:
                reach * reach;
     }
 
+    // In one row the cells a circle touches are one run: its ends are found
+    // from both sides, the cells between need no test.
     template <typename Visit>
-    void forCircleCells(MapPoint centre, double radius, Visit visit) const
+    void forCircleRuns(MapPoint centre, double radius, Visit visit) const
     {
-        // In one row the cells a circle touches are one run: its ends are
-        // found from both sides, the cells between need no test.
         const double reach = radius + penAllowance;
         for (int row = rowOf(centre.y - reach); row <= rowOf(centre.y + reach); ++row) {
-            const std::size_t rowStart = std::size_t(row) * columns;
             int first = columnOf(centre.x - reach);
             int last = columnOf(centre.x + reach);
             while (first <= last && !cellTouchesCircle(row, first, centre, radius))
                 ++first;
             while (last >= first && !cellTouchesCircle(row, last, centre, radius))
                 --last;
-            for (int column = first; column <= last; ++column)
-                visit(rowStart + column);
+            if (first <= last)
+                visit(row, first, last);
         }
-    }
-
-    // Visits the cells of the box until visit returns false; returns false then.
-    template <typename Visit>
-    bool forBoxCells(const TextBox& box, Visit visit) const
-    {
-        for (int row = rowOf(box.top); row <= rowOf(box.bottom); ++row)
-            for (int column = columnOf(box.left); column <= columnOf(box.right); ++column)
-                if (!visit(std::size_t(row) * columns + column))
-                    return false;
-        return true;
     }
 
     double sideGap;
     int columns;
     int rows;
-    std::vector<std::uint16_t> circles;
-    std::vector<std::uint8_t> texts;
+    CellBits circles;       // touched by a circle
+    CellBits circlesTwice;  // touched by two circles or more
+    CellBits texts;
     int blockColumns = 0;
-    std::vector<std::uint8_t> room;         // per cell; empty: not marked
+    CellBits room;  // cells with room; marked once blocksBefore is
     int blockRows = 0;
     std::vector<std::uint32_t> blocksBefore;  // blocks with room above and left of each block corner
 };
