@@ -20,6 +20,7 @@ struct FloatLanes {
     __m128 v;
 
     static FloatLanes all(float a) { return {_mm_set1_ps(a)}; }
+    static FloatLanes of(float a, float b, float c, float d) { return {_mm_setr_ps(a, b, c, d)}; }
     static FloatLanes load(const float* from) { return {_mm_loadu_ps(from)}; }
     void store(float* to) const { _mm_storeu_ps(to, v); }
     // Sixteen bytes, whole numbers from 0 to 255, four to a FloatLanes.
@@ -33,6 +34,21 @@ struct FloatLanes {
         to[1] = {_mm_cvtepi32_ps(_mm_unpackhi_epi16(low, zero))};
         to[2] = {_mm_cvtepi32_ps(_mm_unpacklo_epi16(high, zero))};
         to[3] = {_mm_cvtepi32_ps(_mm_unpackhi_epi16(high, zero))};
+    }
+
+    // Lane k takes lane k xor flip (flip 0 to 3).
+    FloatLanes flipped(unsigned flip) const
+    {
+        switch (flip) {
+        case 1:
+            return {_mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 3, 0, 1))};
+        case 2:
+            return {_mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 0, 3, 2))};
+        case 3:
+            return {_mm_shuffle_ps(v, v, _MM_SHUFFLE(0, 1, 2, 3))};
+        default:
+            return *this;
+        }
     }
 
     friend FloatLanes operator+(FloatLanes a, FloatLanes b) { return {_mm_add_ps(a.v, b.v)}; }
@@ -49,7 +65,15 @@ struct FloatLanes {
     float v[count];
 
     static FloatLanes all(float a) { return {{a, a, a, a}}; }
+    static FloatLanes of(float a, float b, float c, float d) { return {{a, b, c, d}}; }
     static FloatLanes load(const float* from) { return {{from[0], from[1], from[2], from[3]}}; }
+    FloatLanes flipped(unsigned flip) const
+    {
+        FloatLanes result;
+        for (unsigned k = 0; k < unsigned(count); ++k)
+            result.v[k] = v[k ^ (flip & 3u)];
+        return result;
+    }
     static void ofSixteenBytes(const unsigned char* from, FloatLanes* to)
     {
         for (int k = 0; k < count; ++k)

@@ -7,6 +7,7 @@
 #include <numeric>
 #include <utility>
 
+#include "layout/float_lanes.h"
 #include "topology/split_mix.h"
 
 namespace {
@@ -15,39 +16,85 @@ constexpr int batch = BatchHops::batch;
 constexpr double firstStepReach = 0.3;
 constexpr std::uint64_t orderSeed = 1;
 
-struct Point {
-    float x;
-    float y;
-};
-
-// Moves both nodes of every pair of tile (a, b) towards their ideal
-// distance d by the share min(step / d^2, 1) of the difference, shares[d];
-// 0 hops is no pair.
-void descendTile(const unsigned char* tile, int a, int b, std::uint64_t seed, const std::vector<float>& shares,
-                 std::vector<Point>& points)
+// One pair's move, as the lanes make it four at a time.
+void movePair(unsigned hops, float& px, float& py, float& qx, float& qy, const float* shares)
 {
-    Point* here = points.data() + std::size_t(a) * batch;
-    Point* there = points.data() + std::size_t(b) * batch;
-    forEachTilePlace(a == b, seed, [&](unsigned place) {
-        const unsigned hops = tile[place];
-        if (hops == 0)
-            return;
-        Point& p = here[place % batch];
-        Point& q = there[place / batch];
-        const float dx = p.x - q.x;
-        const float dy = p.y - q.y;
-        const float length = std::sqrt(dx * dx + dy * dy);
-        if (!(length > 1e-12f))
-            return;
-        const float move = shares[hops] * 0.5f * (1.0f - float(hops) / length);
-        p.x -= move * dx;
-        p.y -= move * dy;
-        q.x += move * dx;
-        q.y += move * dy;
-    });
+    if (hops == 0)
+        return;
+    const float dx = px - qx;
+    const float dy = py - qy;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    if (!(length > 1e-12f))
+        return;
+    const float move = shares[hops] * 0.5f * (1.0f - float(hops) / length);
+    px -= move * dx;
+    py -= move * dy;
+    qx += move * dx;
+    qy += move * dy;
 }
 
 }  // namespace
+
+std::array<unsigned char, BatchHops::batch> tileMatchings(std::uint64_t seed)
+{
+    std::array<unsigned char, batch> matchings;
+    std::iota(matchings.begin(), matchings.end(), 0);
+    SplitMix64 random(seed);
+    for (unsigned k = batch; k > 1; --k)
+        std::swap(matchings[k - 1], matchings[random.next() % k]);
+    return matchings;
+}
+
+// Lanes k0 .. k0 + 3 of the first batch meet the aligned four from
+// (k0 xor s) of the second, lane k the one at k xor s: that four turned by
+// s mod 4. A pair with 0 hops (or none apart) moves by 0. Within a batch
+// the matchings that stay inside a four (s below 4) go pair by pair.
+void descendTile(const unsigned char* tile, bool withinBatch, std::uint64_t seed, const TileNodes& nodes)
+{
+    constexpr unsigned lanes = FloatLanes::count;
+    const FloatLanes half = FloatLanes::all(0.5f);
+    const FloatLanes one = FloatLanes::all(1.0f);
+    const FloatLanes nearest = FloatLanes::all(1e-12f);
+    for (const unsigned s : tileMatchings(seed)) {
+        if (withinBatch && s < lanes) {
+            for (unsigned k = 0; k < unsigned(batch) && s != 0; ++k) {
+                const unsigned j = k ^ s;
+                if (k < j)
+                    movePair(tile[j * batch + k], nodes.firstX[k], nodes.firstY[k], nodes.secondX[j], nodes.secondY[j],
+                             nodes.shares);
+            }
+            continue;
+        }
+        const unsigned turn = s % lanes;
+        for (unsigned k0 = 0; k0 < unsigned(batch); k0 += lanes) {
+            const unsigned j0 = (k0 ^ s) & ~(lanes - 1);
+            if (withinBatch && j0 < k0)
+                continue;  // each pair once, from its smaller node
+            const unsigned char* at = tile + k0;
+            const unsigned h0 = at[(j0 + (0 ^ turn)) * batch];
+            const unsigned h1 = at[(j0 + (1 ^ turn)) * batch + 1];
+            const unsigned h2 = at[(j0 + (2 ^ turn)) * batch + 2];
+            const unsigned h3 = at[(j0 + (3 ^ turn)) * batch + 3];
+            const FloatLanes hops = FloatLanes::of(float(h0), float(h1), float(h2), float(h3));
+            const FloatLanes share =
+                FloatLanes::of(nodes.shares[h0], nodes.shares[h1], nodes.shares[h2], nodes.shares[h3]);
+            const FloatLanes px = FloatLanes::load(nodes.firstX + k0);
+            const FloatLanes py = FloatLanes::load(nodes.firstY + k0);
+            const FloatLanes qx = FloatLanes::load(nodes.secondX + j0).flipped(turn);
+            const FloatLanes qy = FloatLanes::load(nodes.secondY + j0).flipped(turn);
+            const FloatLanes dx = px - qx;
+            const FloatLanes dy = py - qy;
+            const FloatLanes length = sqrt(dx * dx + dy * dy);
+            const FloatLanes move = whereAbove(length, nearest, share * half * (one - hops / length));
+            const FloatLanes moveX = move * dx;
+            const FloatLanes moveY = move * dy;
+            (px - moveX).store(nodes.firstX + k0);
+            (py - moveY).store(nodes.firstY + k0);
+            (qx + moveX).flipped(turn).store(nodes.secondX + j0);
+            (qy + moveY).flipped(turn).store(nodes.secondY + j0);
+        }
+    }
+}
 
 std::vector<std::vector<std::pair<int, int>>> tileRounds(int batches)
 {
@@ -77,9 +124,12 @@ void descendOverTiles(const BatchHops& hops, std::vector<MapPoint>& positions, T
     if (n <= 1 || options.sweeps <= 0)
         return;
     const int batches = hops.batchCount();
-    std::vector<Point> points(std::size_t(batches) * batch, Point{0.0f, 0.0f});
-    for (int i = 0; i < n; ++i)
-        points[i] = {float(positions[i].x), float(positions[i].y)};
+    std::vector<float> xs(std::size_t(batches) * batch, 0.0f);
+    std::vector<float> ys(std::size_t(batches) * batch, 0.0f);
+    for (int i = 0; i < n; ++i) {
+        xs[i] = float(positions[i].x);
+        ys[i] = float(positions[i].y);
+    }
     const std::vector<std::vector<std::pair<int, int>>> rounds = tileRounds(batches);
     std::vector<int> order(rounds.size());
     std::iota(order.begin(), order.end(), 0);
@@ -104,10 +154,13 @@ void descendOverTiles(const BatchHops& hops, std::vector<MapPoint>& positions, T
             pacer.run(int(round.size()), [&](int task, int) {
                 const auto [a, b] = round[task];
                 const std::uint64_t key = sweepSeed ^ (std::uint64_t(a) << 32 | std::uint64_t(b));
-                descendTile(hops.tile(a, b), a, b, splitMix64(key), shares, points);
+                const TileNodes nodes{xs.data() + std::size_t(a) * batch, ys.data() + std::size_t(a) * batch,
+                                      xs.data() + std::size_t(b) * batch, ys.data() + std::size_t(b) * batch,
+                                      shares.data()};
+                descendTile(hops.tile(a, b), a == b, splitMix64(key), nodes);
             });
         }
     }
     for (int i = 0; i < n; ++i)
-        positions[i] = {double(points[i].x), double(points[i].y)};
+        positions[i] = {double(xs[i]), double(ys[i])};
 }

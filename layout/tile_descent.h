@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <numeric>
 #include <utility>
@@ -42,29 +43,42 @@ void descendOverTiles(const BatchHops& hops, std::vector<MapPoint>& positions, T
 // last round of every batch with itself. Tiles (a, b) with a <= b.
 std::vector<std::vector<std::pair<int, int>>> tileRounds(int batches);
 
-// The places j * 64 + k of a tile (node k of its first batch, node j of its
-// second) in the order a sweep visits them: 64 matchings j = k xor s, each
-// a set of pairs that share no node (so no move waits for the one before
-// it), in an order drawn from seed, and the nodes of each from a turn of
-// their own. Within a batch each pair once, k < j (no matching 0).
+// The order in which a sweep takes the 64 matchings j = k xor s of a tile
+// (node k of its first batch, node j of its second), drawn from seed: the
+// values of s. The pairs of a matching share no node, so no move waits for
+// the one before it, and the moves of a matching come out the same in any
+// order.
+std::array<unsigned char, BatchHops::batch> tileMatchings(std::uint64_t seed);
+
+// The places j * 64 + k of a tile in the order of its matchings, each
+// matching by k. Within a batch each pair once, k < j (no matching 0).
 template <typename Visit>
 void forEachTilePlace(bool withinBatch, std::uint64_t seed, Visit&& visit)
 {
     constexpr unsigned batch = BatchHops::batch;
-    unsigned matchings[batch];
-    std::iota(std::begin(matchings), std::end(matchings), 0u);
-    SplitMix64 random(seed);
-    for (unsigned k = batch; k > 1; --k)
-        std::swap(matchings[k - 1], matchings[random.next() % k]);
-    const unsigned turn = unsigned(random.next() % batch);
-    for (const unsigned s : matchings) {
+    for (const unsigned s : tileMatchings(seed)) {
         if (withinBatch && s == 0)
             continue;
-        for (unsigned step = 0; step < batch; ++step) {
-            const unsigned k = step ^ turn;
+        for (unsigned k = 0; k < batch; ++k) {
             const unsigned j = k ^ s;
             if (!withinBatch || k < j)
                 visit(j * batch + k);
         }
     }
 }
+
+// The coordinates of a tile's two batches of 64 nodes (the same batch
+// twice within a batch) and how far each hop count moves a pair:
+// shares[d], min(step / d^2, 1).
+struct TileNodes {
+    float* firstX;
+    float* firstY;
+    float* secondX;
+    float* secondY;
+    const float* shares;  // 0 to BatchHops::mostHops
+};
+
+// Moves both nodes of every pair of the tile towards their ideal distance
+// d, by the share shares[d] of the difference, in forEachTilePlace's order
+// (0 hops is no pair); four pairs of a matching at a time.
+void descendTile(const unsigned char* tile, bool withinBatch, std::uint64_t seed, const TileNodes& nodes);

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <random>
 #include <set>
 #include <utility>
 #include <vector>
@@ -79,6 +84,64 @@ TEST(TilePlaces, EveryPairOnceInMatchingsThatShareNoNode)
     forEachTilePlace(false, 1, [&](unsigned place) { one.push_back(place); });
     forEachTilePlace(false, 2, [&](unsigned place) { other.push_back(place); });
     EXPECT_NE(one, other);
+}
+
+// The moves a pair at a time in forEachTilePlace's order, as the lanes
+// must make them.
+void descendPairByPair(const unsigned char* tile, bool withinBatch, std::uint64_t seed, const TileNodes& nodes)
+{
+    forEachTilePlace(withinBatch, seed, [&](unsigned place) {
+        const unsigned hops = tile[place];
+        float& px = nodes.firstX[place % batch];
+        float& py = nodes.firstY[place % batch];
+        float& qx = nodes.secondX[place / batch];
+        float& qy = nodes.secondY[place / batch];
+        const float dx = px - qx;
+        const float dy = py - qy;
+        const float length = std::sqrt(dx * dx + dy * dy);
+        if (hops == 0 || !(length > 1e-12f))
+            return;
+        const float move = nodes.shares[hops] * 0.5f * (1.0f - float(hops) / length);
+        px -= move * dx;
+        py -= move * dy;
+        qx += move * dx;
+        qy += move * dy;
+    });
+}
+
+TEST(TileDescent, MovesFourPairsAtATimeAsPairByPair)
+{
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> coordinate(-20.0f, 20.0f);
+    std::vector<float> shares(BatchHops::mostHops + 1);
+    for (int d = 1; d <= BatchHops::mostHops; ++d)
+        shares[d] = std::min(30.0f / float(d * d), 1.0f);
+    for (bool withinBatch : {false, true}) {
+        for (std::uint64_t seed : {1u, 9u, 1234u}) {
+            std::vector<unsigned char> tile(BatchHops::tileBytes);
+            for (unsigned char& hops : tile)
+                hops = random() % 5 == 0 ? 0 : (unsigned char)(1 + random() % 12);
+            std::vector<float> coordinates(4 * batch);
+            for (float& c : coordinates)
+                c = coordinate(random);
+            // Two nodes on one spot, and a node past the last (0 hops) at the origin.
+            coordinates[batch + 3] = coordinates[3];
+            coordinates[3 * batch + 3] = coordinates[2 * batch + 3];
+            coordinates[63] = coordinates[batch + 63] = 0.0f;
+            std::vector<float> lanes = coordinates;
+            std::vector<float> pairs = coordinates;
+            const auto nodesOf = [&](std::vector<float>& c) {
+                float* second = c.data() + (withinBatch ? 0 : 2 * batch);
+                return TileNodes{c.data(), c.data() + batch, second, second + batch, shares.data()};
+            };
+            descendTile(tile.data(), withinBatch, seed, nodesOf(lanes));
+            descendPairByPair(tile.data(), withinBatch, seed, nodesOf(pairs));
+            ASSERT_NE(lanes, coordinates);
+            for (std::size_t k = 0; k < lanes.size(); ++k)
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(lanes[k]), std::bit_cast<std::uint32_t>(pairs[k]))
+                    << (withinBatch ? "within a batch" : "between batches") << ", seed " << seed << ", coordinate " << k;
+        }
+    }
 }
 
 struct Descended {
