@@ -10,6 +10,7 @@
 #include "layout/hop_distances.h"
 #include "layout/task_team.h"
 #include "layout/wide_far_sums.h"
+#include "layout/wide_lanes.h"
 
 namespace {
 
@@ -212,7 +213,7 @@ int refineOverAllPairs(const LinkAdjacency& connectedPart, std::vector<MapPoint>
     WavePlaces before{std::vector<float>(std::size_t(batches) * batch, 0.0f),
                       std::vector<float>(std::size_t(batches) * batch, 0.0f)};
     std::vector<FarAsked> far(team.workers());
-    const bool wide = options.wideLanes && wideFarSumsAvailable();
+    const bool wide = options.wideLanes && wideLanesAvailable();
     std::vector<MapPoint> last = now;
     TaskPacer pacer(team);
     int done = 0;

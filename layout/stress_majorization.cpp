@@ -9,6 +9,8 @@
 #include "layout/hop_distances.h"
 #include "layout/layout_stress.h"
 #include "layout/same_spot.h"
+#include "layout/wide_lanes.h"
+#include "layout/wide_majorization.h"
 
 namespace {
 
@@ -58,8 +60,8 @@ std::vector<MapPoint> classicalScaling(const HopDistanceMatrix& hops)
 // and every weight sum is fixed, so the inner loop is plain arithmetic.
 class MajorizationSweeps {
 public:
-    MajorizationSweeps(const HopDistanceMatrix& hops, const std::vector<MapPoint>& start)
-        : hops(hops), n(hops.nodeCount()), inverse(inverseHops(hops)), x(n), y(n), weightSums(n, 0.0)
+    MajorizationSweeps(const HopDistanceMatrix& hops, const std::vector<MapPoint>& start, bool wide)
+        : hops(hops), n(hops.nodeCount()), wide(wide), inverse(inverseHops(hops)), x(n), y(n), weightSums(n, 0.0)
     {
         for (int i = 0; i < n; ++i) {
             x[i] = start[i].x;
@@ -82,35 +84,15 @@ public:
             const std::int32_t* row = hops.row(i);
             const double xi = x[i];
             const double yi = y[i];
-            // Four running sums per coordinate, side by side in lanes.
-            const DoubleLanes hereX = DoubleLanes::all(xi);
-            const DoubleLanes hereY = DoubleLanes::all(yi);
-            DoubleLanes laneX = DoubleLanes::all(0.0);
-            DoubleLanes laneY = DoubleLanes::all(0.0);
-            DoubleLanes laneStress = DoubleLanes::all(0.0);
-            int j = 0;
-            for (; j + lanes <= n; j += lanes) {
-                const DoubleLanes toIdeal =
-                    DoubleLanes::of(inverse[row[j]], inverse[row[j + 1]], inverse[row[j + 2]], inverse[row[j + 3]]);
-                const DoubleLanes thereX = DoubleLanes::load(x.data() + j);
-                const DoubleLanes thereY = DoubleLanes::load(y.data() + j);
-                const DoubleLanes dx = hereX - thereX;
-                const DoubleLanes dy = hereY - thereY;
-                const DoubleLanes squared = max(dx * dx + dy * dy, DoubleLanes::all(nearestSquare));
-                const DoubleLanes push = toIdeal / sqrt(squared);
-                const DoubleLanes weight = toIdeal * toIdeal;
-                laneX = laneX + (weight * thereX + push * dx);
-                laneY = laneY + (weight * thereY + push * dy);
-                const DoubleLanes off = squared * push - DoubleLanes::all(1.0);
-                laneStress = laneStress + whereAbove(toIdeal, DoubleLanes::all(0.0), off * off);
-            }
             double sumX[lanes];
             double sumY[lanes];
             double stress[lanes];
-            laneX.store(sumX);
-            laneY.store(sumY);
-            laneStress.store(stress);
-            for (; j < n; ++j)
+            const int whole = n - n % lanes;
+            if (wide)
+                wideMajorizationSums(row, inverse.data(), x.data(), y.data(), whole, xi, yi, sumX, sumY, stress);
+            else
+                laneSums(row, whole, xi, yi, sumX, sumY, stress);
+            for (int j = whole; j < n; ++j)
                 addTerm(row[j], xi, yi, j, sumX[0], sumY[0], stress[0]);
             const double meanX = (sumX[0] + sumX[1] + sumX[2] + sumX[3]) / weightSums[i];
             const double meanY = (sumY[0] + sumY[1] + sumY[2] + sumY[3]) / weightSums[i];
@@ -131,6 +113,36 @@ public:
 
 private:
     static constexpr int lanes = DoubleLanes::count;
+
+    // Four running sums per coordinate, side by side in lanes, over the
+    // nodes before whole (a multiple of the lanes).
+    void laneSums(const std::int32_t* row, int whole, double xi, double yi, double* sumX, double* sumY,
+                  double* stress) const
+    {
+        const DoubleLanes hereX = DoubleLanes::all(xi);
+        const DoubleLanes hereY = DoubleLanes::all(yi);
+        DoubleLanes laneX = DoubleLanes::all(0.0);
+        DoubleLanes laneY = DoubleLanes::all(0.0);
+        DoubleLanes laneStress = DoubleLanes::all(0.0);
+        for (int j = 0; j < whole; j += lanes) {
+            const DoubleLanes toIdeal =
+                DoubleLanes::of(inverse[row[j]], inverse[row[j + 1]], inverse[row[j + 2]], inverse[row[j + 3]]);
+            const DoubleLanes thereX = DoubleLanes::load(x.data() + j);
+            const DoubleLanes thereY = DoubleLanes::load(y.data() + j);
+            const DoubleLanes dx = hereX - thereX;
+            const DoubleLanes dy = hereY - thereY;
+            const DoubleLanes squared = max(dx * dx + dy * dy, DoubleLanes::all(nearestSquare));
+            const DoubleLanes push = toIdeal / sqrt(squared);
+            const DoubleLanes weight = toIdeal * toIdeal;
+            laneX = laneX + (weight * thereX + push * dx);
+            laneY = laneY + (weight * thereY + push * dy);
+            const DoubleLanes off = squared * push - DoubleLanes::all(1.0);
+            laneStress = laneStress + whereAbove(toIdeal, DoubleLanes::all(0.0), off * off);
+        }
+        laneX.store(sumX);
+        laneY.store(sumY);
+        laneStress.store(stress);
+    }
     // Two nodes nearer than the root of this count as that far apart.
     static constexpr double nearestSquare = 1e-24;
 
@@ -153,6 +165,7 @@ private:
 
     const HopDistanceMatrix& hops;
     int n;
+    bool wide;
     std::vector<double> inverse;
     std::vector<double> x;
     std::vector<double> y;
@@ -182,7 +195,7 @@ std::vector<MapPoint> majorized(const HopDistanceMatrix& hops, std::vector<MapPo
     const int n = hops.nodeCount();
     if (n <= 1)
         return positions;
-    MajorizationSweeps sweeps(hops, positions);
+    MajorizationSweeps sweeps(hops, positions, options.wideLanes && wideLanesAvailable());
     const double affordable = std::max(options.pairBudget / (double(n) * double(n)), double(options.minimumSweeps));
     const int sweepLimit = int(std::min(double(options.maxSweeps), affordable));
     // Each sweep's stress as it met the pairs against the sweep's before: a

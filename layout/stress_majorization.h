@@ -25,6 +25,8 @@ struct StressOptions {
     double pairBudget = 6e7;
     int minimumSweeps = 30;
     double overRelaxation = 1.0;
+    // Four pairs in one AVX register where the processor has it (the same bits).
+    bool wideLanes = true;
 };
 
 std::vector<MapPoint> stressMajorizationLayout(const LinkAdjacency& connectedPart, const StressOptions& options = {});

@@ -4,19 +4,14 @@
 #include <cstddef>
 
 #include "layout/float_lanes.h"
+#include "layout/wide_lanes.h"
 
-#if (defined(__GNUC__) || defined(__clang__)) && defined(LAYOUT_FLOAT_LANES_SSE2)
-#define LAYOUT_WIDE_FAR_SUMS 1
+#if defined(LAYOUT_WIDE_LANES)
 #include <immintrin.h>
-#endif
-
-#if defined(LAYOUT_WIDE_FAR_SUMS)
 
 namespace {
 
 constexpr int batch = 64;
-
-#define LAYOUT_AVX __attribute__((target("avx")))
 
 // Sixteen bytes, whole numbers from 0 to 255, as two sets of eight floats.
 LAYOUT_AVX inline void eightsOfSixteenBytes(const unsigned char* from, __m256* to)
@@ -37,8 +32,6 @@ LAYOUT_AVX inline __m256 pullOf(__m256 hops, __m256 dx, __m256 dy)
 }
 
 }  // namespace
-
-bool wideFarSumsAvailable() { return __builtin_cpu_supports("avx"); }
 
 LAYOUT_AVX void wideAddRows(double* x, double* y, const float* hereX, const float* hereY, int count,
                             const float* thereX, const float* thereY, const unsigned char* hops)
@@ -102,8 +95,6 @@ LAYOUT_AVX void wideAddColumns(double* x, double* y, const float* hereX, const f
 }
 
 #else
-
-bool wideFarSumsAvailable() { return false; }
 
 void wideAddRows(double*, double*, const float*, const float*, int, const float*, const float*, const unsigned char*) {}
 void wideAddColumns(double*, double*, const float*, const float*, int, const float*, const float*, const unsigned char*)

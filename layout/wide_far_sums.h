@@ -10,8 +10,7 @@
 // in the tiles: hops[k * 64 + j] from node k here to node j there
 // (wideAddRows) or hops[j * 64 + k] (wideAddColumns).
 
-bool wideFarSumsAvailable();
-
+// Only where wideLanesAvailable() (layout/wide_lanes.h).
 void wideAddRows(double* x, double* y, const float* hereX, const float* hereY, int count, const float* thereX,
                  const float* thereY, const unsigned char* hops);
 void wideAddColumns(double* x, double* y, const float* hereX, const float* hereY, int count, const float* thereX,

@@ -295,6 +295,25 @@ TEST(StressMajorization, PastTheMeanItSettlesAtTheStressOfPlainSweeps)
     }
 }
 
+// Four pairs in one AVX register give the bits of two SSE2 halves, also
+// with a remainder of one to three nodes past the last four.
+TEST(StressMajorization, GivesTheSameLayoutWithAndWithoutWideLanes)
+{
+    for (const Topology& network : {layouttest::withoutCoordinates(layouttest::readZooTopology(layouttest::zooFile("Colt.gml"))),
+                                    layouttest::randomTreeAndLinks(61, 80, 2), layouttest::randomTreeAndLinks(98, 130, 3)}) {
+        const LinkAdjacency part = layouttest::largestPartOf(network);
+        StressOptions narrow;
+        narrow.wideLanes = false;
+        const std::vector<MapPoint> wide = stressMajorizationLayout(part);
+        const std::vector<MapPoint> plain = stressMajorizationLayout(part, narrow);
+        ASSERT_EQ(wide.size(), plain.size());
+        for (std::size_t i = 0; i < wide.size(); ++i) {
+            ASSERT_EQ(wide[i].x, plain[i].x) << part.nodeCount() << " nodes, node " << i;
+            ASSERT_EQ(wide[i].y, plain[i].y) << part.nodeCount() << " nodes, node " << i;
+        }
+    }
+}
+
 TEST(PivotMds, ComesCloseToFullMajorizationOnARealNetwork)
 {
     const Topology kdl = layouttest::withoutCoordinates(layouttest::readZooTopology(layouttest::zooFile("Kdl.gml")));
