@@ -34,7 +34,7 @@ public:
     explicit Occupancy(double characterWidth)
         : sideGap(sideGapShare * characterWidth), columns(int(std::ceil((panelArea.right - panelArea.left) * cellsPerUnit))),
           rows(int(std::ceil((panelArea.bottom - panelArea.top) * cellsPerUnit))), circles(columns, rows),
-          circlesTwice(columns, rows), texts(columns, rows), room(0, 0)
+          circlesTwice(columns, rows), texts(columns, rows), room(0, 0), roomInBlock(0, 0)
     {
     }
 
@@ -71,44 +71,39 @@ public:
         room.invert();
         room.keepWhereRunRight(spanColumns);
         room.keepWhereRunDown(spanRows);
-        blockColumns = (columns + blockSide - 1) / blockSide;
-        blockRows = (rows + blockSide - 1) / blockSide;
-        std::vector<std::uint8_t> roomInBlock(std::size_t(blockColumns) * std::size_t(blockRows), 0);
+        const int blockColumns = (columns + blockSide - 1) / blockSide;
+        const int blockRows = (rows + blockSide - 1) / blockSide;
+        roomInBlock = CellBits(blockColumns, blockRows);
         std::vector<std::uint64_t> anyRow(std::size_t(room.wordsPerRow));
+        static_assert(64 % blockSide == 0);
+        constexpr std::uint64_t blockCells = (std::uint64_t(1) << blockSide) - 1;
         for (int blockRow = 0; blockRow < blockRows; ++blockRow) {
             std::fill(anyRow.begin(), anyRow.end(), 0);
             for (int row = blockRow * blockSide; row < std::min(rows, (blockRow + 1) * blockSide); ++row)
                 for (int word = 0; word < room.wordsPerRow; ++word)
                     anyRow[word] |= room.bits[std::size_t(row) * room.wordsPerRow + word];
-            std::uint8_t* blocks = roomInBlock.data() + std::size_t(blockRow) * blockColumns;
             for (int word = 0; word < room.wordsPerRow; ++word)
-                for (std::uint64_t left = anyRow[word]; left != 0; left &= left - 1)
-                    blocks[(word * 64 + std::countr_zero(left)) / blockSide] = 1;
+                for (int block = 0; block < 64 / blockSide; ++block)
+                    if (anyRow[word] >> (block * blockSide) & blockCells)
+                        roomInBlock.setRun(blockRow, word * (64 / blockSide) + block, word * (64 / blockSide) + block);
         }
-        blocksBefore.assign(std::size_t(blockColumns + 1) * std::size_t(blockRows + 1), 0);
-        const auto before = [&](int row, int column) -> std::uint32_t& {
-            return blocksBefore[std::size_t(row) * (blockColumns + 1) + column];
-        };
-        for (int row = 0; row < blockRows; ++row)
-            for (int column = 0; column < blockColumns; ++column)
-                before(row + 1, column + 1) = roomInBlock[std::size_t(row) * blockColumns + column] + before(row, column + 1) +
-                                              before(row + 1, column) - before(row, column);
+        roomMarked = true;
     }
 
     // False when no box with its top-left corner within these bounds can
     // be clear of the circles (markRoomFor); true says nothing.
     bool mayHoldBoxAt(const TextBox& corners) const
     {
-        if (blocksBefore.empty())
+        if (!roomMarked)
             return true;
         const int firstRow = rowOf(corners.top - lineGap / 2) / blockSide;
         const int firstColumn = columnOf(corners.left - sideGap / 2) / blockSide;
-        const int endRow = rowOf(corners.bottom - lineGap / 2) / blockSide + 1;
-        const int endColumn = columnOf(corners.right - sideGap / 2) / blockSide + 1;
-        const auto before = [&](int row, int column) { return blocksBefore[std::size_t(row) * (blockColumns + 1) + column]; };
-        return before(endRow, endColumn) - before(firstRow, endColumn) - before(endRow, firstColumn) +
-                   before(firstRow, firstColumn) !=
-               0;
+        const int lastRow = rowOf(corners.bottom - lineGap / 2) / blockSide;
+        const int lastColumn = columnOf(corners.right - sideGap / 2) / blockSide;
+        for (int row = firstRow; row <= lastRow; ++row)
+            if (roomInBlock.anyInRun(row, firstColumn, lastColumn))
+                return true;
+        return false;
     }
 
     // True when no text and no circle but the one given (if any) touches the box.
@@ -117,7 +112,7 @@ public:
         const TextBox outer = grown(box);
         const int first = columnOf(outer.left);
         const int last = columnOf(outer.right);
-        if (ownCentre == nullptr && !blocksBefore.empty() && !room.test(rowOf(outer.top), first))
+        if (ownCentre == nullptr && roomMarked && !room.test(rowOf(outer.top), first))
             return false;
         for (int row = rowOf(outer.top); row <= rowOf(outer.bottom); ++row) {
             const bool rowFree = texts.forRunWords(row, first, last, [&](std::size_t word, std::uint64_t mask) {
@@ -182,10 +177,9 @@ private:
     CellBits circles;       // touched by a circle
     CellBits circlesTwice;  // touched by two circles or more
     CellBits texts;
-    int blockColumns = 0;
-    CellBits room;  // cells with room; marked once blocksBefore is
-    int blockRows = 0;
-    std::vector<std::uint32_t> blocksBefore;  // blocks with room above and left of each block corner
+    bool roomMarked = false;
+    CellBits room;         // cells with room
+    CellBits roomInBlock;  // blocks of cells that hold a cell with room
 };
 
 // Texts keep clear of the frame's and the legend box's lines (2 units wide).

@@ -22,11 +22,10 @@
 // Where circles crowd the panel, nearly every candidate fails. Once the
 // circles are in, the runs of free raster cells mark each cell where the
 // shortest text's box could stand clear of them, and blocks of 4 by 4
-// cells say whether they hold such a cell; a summed table of those blocks
-// counts them in any rectangle at once. A text none of whose candidates'
-// corners lies in such a block is turned down in one look, without
-// looking at its candidates, and a candidate whose corner cell has no
-// room at once. The labels are the same as when every candidate is tried
+// cells say whether they hold such a cell, one bit a block, looked at 64
+// blocks at a time. A text none of whose candidates' corners lies in such
+// a block is turned down in a few looks, without looking at its
+// candidates, and a candidate whose corner cell has no room at once. The labels are the same as when every candidate is tried
 // (everyCandidate), in time that grows with the raster and the texts.
 enum class LabelSearch { skipWhereNoRoom, everyCandidate };
 
