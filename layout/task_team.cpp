@@ -46,6 +46,7 @@ TaskTeam::TaskTeam(int threads)
 {
     const int wanted = threads > 0 ? threads : int(std::thread::hardware_concurrency());
     const int count = std::clamp(wanted, 1, mostThreads);
+    taking.store(count, std::memory_order_relaxed);
     for (int worker = 1; worker < count; ++worker)
         helpers.emplace_back([this, worker] { help(worker); });
 }
@@ -55,15 +56,24 @@ TaskTeam::~TaskTeam()
     stopping.store(true, std::memory_order_release);
     calls.fetch_add(1, std::memory_order_release);
     calls.notify_all();
+    taking.store(-1, std::memory_order_release);
+    taking.notify_all();
     for (std::thread& helper : helpers)
         helper.join();
+}
+
+void TaskTeam::takeOn(int count)
+{
+    const int now = std::clamp(count, 1, workers());
+    if (taking.exchange(now, std::memory_order_acq_rel) < now)
+        taking.notify_all();
 }
 
 void TaskTeam::run(int count, const std::function<void(int task, int worker)>& task)
 {
     if (count <= 0)
         return;
-    if (helpers.empty() || count == 1) {
+    if (helpers.empty() || count == 1 || taking.load(std::memory_order_relaxed) == 1) {
         for (int number = 0; number < count; ++number)
             task(number, 0);
         return;
@@ -114,53 +124,72 @@ void TaskTeam::help(int worker)
 {
     std::uint32_t seen = 0;
     for (;;) {
+        // Put aside: asleep until taken on again (or the end).
+        for (int takers = taking.load(std::memory_order_acquire); takers >= 0 && worker >= takers;
+             takers = taking.load(std::memory_order_acquire))
+            taking.wait(takers, std::memory_order_acquire);
         seen = awaitChange(calls, seen);
         if (stopping.load(std::memory_order_acquire))
             return;
-        work(std::uint32_t(ticket.load(std::memory_order_acquire) >> 32), worker);
+        if (worker < taking.load(std::memory_order_acquire))
+            work(std::uint32_t(ticket.load(std::memory_order_acquire) >> 32), worker);
     }
 }
+
+TaskPacer::TaskPacer(TaskTeam& team) : team(team)
+{
+    for (int workers = 1; workers < team.workers(); workers *= 2)
+        levels.push_back(workers);
+    levels.push_back(team.workers());
+    cost.assign(levels.size(), -1.0);
+    level = int(levels.size()) - 1;
+}
+
+// The next series starts on the whole team again.
+TaskPacer::~TaskPacer() { team.takeOn(team.workers()); }
+
+int TaskPacer::workersNow() const { return levels[level]; }
 
 // A running mean that follows the last eight measurements or so: a round
 // that waited for a helper put aside counts, but does not decide alone.
 double TaskPacer::blend(double mean, double measured) { return mean < 0.0 ? measured : mean + (measured - mean) / 8.0; }
 
+double TaskPacer::timedRound(int count, const std::function<void(int task, int worker)>& task)
+{
+    const auto start = std::chrono::steady_clock::now();
+    team.run(count, task);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / count;
+}
+
 void TaskPacer::run(int count, const std::function<void(int task, int worker)>& task)
 {
-    using Clock = std::chrono::steady_clock;
     if (count <= 0)
         return;
-    if (team.workers() == 1) {
+    if (levels.size() == 1) {
         team.run(count, task);
         return;
     }
-    const bool probe = rounds % probeEvery == 2;
-    const auto start = Clock::now();
-    const auto taskSeconds = [&](int tasks) {
-        return std::chrono::duration<double>(Clock::now() - start).count() / tasks;
-    };
-    if (!alone && probe && count > 1) {
-        // One task alone; the team's rest of this round is not timed, as
-        // its helpers may have gone to sleep meanwhile.
-        task(0, 0);
-        aloneCost = blend(aloneCost, taskSeconds(1));
-        team.run(count - 1, [&](int number, int worker) { task(number + 1, worker); });
-    } else if (!alone || teamRoundsLeft > 0) {
-        team.run(count, task);
-        // In a probe from alone the first round wakes the helpers: the
-        // second is timed.
-        if (!alone || teamRoundsLeft == 1)
-            teamCost = blend(teamCost, taskSeconds(count));
-        teamRoundsLeft = std::max(teamRoundsLeft - 1, 0);
-    } else {
-        for (int number = 0; number < count; ++number)
-            task(number, 0);
-        aloneCost = blend(aloneCost, taskSeconds(count));
-        if (probe)
-            teamRoundsLeft = 2;
+    if (probing < 0 && rounds % probeEvery == 2) {
+        const int next = probeDown ? level - 1 : level + 1;
+        probeDown = !probeDown;
+        if (next >= 0 && next < int(levels.size()))
+            probing = next;
     }
-    // Alone only when clearly faster, back to the team when it is.
-    if (aloneCost >= 0.0 && teamCost >= 0.0 && teamRoundsLeft == 0)
-        alone = alone ? aloneCost < teamCost : aloneCost < 0.8 * teamCost;
+    const int now = probing >= 0 ? probing : level;
     ++rounds;
+    // The series' first round and a round that takes other helpers on or
+    // puts some aside are not timed: the helpers may have to wake first.
+    if (rounds == 1 || team.takingPart() != levels[now]) {
+        team.takeOn(levels[now]);
+        team.run(count, task);
+        return;
+    }
+    const double measured = timedRound(count, task);
+    // A probed level's mean follows its few rounds more closely.
+    cost[now] = probing >= 0 && cost[now] >= 0.0 ? (cost[now] + measured) / 2.0 : blend(cost[now], measured);
+    if (probing >= 0) {
+        if (cost[level] < 0.0 || cost[probing] < 0.9 * cost[level])
+            level = probing;
+        probing = -1;
+    }
 }

@@ -33,6 +33,12 @@ public:
     int workers() const { return int(helpers.size()) + 1; }
     void run(int count, const std::function<void(int task, int worker)>& task);
 
+    // From the next run on only workers 0 to count - 1 take tasks (1 to
+    // workers(); at first all): the others sleep until they are taken on
+    // again, and cost the runs nothing.
+    void takeOn(int count);
+    int takingPart() const { return taking.load(std::memory_order_relaxed); }
+
 private:
     void help(int worker);
     // Runs tasks of run number round while there are any.
@@ -45,34 +51,48 @@ private:
     // Counts runs and the end, for the helpers to watch or sleep on.
     std::atomic<std::uint32_t> calls{0};
     std::atomic<bool> stopping{false};
+    // How many workers take tasks; helpers past it sleep on it.
+    std::atomic<int> taking{1};
     const std::function<void(int, int)>* current = nullptr;
     std::uint32_t rounds = 0;
     std::vector<std::thread> helpers;
 };
 
-// Runs a series of like rounds (tasks of about one size) on the team, or on
-// the calling thread alone where that is clearly faster: on a busy machine
-// a round waits for its slowest thread, and a helper that the system has
-// put aside for a few milliseconds holds up the whole round. On the team,
-// every probeEvery rounds one task runs alone first, timed; alone, every
-// probeEvery rounds two go on the team, the second timed (the first wakes
-// the helpers). Each way's time a task is a running mean of its rounds.
-// Either way gives the same result, as TaskTeam's tasks must.
+// Runs a series of like rounds (tasks of about one size) on as many of the
+// team's workers as go fastest: on a busy machine a round waits for its
+// slowest thread, and a helper that the system has put aside for a few
+// milliseconds holds up the whole round, so that fewer threads may finish
+// sooner than all. The choice is among the levels 1, 2, 4, 8 ... workers
+// and all of them, starting from all; every probeEvery rounds the next
+// level down or up (in turn) runs two rounds, the second timed (the first
+// wakes the helpers taken on or puts the others aside), and the series
+// moves there where its time a task is below the level's own by a tenth.
+// A level's time a task is a running mean of its timed rounds (a probed
+// level's follows its probes more closely); the series' first round and
+// every round after a change of level are not timed. Every level gives the
+// same result, as TaskTeam's tasks must.
 class TaskPacer {
 public:
-    explicit TaskPacer(TaskTeam& team) : team(team) {}
+    explicit TaskPacer(TaskTeam& team);
+    ~TaskPacer();
+    TaskPacer(const TaskPacer&) = delete;
+    TaskPacer& operator=(const TaskPacer&) = delete;
 
     static constexpr long probeEvery = 32;
 
     void run(int count, const std::function<void(int task, int worker)>& task);
+    // The workers the rounds take now.
+    int workersNow() const;
 
 private:
     static double blend(double mean, double measured);
+    double timedRound(int count, const std::function<void(int task, int worker)>& task);
 
     TaskTeam& team;
+    std::vector<int> levels;   // workers at each level, rising
+    std::vector<double> cost;  // seconds a task at each level, a running mean (< 0: none yet)
+    int level;                 // where the rounds run
     long rounds = 0;
-    bool alone = false;
-    int teamRoundsLeft = 0;
-    double aloneCost = -1.0;  // seconds a task, a running mean
-    double teamCost = -1.0;
+    bool probeDown = true;
+    int probing = -1;  // the level being probed, or none
 };

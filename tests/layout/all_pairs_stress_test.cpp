@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -191,6 +193,39 @@ TEST(TaskPacer, RunsEveryTaskOfEveryRoundOnce)
         for (int task = 0; task < count; ++task)
             ASSERT_EQ(runs[std::size_t(task)].load(), 1) << "task " << task << " of round " << round;
     }
+}
+
+// Only the workers taken on take tasks; all of them again after takeOn
+// of the whole team.
+TEST(TaskTeam, OnlyTheWorkersTakenOnTakeTasks)
+{
+    TaskTeam team(6);
+    for (int taken : {3, 1, 6, 2}) {
+        team.takeOn(taken);
+        std::atomic<int> ran{0};
+        std::atomic<int> outside{0};
+        for (int run = 0; run < 50; ++run)
+            team.run(12, [&](int, int worker) {
+                ran.fetch_add(1);
+                if (worker >= taken)
+                    outside.fetch_add(1);
+            });
+        EXPECT_EQ(ran.load(), 600) << taken << " workers";
+        EXPECT_EQ(outside.load(), 0) << taken << " workers";
+    }
+}
+
+// Helpers that hold up every round (worker w takes w half-milliseconds a
+// task): the pacer steps down to the calling thread and one helper or
+// fewer, level by level.
+TEST(TaskPacer, StepsDownToFewerWorkersWhereTheHelpersHoldTheRoundsUp)
+{
+    TaskTeam team(8);
+    TaskPacer pacer(team);
+    EXPECT_EQ(pacer.workersNow(), 8);
+    for (long round = 0; round < 6 * TaskPacer::probeEvery; ++round)
+        pacer.run(8, [](int, int worker) { std::this_thread::sleep_for(std::chrono::microseconds(500 * worker)); });
+    EXPECT_LE(pacer.workersNow(), 2);
 }
 
 // Short runs one right after the other, as the descent's rounds go: a
