@@ -188,7 +188,9 @@ void TaskPacer::run(int count, const std::function<void(int task, int worker)>& 
     // A probed level's mean follows its few rounds more closely.
     cost[now] = probing >= 0 && cost[now] >= 0.0 ? (cost[now] + measured) / 2.0 : blend(cost[now], measured);
     if (probing >= 0) {
-        if (cost[level] < 0.0 || cost[probing] < 0.9 * cost[level])
+        // Down to fewer workers only when clearly faster, up again when faster.
+        const double gain = probing < level ? 0.8 : 0.95;
+        if (cost[level] < 0.0 || cost[probing] < gain * cost[level])
             level = probing;
         probing = -1;
     }

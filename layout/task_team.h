@@ -66,7 +66,8 @@ private:
 // and all of them, starting from all; every probeEvery rounds the next
 // level down or up (in turn) runs two rounds, the second timed (the first
 // wakes the helpers taken on or puts the others aside), and the series
-// moves there where its time a task is below the level's own by a tenth.
+// moves there where its time a task is below the level's own: by a fifth
+// to go down, by a twentieth to go up.
 // A level's time a task is a running mean of its timed rounds (a probed
 // level's follows its probes more closely); the series' first round and
 // every round after a change of level are not timed. Every level gives the
