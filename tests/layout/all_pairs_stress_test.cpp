@@ -215,16 +215,20 @@ TEST(TaskTeam, OnlyTheWorkersTakenOnTakeTasks)
     }
 }
 
-// Helpers that hold up every round (worker w takes w half-milliseconds a
-// task): the pacer steps down to the calling thread and one helper or
-// fewer, level by level.
-TEST(TaskPacer, StepsDownToFewerWorkersWhereTheHelpersHoldTheRoundsUp)
+// Rounds whose tasks take the longer the more workers take part (as on a
+// machine too busy for the team): the pacer steps down, level by level, to
+// the calling thread and one helper or fewer. A helper slow to wake only
+// leaves more tasks to the others, which takes longer still.
+TEST(TaskPacer, StepsDownToFewerWorkersWhereMoreAreSlower)
 {
     TaskTeam team(8);
     TaskPacer pacer(team);
     EXPECT_EQ(pacer.workersNow(), 8);
-    for (long round = 0; round < 6 * TaskPacer::probeEvery; ++round)
-        pacer.run(8, [](int, int worker) { std::this_thread::sleep_for(std::chrono::microseconds(500 * worker)); });
+    for (long round = 0; round < 8 * TaskPacer::probeEvery; ++round)
+        pacer.run(8, [&](int, int) {
+            const int others = team.takingPart() - 1;
+            std::this_thread::sleep_for(std::chrono::microseconds(300 * others * others));
+        });
     EXPECT_LE(pacer.workersNow(), 2);
 }
 
