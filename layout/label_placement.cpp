@@ -87,14 +87,13 @@ public:
                     if (anyRow[word] >> (block * blockSide) & blockCells)
                         roomInBlock.setRun(blockRow, word * (64 / blockSide) + block, word * (64 / blockSide) + block);
         }
-        roomMarked = true;
     }
 
     // False when no box with its top-left corner within these bounds can
     // be clear of the circles (markRoomFor); true says nothing.
     bool mayHoldBoxAt(const TextBox& corners) const
     {
-        if (!roomMarked)
+        if (!roomMarked())
             return true;
         const int firstRow = rowOf(corners.top - lineGap / 2) / blockSide;
         const int firstColumn = columnOf(corners.left - sideGap / 2) / blockSide;
@@ -112,7 +111,7 @@ public:
         const TextBox outer = grown(box);
         const int first = columnOf(outer.left);
         const int last = columnOf(outer.right);
-        if (ownCentre == nullptr && roomMarked && !room.test(rowOf(outer.top), first))
+        if (ownCentre == nullptr && roomMarked() && !room.test(rowOf(outer.top), first))
             return false;
         for (int row = rowOf(outer.top); row <= rowOf(outer.bottom); ++row) {
             const bool rowFree = texts.forRunWords(row, first, last, [&](std::size_t word, std::uint64_t mask) {
@@ -133,6 +132,8 @@ public:
     }
 
 private:
+    bool roomMarked() const { return roomInBlock.rows() != 0; }
+
     // Each text keeps half the gap on every side.
     TextBox grown(const TextBox& box) const
     {
@@ -177,7 +178,6 @@ private:
     CellBits circles;       // touched by a circle
     CellBits circlesTwice;  // touched by two circles or more
     CellBits texts;
-    bool roomMarked = false;
     CellBits room;         // cells with room
     CellBits roomInBlock;  // blocks of cells that hold a cell with room
 };

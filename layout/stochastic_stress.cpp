@@ -8,6 +8,7 @@
 
 #include "layout/curve_order.h"
 #include "layout/hop_distances.h"
+#include "layout/pair_move.h"
 #include "layout/part_packing.h"
 #include "layout/pivot_mds.h"
 #include "layout/same_spot.h"
@@ -80,16 +81,7 @@ void sweep(const std::vector<HopPair>& pairs, const std::vector<std::uint32_t>& 
             const HopPair pair = pairs[k];
             Point& a = points[pair.a];
             Point& b = points[pair.b];
-            const float dx = a.x - b.x;
-            const float dy = a.y - b.y;
-            const float length = std::sqrt(dx * dx + dy * dy);
-            if (!(length > 1e-12f))
-                continue;
-            const float move = shares[pair.hops] * 0.5f * (1.0f - float(pair.hops) / length);
-            a.x -= move * dx;
-            a.y -= move * dy;
-            b.x += move * dx;
-            b.y += move * dy;
+            movePairTowardsIdeal(unsigned(pair.hops), a.x, a.y, b.x, b.y, shares.data());
         }
     }
 }

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "layout/float_lanes.h"
+#include "layout/pair_move.h"
 #include "topology/split_mix.h"
 
 namespace {
@@ -15,23 +16,6 @@ namespace {
 constexpr int batch = BatchHops::batch;
 constexpr double firstStepReach = 0.3;
 constexpr std::uint64_t orderSeed = 1;
-
-// One pair's move, as the lanes make it four at a time.
-void movePair(unsigned hops, float& px, float& py, float& qx, float& qy, const float* shares)
-{
-    if (hops == 0)
-        return;
-    const float dx = px - qx;
-    const float dy = py - qy;
-    const float length = std::sqrt(dx * dx + dy * dy);
-    if (!(length > 1e-12f))
-        return;
-    const float move = shares[hops] * 0.5f * (1.0f - float(hops) / length);
-    px -= move * dx;
-    py -= move * dy;
-    qx += move * dx;
-    qy += move * dy;
-}
 
 }  // namespace
 
@@ -57,11 +41,13 @@ void descendTile(const unsigned char* tile, bool withinBatch, std::uint64_t seed
     const FloatLanes nearest = FloatLanes::all(1e-12f);
     for (const unsigned s : tileMatchings(seed)) {
         if (withinBatch && s < lanes) {
-            for (unsigned k = 0; k < unsigned(batch) && s != 0; ++k) {
+            if (s == 0)
+                continue;  // a node with itself
+            for (unsigned k = 0; k < unsigned(batch); ++k) {
                 const unsigned j = k ^ s;
                 if (k < j)
-                    movePair(tile[j * batch + k], nodes.firstX[k], nodes.firstY[k], nodes.secondX[j], nodes.secondY[j],
-                             nodes.shares);
+                    movePairTowardsIdeal(tile[j * batch + k], nodes.firstX[k], nodes.firstY[k], nodes.secondX[j],
+                                         nodes.secondY[j], nodes.shares);
             }
             continue;
         }
