@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "layout/batch_hops.h"
+#include "layout/borrowed_team.h"
 #include "layout/curve_order.h"
 #include "layout/float_lanes.h"
 #include "layout/hop_distances.h"
@@ -113,11 +114,11 @@ private:
     }
 };
 
-// Moves the nodes of batch a: what the other batches ask (at their places
-// before the wave), then one node after the other with its batch mates at
-// their places now.
-void moveBatch(int a, int n, const BatchHops& hops, const WavePlaces& before, std::vector<MapPoint>& now,
-               double overRelaxation, bool wide, FarAsked& far)
+// Moves the nodes of batch a, now[0] to now[63]: what the other batches
+// ask (at their places before the wave), then one node after the other
+// with its batch mates at their places now.
+void moveBatch(int a, int n, const BatchHops& hops, const WavePlaces& before, MapPoint* now, double overRelaxation,
+               bool wide, FarAsked& far)
 {
     const int first = a * batch;
     const int count = std::min(batch, n - first);
@@ -138,15 +139,15 @@ void moveBatch(int a, int n, const BatchHops& hops, const WavePlaces& before, st
     }
     const unsigned char* mates = hops.tile(a, a);
     for (int k = 0; k < count; ++k) {
-        const MapPoint here = now[first + k];
+        const MapPoint here = now[k];
         double askedX = far.x[k];
         double askedY = far.y[k];
         for (int mate = 0; mate < count; ++mate) {
             const double d = mates[std::size_t(mate) * batch + k];
             if (mate == k || d == 0.0)
                 continue;
-            const double dx = here.x - now[first + mate].x;
-            const double dy = here.y - now[first + mate].y;
+            const double dx = here.x - now[mate].x;
+            const double dy = here.y - now[mate].y;
             const double length = std::sqrt(dx * dx + dy * dy);
             if (!(length * d > 1e-12))
                 continue;
@@ -156,7 +157,7 @@ void moveBatch(int a, int n, const BatchHops& hops, const WavePlaces& before, st
         }
         const double weight = hops.weightOf(first + k);
         if (weight > 0.0)
-            now[first + k] = {here.x + overRelaxation * askedX / weight, here.y + overRelaxation * askedY / weight};
+            now[k] = {here.x + overRelaxation * askedX / weight, here.y + overRelaxation * askedY / weight};
     }
 }
 
@@ -201,7 +202,8 @@ int refineOverAllPairs(const LinkAdjacency& connectedPart, std::vector<MapPoint>
         return 0;
     const std::vector<int> byPlace = curveOrder(positions);
     const LinkAdjacency part = inducedAdjacency(connectedPart, byPlace);
-    TaskTeam team(options.threads);
+    BorrowedTeam borrowed(options.threads);
+    TaskTeam& team = borrowed.team();
     const BatchHops hops(part, team);
     std::vector<MapPoint> now(n);
     for (int i = 0; i < n; ++i)
@@ -212,30 +214,52 @@ int refineOverAllPairs(const LinkAdjacency& connectedPart, std::vector<MapPoint>
     const int waves = (batches + batchesPerWave - 1) / batchesPerWave;
     WavePlaces before{std::vector<float>(std::size_t(batches) * batch, 0.0f),
                       std::vector<float>(std::size_t(batches) * batch, 0.0f)};
-    std::vector<FarAsked> far(team.workers());
     const bool wide = options.wideLanes && wideLanesAvailable();
+    // What a run moves: its own copy of the places before the wave and of
+    // its batch.
+    struct RunCopy {
+        WavePlaces before;
+        MapPoint batch[BatchHops::batch];
+        FarAsked far;
+    };
+    std::vector<RunCopy> copies(std::size_t(team.workers()), RunCopy{before, {}, {}});
     std::vector<MapPoint> last = now;
-    TaskPacer pacer(team);
     int done = 0;
-    while (done < options.mostSweeps) {
-        for (int wave = 0; wave < waves; ++wave) {
+    team.runSeries(
+        [&](int step) {
+            const int wave = step % waves;
+            if (step > 0 && wave == 0) {
+                double moved = 0.0;
+                for (int i = 0; i < n; ++i)
+                    moved += (now[i].x - last[i].x) * (now[i].x - last[i].x) +
+                             (now[i].y - last[i].y) * (now[i].y - last[i].y);
+                last = now;
+                ++done;
+                if (std::sqrt(moved / double(n)) < options.tolerance)
+                    return 0;
+            }
+            if (done >= options.mostSweeps)
+                return 0;
             for (int i = 0; i < n; ++i) {
                 before.x[i] = float(now[i].x);
                 before.y[i] = float(now[i].y);
             }
-            const int inWave = (batches - wave + waves - 1) / waves;
-            pacer.run(inWave, [&](int task, int worker) {
-                moveBatch(wave + task * waves, n, hops, before, now, options.overRelaxation, wide, far[worker]);
-            });
-        }
-        double moved = 0.0;
-        for (int i = 0; i < n; ++i)
-            moved += (now[i].x - last[i].x) * (now[i].x - last[i].x) + (now[i].y - last[i].y) * (now[i].y - last[i].y);
-        last = now;
-        ++done;
-        if (std::sqrt(moved / double(n)) < options.tolerance)
-            break;
-    }
+            return (batches - wave + waves - 1) / waves;
+        },
+        [&](TaskRun& run) {
+            const int a = run.step() % waves + run.number() * waves;
+            const std::size_t first = std::size_t(a) * batch;
+            const std::size_t count = std::min<std::size_t>(batch, std::size_t(n) - first);
+            RunCopy& copy = copies[std::size_t(run.worker())];
+            if (!run.read([&] {
+                    std::copy(before.x.begin(), before.x.end(), copy.before.x.begin());
+                    std::copy(before.y.begin(), before.y.end(), copy.before.y.begin());
+                    std::copy_n(now.begin() + std::ptrdiff_t(first), count, copy.batch);
+                }))
+                return;
+            moveBatch(a, n, hops, copy.before, copy.batch, options.overRelaxation, wide, copy.far);
+            run.publish([&] { std::copy_n(copy.batch, count, now.begin() + std::ptrdiff_t(first)); });
+        });
     for (int i = 0; i < n; ++i)
         positions[byPlace[i]] = now[i];
     return done;

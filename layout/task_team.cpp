@@ -7,6 +7,22 @@ namespace {
 
 // How long a helper watches for the next run before it sleeps.
 constexpr std::chrono::microseconds watchTime{50};
+// Within a series a worker with nothing to do watches longer: for the next
+// step, and for a run held up.
+constexpr std::chrono::microseconds seriesWatchTime{1000};
+// A run of a series is held up when it has taken heldUpAfter times the
+// series' mean and at least leastHeldUp, once timedBeforeRunsAgain runs
+// have been timed; a task runs at most mostRuns times a step.
+constexpr std::int64_t heldUpAfter = 2;
+constexpr std::int64_t leastHeldUp = 20000;  // ns
+constexpr std::int64_t timedBeforeRunsAgain = 4;
+constexpr int mostRuns = 3;
+
+std::int64_t nanosecondsNow()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 // A hint to the processor that this thread only waits.
 inline void waitingHint()
@@ -46,7 +62,6 @@ TaskTeam::TaskTeam(int threads)
 {
     const int wanted = threads > 0 ? threads : int(std::thread::hardware_concurrency());
     const int count = std::clamp(wanted, 1, mostThreads);
-    taking.store(count, std::memory_order_relaxed);
     for (int worker = 1; worker < count; ++worker)
         helpers.emplace_back([this, worker] { help(worker); });
 }
@@ -56,24 +71,15 @@ TaskTeam::~TaskTeam()
     stopping.store(true, std::memory_order_release);
     calls.fetch_add(1, std::memory_order_release);
     calls.notify_all();
-    taking.store(-1, std::memory_order_release);
-    taking.notify_all();
     for (std::thread& helper : helpers)
         helper.join();
-}
-
-void TaskTeam::takeOn(int count)
-{
-    const int now = std::clamp(count, 1, workers());
-    if (taking.exchange(now, std::memory_order_acq_rel) < now)
-        taking.notify_all();
 }
 
 void TaskTeam::run(int count, const std::function<void(int task, int worker)>& task)
 {
     if (count <= 0)
         return;
-    if (helpers.empty() || count == 1 || taking.load(std::memory_order_relaxed) == 1) {
+    if (helpers.empty() || count == 1) {
         for (int number = 0; number < count; ++number)
             task(number, 0);
         return;
@@ -118,80 +124,204 @@ void TaskTeam::work(std::uint32_t round, int worker)
     }
 }
 
+void TaskTeam::runSeries(const std::function<int(int step)>& nextStep, const std::function<void(TaskRun& run)>& task)
+{
+    nextStepOf = &nextStep;
+    seriesTask = &task;
+    runNanos.store(0, std::memory_order_relaxed);
+    runsTimed.store(0, std::memory_order_relaxed);
+    seriesDone.store(false, std::memory_order_relaxed);
+    firstStep = steps.load(std::memory_order_relaxed) + 1;
+    openStep(0);
+    if (seriesDone.load(std::memory_order_relaxed))
+        return;
+    seriesOpen.store(true, std::memory_order_seq_cst);
+    calls.fetch_add(1, std::memory_order_release);
+    calls.notify_all();
+    runSteps(0);
+    seriesOpen.store(false, std::memory_order_relaxed);
+    // Once the last step is published no run starts; the runs of a task
+    // already published may still go on, and use what the caller owns.
+    for (int runs = executing.load(std::memory_order_seq_cst); runs != 0;
+         runs = executing.load(std::memory_order_seq_cst))
+        awaitChange(executing, runs);
+}
+
+// Called by the thread that published the last task of the step before
+// (or by runSeries for the first), once no run reads.
+void TaskTeam::openStep(int index)
+{
+    for (int readers = reading.load(std::memory_order_acquire); readers != 0;
+         readers = reading.load(std::memory_order_acquire))
+        waitingHint();
+    const int count = std::min((*nextStepOf)(index), mostSeriesTasks);
+    const std::uint32_t id = steps.fetch_add(1, std::memory_order_relaxed) + 1;
+    if (count <= 0) {
+        seriesDone.store(true, std::memory_order_release);
+        seriesTicket.store(std::uint64_t(id) << 32, std::memory_order_seq_cst);
+    } else {
+        seriesLeft.store(count, std::memory_order_relaxed);
+        seriesTicket.store(std::uint64_t(id) << 32 | std::uint64_t(count) << 16, std::memory_order_seq_cst);
+    }
+    seriesTicket.notify_all();
+}
+
+void TaskTeam::runSteps(int worker)
+{
+    std::uint64_t seen = 0;
+    auto idleSince = std::chrono::steady_clock::now();
+    for (int look = 0;; ++look) {
+        // The end is marked before the last ticket: a worker that sees that
+        // ticket sees the end, and one that waits on an earlier ticket wakes.
+        std::uint64_t now = seriesTicket.load(std::memory_order_acquire);
+        if (seriesDone.load(std::memory_order_acquire))
+            return;
+        const std::uint32_t id = std::uint32_t(now >> 32);
+        const int given = std::min(int(now & 0xffffu), int((now >> 16) & 0xffffu));
+        const bool fresh = given < int((now >> 16) & 0xffffu);
+        // A run is counted before it starts, so that the series does not end
+        // under it: a task taken is not yet published, and one to run again
+        // is looked at once more after it is counted.
+        if (fresh) {
+            executing.fetch_add(1, std::memory_order_seq_cst);
+            const int number = take(now);
+            if (number >= 0) {
+                TaskSlot& slot = slots[std::size_t(number)];
+                slot.since.store(nanosecondsNow(), std::memory_order_relaxed);
+                slot.runs.store(1, std::memory_order_relaxed);
+                slot.step.store(id, std::memory_order_release);
+                execute(id, number, worker, false);
+            }
+            endRun();
+            if (number >= 0) {
+                look = 0;
+                idleSince = std::chrono::steady_clock::now();
+                continue;
+            }
+        } else if (look % 16 == 15) {
+            const int again = heldUp(id, given);
+            if (again >= 0) {
+                executing.fetch_add(1, std::memory_order_seq_cst);
+                if (slots[std::size_t(again)].published.load(std::memory_order_seq_cst) < id)
+                    execute(id, again, worker, true);
+                endRun();
+                look = 0;
+                idleSince = std::chrono::steady_clock::now();
+                continue;
+            }
+        }
+        // Asleep only once a run held up would have been run again.
+        if (now != seen) {
+            seen = now;
+            idleSince = std::chrono::steady_clock::now();
+        } else if (look % 64 == 63 &&
+                   std::chrono::steady_clock::now() - idleSince >
+                       std::max<std::chrono::nanoseconds>(seriesWatchTime, std::chrono::nanoseconds(2 * heldUpLimit()))) {
+            seriesTicket.wait(now, std::memory_order_acquire);
+            idleSince = std::chrono::steady_clock::now();
+            continue;
+        }
+        waitingHint();
+    }
+}
+
+void TaskTeam::endRun()
+{
+    if (executing.fetch_sub(1, std::memory_order_seq_cst) == 1)
+        executing.notify_all();
+}
+
+int TaskTeam::take(std::uint64_t now)
+{
+    const std::uint32_t id = std::uint32_t(now >> 32);
+    while (std::uint32_t(now >> 32) == id && (now & 0xffffu) < ((now >> 16) & 0xffffu))
+        if (seriesTicket.compare_exchange_weak(now, now + 1, std::memory_order_acq_rel))
+            return int(now & 0xffffu);
+    return -1;
+}
+
+std::int64_t TaskTeam::heldUpLimit() const
+{
+    const std::int64_t timed = runsTimed.load(std::memory_order_relaxed);
+    if (timed < timedBeforeRunsAgain)
+        return 0;
+    return std::max(leastHeldUp, heldUpAfter * runNanos.load(std::memory_order_relaxed) / timed);
+}
+
+int TaskTeam::heldUp(std::uint32_t id, int given) const
+{
+    const std::int64_t limit = heldUpLimit();
+    if (limit == 0)
+        return -1;
+    const std::int64_t now = nanosecondsNow();
+    for (int task = 0; task < given; ++task) {
+        TaskSlot& slot = slots[std::size_t(task)];
+        if (slot.step.load(std::memory_order_acquire) != id || slot.published.load(std::memory_order_acquire) >= id)
+            continue;
+        const int runs = slot.runs.load(std::memory_order_relaxed);
+        if (runs >= mostRuns || now - slot.since.load(std::memory_order_relaxed) < limit)
+            continue;
+        int expected = runs;
+        if (slot.runs.compare_exchange_strong(expected, runs + 1, std::memory_order_acq_rel)) {
+            slot.since.store(now, std::memory_order_relaxed);
+            return task;
+        }
+    }
+    return -1;
+}
+
+void TaskTeam::execute(std::uint32_t id, int task, int worker, bool again)
+{
+    TaskRun run(*this, id, int(id - firstStep), task, worker, again, nanosecondsNow());
+    (*seriesTask)(run);
+}
+
+bool TaskTeam::startReading(std::uint32_t id, int task)
+{
+    reading.fetch_add(1, std::memory_order_seq_cst);
+    if (std::uint32_t(seriesTicket.load(std::memory_order_seq_cst) >> 32) == id &&
+        slots[std::size_t(task)].published.load(std::memory_order_seq_cst) < id)
+        return true;
+    endReading();
+    return false;
+}
+
+bool TaskTeam::claim(std::uint32_t id, int task)
+{
+    std::atomic<std::uint32_t>& published = slots[std::size_t(task)].published;
+    std::uint32_t seen = published.load(std::memory_order_seq_cst);
+    while (seen < id)
+        if (published.compare_exchange_weak(seen, id, std::memory_order_seq_cst)) {
+            for (int readers = reading.load(std::memory_order_seq_cst); readers != 0;
+                 readers = reading.load(std::memory_order_seq_cst))
+                waitingHint();
+            return true;
+        }
+    return false;
+}
+
+void TaskTeam::published(const TaskRun& run)
+{
+    if (!run.again) {
+        runNanos.fetch_add(nanosecondsNow() - run.started, std::memory_order_relaxed);
+        runsTimed.fetch_add(1, std::memory_order_relaxed);
+    }
+    if (seriesLeft.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        openStep(run.index + 1);
+}
+
 // A helper may start after the first runs, or after the team's end: it
 // counts from no call at all, so that it looks at once.
 void TaskTeam::help(int worker)
 {
     std::uint32_t seen = 0;
     for (;;) {
-        // Put aside: asleep until taken on again (or the end).
-        for (int takers = taking.load(std::memory_order_acquire); takers >= 0 && worker >= takers;
-             takers = taking.load(std::memory_order_acquire))
-            taking.wait(takers, std::memory_order_acquire);
         seen = awaitChange(calls, seen);
         if (stopping.load(std::memory_order_acquire))
             return;
-        if (worker < taking.load(std::memory_order_acquire))
+        if (seriesOpen.load(std::memory_order_acquire))
+            runSteps(worker);
+        else
             work(std::uint32_t(ticket.load(std::memory_order_acquire) >> 32), worker);
-    }
-}
-
-TaskPacer::TaskPacer(TaskTeam& team) : team(team)
-{
-    for (int workers = 1; workers < team.workers(); workers *= 2)
-        levels.push_back(workers);
-    levels.push_back(team.workers());
-    cost.assign(levels.size(), -1.0);
-    level = int(levels.size()) - 1;
-}
-
-// The next series starts on the whole team again.
-TaskPacer::~TaskPacer() { team.takeOn(team.workers()); }
-
-int TaskPacer::workersNow() const { return levels[level]; }
-
-// A running mean that follows the last eight measurements or so: a round
-// that waited for a helper put aside counts, but does not decide alone.
-double TaskPacer::blend(double mean, double measured) { return mean < 0.0 ? measured : mean + (measured - mean) / 8.0; }
-
-double TaskPacer::timedRound(int count, const std::function<void(int task, int worker)>& task)
-{
-    const auto start = std::chrono::steady_clock::now();
-    team.run(count, task);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / count;
-}
-
-void TaskPacer::run(int count, const std::function<void(int task, int worker)>& task)
-{
-    if (count <= 0)
-        return;
-    if (levels.size() == 1) {
-        team.run(count, task);
-        return;
-    }
-    if (probing < 0 && rounds % probeEvery == 2) {
-        const int next = probeDown ? level - 1 : level + 1;
-        probeDown = !probeDown;
-        if (next >= 0 && next < int(levels.size()))
-            probing = next;
-    }
-    const int now = probing >= 0 ? probing : level;
-    ++rounds;
-    // The series' first round and a round that takes other helpers on or
-    // puts some aside are not timed: the helpers may have to wake first.
-    if (rounds == 1 || team.takingPart() != levels[now]) {
-        team.takeOn(levels[now]);
-        team.run(count, task);
-        return;
-    }
-    const double measured = timedRound(count, task);
-    // A probed level's mean follows its few rounds more closely.
-    cost[now] = probing >= 0 && cost[now] >= 0.0 ? (cost[now] + measured) / 2.0 : blend(cost[now], measured);
-    if (probing >= 0) {
-        // Down to fewer workers only when clearly faster, up again when faster.
-        const double gain = probing < level ? 0.8 : 0.95;
-        if (cost[level] < 0.0 || cost[probing] < gain * cost[level])
-            level = probing;
-        probing = -1;
     }
 }

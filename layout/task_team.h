@@ -3,8 +3,51 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
+
+class TaskTeam;
+
+// One run of a task of a series (TaskTeam::runSeries). A task may run more
+// than once, on two threads at a time: when the system puts aside the
+// thread that runs it, another with nothing left to do runs it again. So a
+// run reads what it starts from (read) into a copy of its own, works on
+// that copy, and publishes its result (publish): the first run to publish
+// writes, the others drop theirs. A task whose result depends only on what
+// it read gives the same result however many times it runs.
+class TaskRun {
+public:
+    // The step of the series (0, 1, ...) and the task's number in it.
+    int step() const { return index; }
+    int number() const { return task; }
+    // Below TaskTeam::workers(): no two runs on one worker at a time.
+    int worker() const { return thread; }
+
+    // Calls reading() unless the task's step is over or another run of it
+    // has already published; then false, and the run should end.
+    template <typename Read>
+    bool read(Read&& reading);
+    // Calls writing() for the first run to get here (then true), once the
+    // runs that read have their copies.
+    template <typename Write>
+    bool publish(Write&& writing);
+
+private:
+    friend class TaskTeam;
+    TaskRun(TaskTeam& team, std::uint32_t id, int index, int task, int thread, bool again, std::int64_t started)
+        : team(team), id(id), index(index), task(task), thread(thread), again(again), started(started)
+    {
+    }
+
+    TaskTeam& team;
+    std::uint32_t id;  // the step's number in the team's count of steps
+    int index;
+    int task;
+    int thread;
+    bool again;  // run again for a run held up
+    std::int64_t started;  // ns
+};
 
 // A few threads that run numbered tasks together: run(count, task) calls
 // task(number, worker) once for every number below count, spread over the
@@ -15,9 +58,10 @@
 // with any number of threads.
 //
 // The helpers take tasks by an atomic ticket, and between runs they watch
-// for the next one for a moment (a few tens of microseconds) before they
-// sleep: a layout runs many short rounds one after the other,
-// and waking a sleeping thread costs about as much as one of them.
+// for the next one for a moment (a few tens of microseconds; a millisecond
+// within a series) before they sleep: a layout runs many short rounds one
+// after the other, and waking a sleeping thread costs about as much as one
+// of them.
 class TaskTeam {
 public:
     // threads 0: as many as the machine runs at once, at most mostThreads.
@@ -33,14 +77,48 @@ public:
     int workers() const { return int(helpers.size()) + 1; }
     void run(int count, const std::function<void(int task, int worker)>& task);
 
-    // From the next run on only workers 0 to count - 1 take tasks (1 to
-    // workers(); at first all): the others sleep until they are taken on
-    // again, and cost the runs nothing.
-    void takeOn(int count);
-    int takingPart() const { return taking.load(std::memory_order_relaxed); }
+    // Runs steps one after the other, each of nextStep(step) tasks (step 0,
+    // 1, 2 ... until nextStep returns 0; at most mostSeriesTasks a step),
+    // task(run) for each, of the same kind as run's tasks. No step waits for
+    // the calling thread, which the system may have put aside: the thread
+    // that publishes a step's last task calls nextStep for the next, once no
+    // run reads, so that nextStep may change what the runs read. What they
+    // use outside TaskRun::read must stay as it is for the whole series. A
+    // run that has taken twice as long as the series' runs take on average
+    // (its thread put aside, most likely) runs again on a worker with
+    // nothing else to do. Returns once no run is under way.
+    void runSeries(const std::function<int(int step)>& nextStep, const std::function<void(TaskRun& run)>& task);
+    static constexpr int mostSeriesTasks = 4096;
 
 private:
+    friend class TaskRun;
+
+    // A task's place in the series' steps.
+    struct TaskSlot {
+        std::atomic<std::uint32_t> published{0};  // the last step it was published in
+        std::atomic<std::uint32_t> step{0};       // the last step it was started in
+        std::atomic<int> runs{0};                 // its runs in that step
+        std::atomic<std::int64_t> since{0};       // when its last run started, in ns
+    };
+
     void help(int worker);
+    // Works on the open series until its end.
+    void runSteps(int worker);
+    // A task of the step of ticket now, or -1 if all are given out.
+    int take(std::uint64_t now);
+    // A task of the series' step id, given out but not yet published and
+    // held up, to run again; -1 if none.
+    int heldUp(std::uint32_t id, int given) const;
+    // How long a run takes before it is held up, in ns; 0 while too few
+    // runs have been timed.
+    std::int64_t heldUpLimit() const;
+    void execute(std::uint32_t id, int task, int worker, bool again);
+    void endRun();
+    bool startReading(std::uint32_t id, int task);
+    void endReading() { reading.fetch_sub(1, std::memory_order_release); }
+    bool claim(std::uint32_t id, int task);
+    void published(const TaskRun& run);
+    void openStep(int index);
     // Runs tasks of run number round while there are any.
     void work(std::uint32_t round, int worker);
 
@@ -51,49 +129,44 @@ private:
     // Counts runs and the end, for the helpers to watch or sleep on.
     std::atomic<std::uint32_t> calls{0};
     std::atomic<bool> stopping{false};
-    // How many workers take tasks; helpers past it sleep on it.
-    std::atomic<int> taking{1};
     const std::function<void(int, int)>* current = nullptr;
     std::uint32_t rounds = 0;
+
+    // The series: its step's number (high 32 bits), task count and next
+    // task, as the runs' ticket; what is left of the step; the runs reading.
+    std::atomic<std::uint64_t> seriesTicket{0};
+    std::atomic<int> seriesLeft{0};
+    std::atomic<int> reading{0};
+    std::atomic<std::uint32_t> steps{0};
+    std::uint32_t firstStep = 0;  // the series' step 0
+    std::atomic<bool> seriesOpen{false};
+    std::atomic<bool> seriesDone{false};
+    std::atomic<int> executing{0};  // runs under way, or about to start
+    std::atomic<std::int64_t> runNanos{0};
+    std::atomic<std::int64_t> runsTimed{0};
+    const std::function<int(int)>* nextStepOf = nullptr;
+    const std::function<void(TaskRun&)>* seriesTask = nullptr;
+    std::unique_ptr<TaskSlot[]> slots = std::make_unique<TaskSlot[]>(mostSeriesTasks);
+
     std::vector<std::thread> helpers;
 };
 
-// Runs a series of like rounds (tasks of about one size) on as many of the
-// team's workers as go fastest: on a busy machine a round waits for its
-// slowest thread, and a helper that the system has put aside for a few
-// milliseconds holds up the whole round, so that fewer threads may finish
-// sooner than all. The choice is among the levels 1, 2, 4, 8 ... workers
-// and all of them, starting from all; every probeEvery rounds the next
-// level down or up (in turn) runs two rounds, the second timed (the first
-// wakes the helpers taken on or puts the others aside), and the series
-// moves there where its time a task is below the level's own: by a fifth
-// to go down, by a twentieth to go up.
-// A level's time a task is a running mean of its timed rounds (a probed
-// level's follows its probes more closely); the series' first round and
-// every round after a change of level are not timed. Every level gives the
-// same result, as TaskTeam's tasks must.
-class TaskPacer {
-public:
-    explicit TaskPacer(TaskTeam& team);
-    ~TaskPacer();
-    TaskPacer(const TaskPacer&) = delete;
-    TaskPacer& operator=(const TaskPacer&) = delete;
+template <typename Read>
+bool TaskRun::read(Read&& reading)
+{
+    if (!team.startReading(id, task))
+        return false;
+    reading();
+    team.endReading();
+    return true;
+}
 
-    static constexpr long probeEvery = 32;
-
-    void run(int count, const std::function<void(int task, int worker)>& task);
-    // The workers the rounds take now.
-    int workersNow() const;
-
-private:
-    static double blend(double mean, double measured);
-    double timedRound(int count, const std::function<void(int task, int worker)>& task);
-
-    TaskTeam& team;
-    std::vector<int> levels;   // workers at each level, rising
-    std::vector<double> cost;  // seconds a task at each level, a running mean (< 0: none yet)
-    int level;                 // where the rounds run
-    long rounds = 0;
-    bool probeDown = true;
-    int probing = -1;  // the level being probed, or none
-};
+template <typename Write>
+bool TaskRun::publish(Write&& writing)
+{
+    if (!team.claim(id, task))
+        return false;
+    writing();
+    team.published(*this);
+    return true;
+}

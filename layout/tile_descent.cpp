@@ -1,6 +1,7 @@
 #include "layout/tile_descent.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -126,27 +127,54 @@ void descendOverTiles(const BatchHops& hops, std::vector<MapPoint>& positions, T
     const double reach = firstStepReach * double(diameter);
     const double firstStep = std::max(reach * reach, lastStep);
     const double shrink = options.sweeps > 1 ? std::log(firstStep / lastStep) / double(options.sweeps - 1) : 0.0;
-    std::vector<float> shares(std::size_t(BatchHops::mostHops) + 1, 0.0f);
-    TaskPacer pacer(team);
+    // Every sweep's shares, order and seed before the steps start, as the
+    // runs read them at any time.
+    struct SweepStep {
+        int round;
+        int sweep;
+    };
+    std::vector<SweepStep> steps;
+    std::vector<std::uint64_t> sweepSeeds;
+    std::vector<float> shares(std::size_t(options.sweeps) * (BatchHops::mostHops + 1), 0.0f);
     for (int sweep = 0; sweep < options.sweeps; ++sweep) {
         const double step = firstStep * std::exp(-shrink * sweep);
         for (int d = 1; d <= BatchHops::mostHops; ++d)
-            shares[d] = float(std::min(step / (double(d) * double(d)), 1.0));
+            shares[std::size_t(sweep) * (BatchHops::mostHops + 1) + std::size_t(d)] =
+                float(std::min(step / (double(d) * double(d)), 1.0));
         for (std::size_t k = order.size(); k > 1; --k)
             std::swap(order[k - 1], order[std::size_t(random.next() % k)]);
-        const std::uint64_t sweepSeed = random.next();
-        for (int r : order) {
-            const std::vector<std::pair<int, int>>& round = rounds[r];
-            pacer.run(int(round.size()), [&](int task, int) {
-                const auto [a, b] = round[task];
-                const std::uint64_t key = sweepSeed ^ (std::uint64_t(a) << 32 | std::uint64_t(b));
-                const TileNodes nodes{xs.data() + std::size_t(a) * batch, ys.data() + std::size_t(a) * batch,
-                                      xs.data() + std::size_t(b) * batch, ys.data() + std::size_t(b) * batch,
-                                      shares.data()};
-                descendTile(hops.tile(a, b), a == b, splitMix64(key), nodes);
-            });
-        }
+        sweepSeeds.push_back(random.next());
+        for (int r : order)
+            if (!rounds[r].empty())
+                steps.push_back({r, sweep});
     }
+    // Each run moves a copy of its two batches.
+    std::vector<std::array<float, 4 * batch>> copies(std::size_t(team.workers()));
+    team.runSeries(
+        [&](int step) { return step < int(steps.size()) ? int(rounds[steps[std::size_t(step)].round].size()) : 0; },
+        [&](TaskRun& run) {
+            const SweepStep& step = steps[std::size_t(run.step())];
+            const auto [a, b] = rounds[step.round][std::size_t(run.number())];
+            float* copy = copies[std::size_t(run.worker())].data();
+            const std::size_t first = std::size_t(a) * batch;
+            const std::size_t second = std::size_t(b) * batch;
+            const auto across = [&](auto move) {
+                move(xs.data() + first, copy);
+                move(ys.data() + first, copy + batch);
+                if (a != b) {
+                    move(xs.data() + second, copy + 2 * batch);
+                    move(ys.data() + second, copy + 3 * batch);
+                }
+            };
+            if (!run.read([&] { across([](float* shared, float* own) { std::copy_n(shared, batch, own); }); }))
+                return;
+            const std::size_t other = a == b ? 0 : 2 * batch;
+            const TileNodes nodes{copy, copy + batch, copy + other, copy + other + batch,
+                                  shares.data() + std::size_t(step.sweep) * (BatchHops::mostHops + 1)};
+            const std::uint64_t key = sweepSeeds[std::size_t(step.sweep)] ^ (std::uint64_t(a) << 32 | std::uint64_t(b));
+            descendTile(hops.tile(a, b), a == b, splitMix64(key), nodes);
+            run.publish([&] { across([](float* shared, float* own) { std::copy_n(own, batch, shared); }); });
+        });
     for (int i = 0; i < n; ++i)
         positions[i] = {double(xs[i]), double(ys[i])};
 }

@@ -163,73 +163,119 @@ TEST(TaskTeam, RunsEveryTaskOnceOnWorkersItNames)
     }
 }
 
-// Teams made and ended at once, with a run or none: a helper that starts
-// only after the end must still end.
+// Teams made and ended at once, with a run, a series or neither: a helper
+// that starts only after the end must still end.
 TEST(TaskTeam, EndsEvenWhenItsHelpersStartLate)
 {
     int ran = 0;
     for (int team = 0; team < 2000; ++team) {
         TaskTeam shortLived(4);
-        if (team % 2 == 1)
+        if (team % 3 == 1)
             shortLived.run(3, [&](int, int) {});
+        if (team % 3 == 2)
+            shortLived.runSeries([](int step) { return step < 2 ? 3 : 0; }, [](TaskRun& run) { run.publish([] {}); });
         ++ran;
     }
     EXPECT_EQ(ran, 2000);
 }
 
-// Whichever way the pacer sends a round, alone or on the team, and through
-// its probes, every task of every round runs once.
-TEST(TaskPacer, RunsEveryTaskOfEveryRoundOnce)
+// Every step's tasks carry on from the step before: task t of step s adds
+// s * 31 + t to value t, which it reads and publishes. Whatever the threads,
+// nextStep sees every step in order and each task publishes once a step.
+TEST(TaskTeam, SeriesPublishesEveryTaskOfEveryStepOnceInOrder)
 {
-    TaskTeam team(4);
-    TaskPacer pacer(team);
-    for (int round = 0; round < 5 * int(TaskPacer::probeEvery); ++round) {
-        const int count = 1 + round % 9;
-        std::vector<std::atomic<int>> runs(static_cast<std::size_t>(count));
-        pacer.run(count, [&](int task, int worker) {
-            if (worker >= 0 && worker < team.workers())
-                runs[std::size_t(task)].fetch_add(1);
-        });
-        for (int task = 0; task < count; ++task)
-            ASSERT_EQ(runs[std::size_t(task)].load(), 1) << "task " << task << " of round " << round;
-    }
-}
-
-// Only the workers taken on take tasks; all of them again after takeOn
-// of the whole team.
-TEST(TaskTeam, OnlyTheWorkersTakenOnTakeTasks)
-{
-    TaskTeam team(6);
-    for (int taken : {3, 1, 6, 2}) {
-        team.takeOn(taken);
-        std::atomic<int> ran{0};
-        std::atomic<int> outside{0};
-        for (int run = 0; run < 50; ++run)
-            team.run(12, [&](int, int worker) {
-                ran.fetch_add(1);
-                if (worker >= taken)
-                    outside.fetch_add(1);
+    constexpr int stepCount = 300;
+    const auto tasksOf = [](int step) { return 1 + step % 13; };
+    std::vector<long> expected(13, 0);
+    for (int step = 0; step < stepCount; ++step)
+        for (int t = 0; t < tasksOf(step); ++t)
+            expected[std::size_t(t)] += long(step) * 31 + t;
+    for (int threads : {1, 4, 8}) {
+        TaskTeam team(threads);
+        std::vector<long> values(13, 0);
+        std::vector<int> published(std::size_t(stepCount) * 13, 0);
+        std::vector<int> opened;
+        team.runSeries(
+            [&](int step) {
+                opened.push_back(step);
+                return step < stepCount ? tasksOf(step) : 0;
+            },
+            [&](TaskRun& run) {
+                long value = 0;
+                if (!run.read([&] { value = values[std::size_t(run.number())]; }))
+                    return;
+                value += long(run.step()) * 31 + run.number();
+                run.publish([&] {
+                    values[std::size_t(run.number())] = value;
+                    ++published[std::size_t(run.step()) * 13 + std::size_t(run.number())];
+                });
             });
-        EXPECT_EQ(ran.load(), 600) << taken << " workers";
-        EXPECT_EQ(outside.load(), 0) << taken << " workers";
+        EXPECT_EQ(values, expected) << threads << " threads";
+        ASSERT_EQ(int(opened.size()), stepCount + 1) << threads << " threads";
+        for (int step = 0; step <= stepCount; ++step)
+            EXPECT_EQ(opened[std::size_t(step)], step);
+        for (int step = 0; step < stepCount; ++step)
+            for (int t = 0; t < 13; ++t)
+                ASSERT_EQ(published[std::size_t(step) * 13 + std::size_t(t)], t < tasksOf(step) ? 1 : 0)
+                    << "step " << step << " task " << t << ", " << threads << " threads";
     }
 }
 
-// Rounds whose tasks take the longer the more workers take part (as on a
-// machine too busy for the team): the pacer steps down, level by level, to
-// the calling thread and one helper or fewer. A helper slow to wake only
-// leaves more tasks to the others, which takes longer still.
-TEST(TaskPacer, StepsDownToFewerWorkersWhereMoreAreSlower)
+// A run whose thread stops for a long while (as one the system puts aside)
+// does not hold up its step: another worker runs the task again, and the
+// later steps go on. The stopped run, once it goes on, can neither read
+// (its step is over) nor publish (its task is published); the result is
+// the same as without it.
+TEST(TaskTeam, SeriesRunsAgainWhatAStoppedRunHoldsUp)
 {
-    TaskTeam team(8);
-    TaskPacer pacer(team);
-    EXPECT_EQ(pacer.workersNow(), 8);
-    for (long round = 0; round < 8 * TaskPacer::probeEvery; ++round)
-        pacer.run(8, [&](int, int) {
-            const int others = team.takingPart() - 1;
-            std::this_thread::sleep_for(std::chrono::microseconds(300 * others * others));
+    constexpr int stepCount = 40;
+    constexpr int tasks = 4;
+    TaskTeam team(4);
+    std::vector<long> values(tasks, 0);
+    std::atomic<int> opened{0};
+    std::atomic<int> firstRuns[2] = {0, 0};
+    std::atomic<int> openedWhenBack[2] = {-1, -1};
+    std::atomic<bool> lateRead{true};
+    std::atomic<bool> latePublish{true};
+    std::atomic<int> publishes{0};
+    const auto stop = [&](int which) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        openedWhenBack[which] = opened.load();
+    };
+    team.runSeries(
+        [&](int step) {
+            opened = step;
+            return step < stepCount ? tasks : 0;
+        },
+        [&](TaskRun& run) {
+            // Stops before it reads at step 20, task 1.
+            const bool stopsBeforeReading = run.step() == 20 && run.number() == 1 && firstRuns[1].fetch_add(1) == 0;
+            if (stopsBeforeReading)
+                stop(1);
+            long value = 0;
+            const bool read = run.read([&] { value = values[std::size_t(run.number())]; });
+            if (stopsBeforeReading)
+                lateRead = read;
+            if (!read)
+                return;
+            value += run.step() + 1;
+            // Stops between reading and publishing at step 10, task 0.
+            const bool stopsBeforePublishing = run.step() == 10 && run.number() == 0 && firstRuns[0].fetch_add(1) == 0;
+            if (stopsBeforePublishing)
+                stop(0);
+            const bool published = run.publish([&] {
+                values[std::size_t(run.number())] = value;
+                publishes.fetch_add(1);
+            });
+            if (stopsBeforePublishing)
+                latePublish = published;
         });
-    EXPECT_LE(pacer.workersNow(), 2);
+    EXPECT_EQ(values, std::vector<long>(tasks, long(stepCount) * (stepCount + 1) / 2));
+    EXPECT_EQ(publishes.load(), stepCount * tasks);
+    EXPECT_FALSE(lateRead.load());
+    EXPECT_FALSE(latePublish.load());
+    EXPECT_GT(openedWhenBack[0].load(), 11);
+    EXPECT_GT(openedWhenBack[1].load(), 21);
 }
 
 // Short runs one right after the other, as the descent's rounds go: a
