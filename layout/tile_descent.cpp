@@ -154,7 +154,9 @@ void descendOverTiles(const BatchHops& hops, std::vector<MapPoint>& positions, T
         [&](int step) { return step < int(steps.size()) ? int(rounds[steps[std::size_t(step)].round].size()) : 0; },
         [&](TaskRun& run) {
             const SweepStep& step = steps[std::size_t(run.step())];
-            const auto [a, b] = rounds[step.round][std::size_t(run.number())];
+            const std::pair<int, int> tile = rounds[step.round][std::size_t(run.number())];
+            const int a = tile.first;
+            const int b = tile.second;
             float* copy = copies[std::size_t(run.worker())].data();
             const std::size_t first = std::size_t(a) * batch;
             const std::size_t second = std::size_t(b) * batch;
