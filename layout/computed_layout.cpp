@@ -4,8 +4,11 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
 
 #include "layout/all_pairs_stress.h"
+#include "layout/borrowed_team.h"
+#include "layout/hop_distances.h"
 #include "layout/layout_stress.h"
 #include "layout/part_packing.h"
 #include "layout/pivot_mds.h"
@@ -13,6 +16,7 @@
 #include "layout/sparse_stress.h"
 #include "layout/stochastic_stress.h"
 #include "layout/stress_majorization.h"
+#include "layout/task_team.h"
 
 namespace {
 
@@ -120,10 +124,11 @@ void turnLevel(std::vector<MapPoint>& positions)
 // Stress has many local minima: a part gets majorization converged from a
 // stochastic descent over all pairs, and one under majorizationStartLimit
 // nodes majorization from classical scaling as well; the lower stress wins.
+// The two starts, and the hop counts beside the descent, go side by side on
+// the machine's team.
 std::vector<MapPoint> smallPartLayout(const LinkAdjacency& part)
 {
     const int n = part.nodeCount();
-    const HopDistanceMatrix hops(part);
     StochasticStressOptions descent;
     descent.minimumSweeps = descent.maxSweeps = descentSweeps;
     descent.lastStep = descentLastStep;
@@ -131,15 +136,31 @@ std::vector<MapPoint> smallPartLayout(const LinkAdjacency& part)
     polish.minimumSweeps = 0;
     polish.tolerance = polishTolerance;
     polish.overRelaxation = smallPartOverRelaxation;
-    std::vector<MapPoint> positions = majorized(hops, stochasticStressLayout(part, descent), polish);
-    if (n < majorizationStartLimit) {
-        StressOptions fromScalingOptions;
-        fromScalingOptions.overRelaxation = scalingStartOverRelaxation;
-        fromScalingOptions.maxSweeps = scalingStartSweeps;
-        std::vector<MapPoint> fromScaling = stressMajorizationLayout(part, fromScalingOptions);
-        if (stressSums(fromScaling, hops).normalized() <= stressSums(positions, hops).normalized())
-            positions = std::move(fromScaling);
-    }
+    StressOptions fromScalingOptions;
+    fromScalingOptions.overRelaxation = scalingStartOverRelaxation;
+    fromScalingOptions.maxSweeps = scalingStartSweeps;
+    const bool scalingStart = n < majorizationStartLimit;
+
+    std::optional<HopDistanceMatrix> hops;
+    std::vector<MapPoint> positions;
+    std::vector<MapPoint> fromScaling;
+    BorrowedTeam borrowed(0);
+    borrowed.team().run(2, [&](int task, int) {
+        if (task == 0 && scalingStart) {
+            hops.emplace(part);
+            positions = majorized(*hops, stochasticStressLayout(part, descent), polish);
+        } else if (task == 0) {
+            positions = stochasticStressLayout(part, descent);
+        } else if (task == 1 && scalingStart) {
+            fromScaling = stressMajorizationLayout(part, fromScalingOptions);
+        } else if (task == 1) {
+            hops.emplace(part);
+        }
+    });
+    if (!scalingStart)
+        return majorized(*hops, std::move(positions), polish);
+    if (stressSums(fromScaling, *hops).normalized() <= stressSums(positions, *hops).normalized())
+        positions = std::move(fromScaling);
     return positions;
 }
 

@@ -95,7 +95,13 @@ void TaskTeam::run(int count, const std::function<void(int task, int worker)>& t
     const std::uint32_t round = ++rounds;
     ticket.store(std::uint64_t(round) << 32 | std::uint64_t(count) << 16, std::memory_order_release);
     calls.fetch_add(1, std::memory_order_release);
-    calls.notify_all();
+    // A run of a few tasks wakes no more helpers than it can use (those
+    // still watching see it anyway).
+    if (count > int(helpers.size()))
+        calls.notify_all();
+    else
+        for (int woken = 1; woken < count; ++woken)
+            calls.notify_one();
     work(round, 0);
     for (int left = remaining.load(std::memory_order_acquire); left != 0;
          left = remaining.load(std::memory_order_acquire))
