@@ -118,7 +118,7 @@ private:
 // ask (at their places before the wave), then one node after the other
 // with its batch mates at their places now.
 void moveBatch(int a, int n, const BatchHops& hops, const WavePlaces& before, MapPoint* now, double overRelaxation,
-               bool wide, FarAsked& far)
+               int lanes, FarAsked& far)
 {
     const int first = a * batch;
     const int count = std::min(batch, n - first);
@@ -128,11 +128,15 @@ void moveBatch(int a, int n, const BatchHops& hops, const WavePlaces& before, Ma
     for (int b = 0; b < hops.batchCount(); ++b) {
         const float* thereX = before.x.data() + std::size_t(b) * batch;
         const float* thereY = before.y.data() + std::size_t(b) * batch;
-        if (b > a && wide)
+        if (b > a && lanes == 16)
+            widestAddColumns(far.x, far.y, hereX, hereY, count, thereX, thereY, hops.tile(a, b));
+        else if (b > a && lanes == 8)
             wideAddColumns(far.x, far.y, hereX, hereY, count, thereX, thereY, hops.tile(a, b));
         else if (b > a)
             far.addColumns(hereX, hereY, count, thereX, thereY, hops.tile(a, b));
-        else if (b < a && wide)
+        else if (b < a && lanes == 16)
+            widestAddRows(far.x, far.y, hereX, hereY, count, thereX, thereY, hops.tile(b, a));
+        else if (b < a && lanes == 8)
             wideAddRows(far.x, far.y, hereX, hereY, count, thereX, thereY, hops.tile(b, a));
         else if (b < a)
             far.addRows(hereX, hereY, count, thereX, thereY, hops.tile(b, a));
@@ -214,7 +218,9 @@ int refineOverAllPairs(const LinkAdjacency& connectedPart, std::vector<MapPoint>
     const int waves = (batches + batchesPerWave - 1) / batchesPerWave;
     WavePlaces before{std::vector<float>(std::size_t(batches) * batch, 0.0f),
                       std::vector<float>(std::size_t(batches) * batch, 0.0f)};
-    const bool wide = options.wideLanes && wideLanesAvailable();
+    const int lanes = options.mostLanes >= 16 && widestLanesAvailable() ? 16
+                      : options.mostLanes >= 8 && wideLanesAvailable()  ? 8
+                                                                         : 4;
     // What a run moves: its own copy of the places before the wave and of
     // its batch.
     struct RunCopy {
@@ -257,7 +263,7 @@ int refineOverAllPairs(const LinkAdjacency& connectedPart, std::vector<MapPoint>
                     std::copy_n(now.begin() + std::ptrdiff_t(first), count, copy.batch);
                 }))
                 return;
-            moveBatch(a, n, hops, copy.before, copy.batch, options.overRelaxation, wide, copy.far);
+            moveBatch(a, n, hops, copy.before, copy.batch, options.overRelaxation, lanes, copy.far);
             run.publish([&] { std::copy_n(copy.batch, count, now.begin() + std::ptrdiff_t(first)); });
         });
     for (int i = 0; i < n; ++i)

@@ -37,9 +37,9 @@ struct AllPairsSweepOptions {
     double tolerance = 0.02;
     double overRelaxation = 1.95;
     int threads = 0;  // 0: as many as the machine runs at once
-    // Eight pairs at a time where the processor has AVX (the same bits as
-    // four at a time).
-    bool wideLanes = true;
+    // At most this many pairs at a time: 16 where the processor has
+    // AVX-512, 8 where it has AVX, else 4 (the same bits every way).
+    int mostLanes = 16;
 };
 
 inline constexpr int allPairsSweepLimit = 20480;

@@ -94,10 +94,100 @@ LAYOUT_AVX void wideAddColumns(double* x, double* y, const float* hereX, const f
     }
 }
 
+// GCC 12 takes the undefined registers that its AVX-512 intrinsics start
+// from for uninitialized (its bug 105593, mended in GCC 13).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+namespace {
+
+// The same in sixteen lanes.
+LAYOUT_AVX512 inline __m512 pullOf(__m512 hops, __m512 dx, __m512 dy)
+{
+    const __m512 length = _mm512_sqrt_ps(_mm512_add_ps(_mm512_mul_ps(dx, dx), _mm512_mul_ps(dy, dy)));
+    const __m512 pull = _mm512_div_ps(_mm512_sub_ps(hops, length), _mm512_mul_ps(_mm512_mul_ps(hops, hops), length));
+    const __mmask16 paired = _mm512_cmp_ps_mask(_mm512_mul_ps(length, hops), _mm512_set1_ps(1e-12f), _CMP_GT_OQ);
+    return _mm512_maskz_mov_ps(paired, pull);
+}
+
+// Sixteen bytes as sixteen floats.
+LAYOUT_AVX512 inline __m512 sixteenOfSixteenBytes(const unsigned char* from)
+{
+    return _mm512_cvtepi32_ps(_mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from))));
+}
+
+}  // namespace
+
+// The sums of a row go four lanes at a time, as in the four-lane form.
+LAYOUT_AVX512 void widestAddRows(double* x, double* y, const float* hereX, const float* hereY, int count,
+                                 const float* thereX, const float* thereY, const unsigned char* hops)
+{
+    for (int k = 0; k < count; ++k) {
+        const __m512 hx = _mm512_set1_ps(hereX[k]);
+        const __m512 hy = _mm512_set1_ps(hereY[k]);
+        __m128 sumX = _mm_setzero_ps();
+        __m128 sumY = _mm_setzero_ps();
+        for (int j = 0; j < batch; j += 16) {
+            const __m512 dx = _mm512_sub_ps(hx, _mm512_loadu_ps(thereX + j));
+            const __m512 dy = _mm512_sub_ps(hy, _mm512_loadu_ps(thereY + j));
+            const __m512 pull = pullOf(sixteenOfSixteenBytes(hops + std::size_t(k) * batch + j), dx, dy);
+            const __m512 px = _mm512_mul_ps(pull, dx);
+            const __m512 py = _mm512_mul_ps(pull, dy);
+            sumX = _mm_add_ps(sumX, _mm512_extractf32x4_ps(px, 0));
+            sumY = _mm_add_ps(sumY, _mm512_extractf32x4_ps(py, 0));
+            sumX = _mm_add_ps(sumX, _mm512_extractf32x4_ps(px, 1));
+            sumY = _mm_add_ps(sumY, _mm512_extractf32x4_ps(py, 1));
+            sumX = _mm_add_ps(sumX, _mm512_extractf32x4_ps(px, 2));
+            sumY = _mm_add_ps(sumY, _mm512_extractf32x4_ps(py, 2));
+            sumX = _mm_add_ps(sumX, _mm512_extractf32x4_ps(px, 3));
+            sumY = _mm_add_ps(sumY, _mm512_extractf32x4_ps(py, 3));
+        }
+        x[k] += double(FloatLanes{sumX}.sum());
+        y[k] += double(FloatLanes{sumY}.sum());
+    }
+}
+
+LAYOUT_AVX512 void widestAddColumns(double* x, double* y, const float* hereX, const float* hereY, int count,
+                                    const float* thereX, const float* thereY, const unsigned char* hops)
+{
+    constexpr int block = 16;
+    for (int k0 = 0; k0 < count; k0 += block) {
+        __m512 sumX = _mm512_setzero_ps();
+        __m512 sumY = _mm512_setzero_ps();
+        for (int j = 0; j < batch; ++j) {
+            const __m512 dx = _mm512_sub_ps(_mm512_loadu_ps(hereX + k0), _mm512_set1_ps(thereX[j]));
+            const __m512 dy = _mm512_sub_ps(_mm512_loadu_ps(hereY + k0), _mm512_set1_ps(thereY[j]));
+            const __m512 pull = pullOf(sixteenOfSixteenBytes(hops + std::size_t(j) * batch + k0), dx, dy);
+            sumX = _mm512_add_ps(sumX, _mm512_mul_ps(pull, dx));
+            sumY = _mm512_add_ps(sumY, _mm512_mul_ps(pull, dy));
+        }
+        float sums[2][block];
+        _mm512_storeu_ps(sums[0], sumX);
+        _mm512_storeu_ps(sums[1], sumY);
+        for (int k = k0; k < std::min(count, k0 + block); ++k) {
+            x[k] += double(sums[0][k - k0]);
+            y[k] += double(sums[1][k - k0]);
+        }
+    }
+}
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
 #else
 
 void wideAddRows(double*, double*, const float*, const float*, int, const float*, const float*, const unsigned char*) {}
 void wideAddColumns(double*, double*, const float*, const float*, int, const float*, const float*, const unsigned char*)
+{
+}
+void widestAddRows(double*, double*, const float*, const float*, int, const float*, const float*, const unsigned char*)
+{
+}
+void widestAddColumns(double*, double*, const float*, const float*, int, const float*, const float*,
+                      const unsigned char*)
 {
 }
 

@@ -94,18 +94,19 @@ TEST(AllPairsSweeps, OneSweepIsTheMajorizationStepOverEveryPair)
     }
 }
 
-// Also with four pairs at a time where eight would go (AVX).
+// Also with eight or four pairs at a time where sixteen would go (AVX-512,
+// AVX).
 TEST(AllPairsSweeps, GiveTheSameLayoutOnAnyNumberOfThreadsAndLanesAndLowerTheStress)
 {
     const LinkAdjacency part = layouttest::largestPartOf(layouttest::randomGeometricNetwork(2200, 6.0, 9));
     const std::vector<MapPoint> start = pivotMdsLayout(part);
     std::vector<std::vector<MapPoint>> layouts;
     std::vector<int> sweeps;
-    for (const auto& [threads, wide] : {std::pair{1, true}, std::pair{3, true}, std::pair{16, true}, std::pair{3, false}}) {
+    for (const auto& [threads, lanes] : {std::pair{1, 16}, std::pair{3, 16}, std::pair{16, 16}, std::pair{3, 8}, std::pair{3, 4}}) {
         std::vector<MapPoint> positions = start;
         AllPairsSweepOptions options;
         options.threads = threads;
-        options.wideLanes = wide;
+        options.mostLanes = lanes;
         sweeps.push_back(refineOverAllPairs(part, positions, options));
         layouts.push_back(std::move(positions));
     }
