@@ -10,8 +10,9 @@
 class TaskTeam;
 
 // One run of a task of a series (TaskTeam::runSeries). A task may run more
-// than once, on two threads at a time: when the system puts aside the
-// thread that runs it, another with nothing left to do runs it again. So a
+// than once, on more than one thread at a time (at most three runs a step):
+// when the system puts aside the thread that runs it, another with nothing
+// left to do runs it again. So a
 // run reads what it starts from (read) into a copy of its own, works on
 // that copy, and publishes its result (publish): the first run to publish
 // writes, the others drop theirs. A task whose result depends only on what
@@ -79,7 +80,8 @@ public:
 
     // Runs steps one after the other, each of nextStep(step) tasks (step 0,
     // 1, 2 ... until nextStep returns 0; at most mostSeriesTasks a step),
-    // task(run) for each, of the same kind as run's tasks. No step waits for
+    // task(run) for each; as with run, what a task computes must not depend
+    // on the thread that runs it, nor on the order. No step waits for
     // the calling thread, which the system may have put aside: the thread
     // that publishes a step's last task calls nextStep for the next, once no
     // run reads, so that nextStep may change what the runs read. What they
