@@ -56,6 +56,23 @@ T awaitChange(const std::atomic<T>& value, T seen)
     }
 }
 
+// The next task of run (or step) round from a ticket of the run's number
+// (high 32 bits), its task count and its next task (16 bits each), seen as
+// now; -1 once all are given out or another run has begun.
+int takeTicket(std::atomic<std::uint64_t>& ticket, std::uint32_t round, std::uint64_t now)
+{
+    while (std::uint32_t(now >> 32) == round && (now & 0xffffu) < ((now >> 16) & 0xffffu))
+        if (ticket.compare_exchange_weak(now, now + 1, std::memory_order_acq_rel))
+            return int(now & 0xffffu);
+    return -1;
+}
+
+void awaitNone(const std::atomic<int>& count)
+{
+    while (count.load(std::memory_order_seq_cst) != 0)
+        waitingHint();
+}
+
 }  // namespace
 
 TaskTeam::TaskTeam(int threads)
@@ -111,17 +128,7 @@ void TaskTeam::run(int count, const std::function<void(int task, int worker)>& t
 void TaskTeam::work(std::uint32_t round, int worker)
 {
     for (;;) {
-        std::uint64_t now = ticket.load(std::memory_order_acquire);
-        int number = -1;
-        while (std::uint32_t(now >> 32) == round) {
-            const int next = int(now & 0xffffu);
-            if (next >= int((now >> 16) & 0xffffu))
-                break;
-            if (ticket.compare_exchange_weak(now, now + 1, std::memory_order_acq_rel)) {
-                number = next;
-                break;
-            }
-        }
+        const int number = takeTicket(ticket, round, ticket.load(std::memory_order_acquire));
         if (number < 0)
             return;
         (*current)(number, worker);
@@ -141,11 +148,9 @@ void TaskTeam::runSeries(const std::function<int(int step)>& nextStep, const std
     openStep(0);
     if (seriesDone.load(std::memory_order_relaxed))
         return;
-    seriesOpen.store(true, std::memory_order_seq_cst);
     calls.fetch_add(1, std::memory_order_release);
     calls.notify_all();
     runSteps(0);
-    seriesOpen.store(false, std::memory_order_relaxed);
     // Once the last step is published no run starts; the runs of a task
     // already published may still go on, and use what the caller owns.
     for (int runs = executing.load(std::memory_order_seq_cst); runs != 0;
@@ -157,9 +162,7 @@ void TaskTeam::runSeries(const std::function<int(int step)>& nextStep, const std
 // (or by runSeries for the first), once no run reads.
 void TaskTeam::openStep(int index)
 {
-    for (int readers = reading.load(std::memory_order_acquire); readers != 0;
-         readers = reading.load(std::memory_order_acquire))
-        waitingHint();
+    awaitNone(reading);
     const int count = std::min((*nextStepOf)(index), mostSeriesTasks);
     const std::uint32_t id = steps.fetch_add(1, std::memory_order_relaxed) + 1;
     if (count <= 0) {
@@ -190,7 +193,7 @@ void TaskTeam::runSteps(int worker)
         // is looked at once more after it is counted.
         if (fresh) {
             executing.fetch_add(1, std::memory_order_seq_cst);
-            const int number = take(now);
+            const int number = takeTicket(seriesTicket, id, now);
             if (number >= 0) {
                 TaskSlot& slot = slots[std::size_t(number)];
                 slot.since.store(nanosecondsNow(), std::memory_order_relaxed);
@@ -235,15 +238,6 @@ void TaskTeam::endRun()
 {
     if (executing.fetch_sub(1, std::memory_order_seq_cst) == 1)
         executing.notify_all();
-}
-
-int TaskTeam::take(std::uint64_t now)
-{
-    const std::uint32_t id = std::uint32_t(now >> 32);
-    while (std::uint32_t(now >> 32) == id && (now & 0xffffu) < ((now >> 16) & 0xffffu))
-        if (seriesTicket.compare_exchange_weak(now, now + 1, std::memory_order_acq_rel))
-            return int(now & 0xffffu);
-    return -1;
 }
 
 std::int64_t TaskTeam::heldUpLimit() const
@@ -298,9 +292,7 @@ bool TaskTeam::claim(std::uint32_t id, int task)
     std::uint32_t seen = published.load(std::memory_order_seq_cst);
     while (seen < id)
         if (published.compare_exchange_weak(seen, id, std::memory_order_seq_cst)) {
-            for (int readers = reading.load(std::memory_order_seq_cst); readers != 0;
-                 readers = reading.load(std::memory_order_seq_cst))
-                waitingHint();
+            awaitNone(reading);
             return true;
         }
     return false;
@@ -325,7 +317,7 @@ void TaskTeam::help(int worker)
         seen = awaitChange(calls, seen);
         if (stopping.load(std::memory_order_acquire))
             return;
-        if (seriesOpen.load(std::memory_order_acquire))
+        if (!seriesDone.load(std::memory_order_acquire))
             runSteps(worker);
         else
             work(std::uint32_t(ticket.load(std::memory_order_acquire) >> 32), worker);

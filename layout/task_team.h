@@ -12,11 +12,11 @@ class TaskTeam;
 // One run of a task of a series (TaskTeam::runSeries). A task may run more
 // than once, on more than one thread at a time (at most three runs a step):
 // when the system puts aside the thread that runs it, another with nothing
-// left to do runs it again. So a
-// run reads what it starts from (read) into a copy of its own, works on
-// that copy, and publishes its result (publish): the first run to publish
-// writes, the others drop theirs. A task whose result depends only on what
-// it read gives the same result however many times it runs.
+// left to do runs it again. So a run reads what it starts from (read) into
+// a copy of its own, works on that copy, and publishes its result
+// (publish): the first run to publish writes, the others drop theirs. A
+// task whose result depends only on what it read gives the same result
+// however many times it runs.
 class TaskRun {
 public:
     // The step of the series (0, 1, ...) and the task's number in it.
@@ -106,8 +106,6 @@ private:
     void help(int worker);
     // Works on the open series until its end.
     void runSteps(int worker);
-    // A task of the step of ticket now, or -1 if all are given out.
-    int take(std::uint64_t now);
     // A task of the series' step id, given out but not yet published and
     // held up, to run again; -1 if none.
     int heldUp(std::uint32_t id, int given) const;
@@ -141,8 +139,7 @@ private:
     std::atomic<int> reading{0};
     std::atomic<std::uint32_t> steps{0};
     std::uint32_t firstStep = 0;  // the series' step 0
-    std::atomic<bool> seriesOpen{false};
-    std::atomic<bool> seriesDone{false};
+    std::atomic<bool> seriesDone{true};  // no series open
     std::atomic<int> executing{0};  // runs under way, or about to start
     std::atomic<std::int64_t> runNanos{0};
     std::atomic<std::int64_t> runsTimed{0};
