@@ -27,6 +27,10 @@ constexpr double lineGap = 1.0;
 // Blocks of raster cells that say whether any box of the shortest text
 // could stand with its top-left cell in them, clear of every circle.
 constexpr int blockSide = 4;  // cells
+// Bands of that many rows of blocks say whether any of their blocks has
+// room: a box far from all room is told so by a row or two of the bands
+// instead of a row of blocks for every four rows of cells it spans.
+constexpr int bandSide = 8;  // rows of blocks
 constexpr int linkLookAhead = 16;
 
 class Occupancy {
@@ -34,7 +38,7 @@ public:
     explicit Occupancy(double characterWidth)
         : sideGap(sideGapShare * characterWidth), columns(int(std::ceil((panelArea.right - panelArea.left) * cellsPerUnit))),
           rows(int(std::ceil((panelArea.bottom - panelArea.top) * cellsPerUnit))), circles(columns, rows),
-          circlesTwice(columns, rows), texts(columns, rows), room(0, 0), roomInBlock(0, 0)
+          circlesTwice(columns, rows), texts(columns, rows), room(0, 0), roomInBlock(0, 0), roomInBand(0, 0)
     {
     }
 
@@ -87,6 +91,11 @@ public:
                     if (anyRow[word] >> (block * blockSide) & blockCells)
                         roomInBlock.setRun(blockRow, word * (64 / blockSide) + block, word * (64 / blockSide) + block);
         }
+        roomInBand = CellBits(blockColumns, (blockRows + bandSide - 1) / bandSide);
+        for (int blockRow = 0; blockRow < blockRows; ++blockRow)
+            for (int word = 0; word < roomInBlock.wordsPerRow; ++word)
+                roomInBand.bits[std::size_t(blockRow / bandSide) * roomInBand.wordsPerRow + word] |=
+                    roomInBlock.bits[std::size_t(blockRow) * roomInBlock.wordsPerRow + word];
     }
 
     // False when no box with its top-left corner within these bounds can
@@ -99,6 +108,11 @@ public:
         const int firstColumn = columnOf(corners.left - sideGap / 2) / blockSide;
         const int lastRow = rowOf(corners.bottom - lineGap / 2) / blockSide;
         const int lastColumn = columnOf(corners.right - sideGap / 2) / blockSide;
+        bool anyBand = false;
+        for (int band = firstRow / bandSide; band <= lastRow / bandSide && !anyBand; ++band)
+            anyBand = roomInBand.anyInRun(band, firstColumn, lastColumn);
+        if (!anyBand)
+            return false;
         for (int row = firstRow; row <= lastRow; ++row)
             if (roomInBlock.anyInRun(row, firstColumn, lastColumn))
                 return true;
@@ -180,6 +194,7 @@ private:
     CellBits texts;
     CellBits room;         // cells with room
     CellBits roomInBlock;  // blocks of cells that hold a cell with room
+    CellBits roomInBand;   // bands of blocks that hold a block with room
 };
 
 // Texts keep clear of the frame's and the legend box's lines (2 units wide).
@@ -211,15 +226,35 @@ struct Places {
     }
 };
 
+// How far a node number's places reach from its circle's centre, across
+// and up or down: beyond the circle, its gap and one raster cell.
+struct NumberReach {
+    double across;
+    double upDown;
+};
+
+NumberReach numberReach(const NetworkMap& map)
+{
+    const double outside = map.nodeRadius + penAllowance + 1.0 / cellsPerUnit;
+    return {outside + sideGapShare * map.labelCharWidth / 2, outside + lineGap / 2};
+}
+
+// A box that holds the top-left corners of every place nodeNumberPlaces
+// gives outside the circle, with a hundredth of a unit for rounding.
+TextBox numberReachBox(MapPoint centre, NumberReach reach, double width, double height)
+{
+    const double most = std::max(reach.across, reach.upDown) + 0.01;
+    return {centre.x - most - width, centre.y - most - height, centre.x + most, centre.y + most};
+}
+
 // Where a node number may stand, best first.
 Places nodeNumberPlaces(const NetworkMap& map, MapPoint centre, int length, bool inside)
 {
     const double width = length * map.labelCharWidth;
     const double height = map.labelHeight;
-    // Just clear of the circle, its gap and one raster cell.
-    const double outside = map.nodeRadius + penAllowance + 1.0 / cellsPerUnit;
-    const double across = outside + sideGapShare * map.labelCharWidth / 2;
-    const double upDown = outside + lineGap / 2;
+    const NumberReach reach = numberReach(map);
+    const double across = reach.across;
+    const double upDown = reach.upDown;
     const double corner = std::max(across, upDown) / std::sqrt(2.0);
     Places places;
     if (inside)
@@ -274,6 +309,23 @@ Places linkLabelPlaces(const LinkLabelGeometry& link)
     return places;
 }
 
+// A box that holds every top-left corner linkLabelCorners may give, from
+// the link's ends alone (no square root): a corner lies within the label's
+// aside, at most half its width and height plus one, of the link's middle
+// two fifths. Rounding is covered by a hundredth of a unit.
+TextBox linkLabelReach(const NetworkMap& map, MapPoint a, MapPoint b, int length)
+{
+    const double width = length * map.weightCharWidth;
+    const double height = map.weightHeight;
+    const double aside = (width + height) / 2.0 + 1.0 + 0.01;
+    const double nearX = a.x + nearestShare * (b.x - a.x);
+    const double farX = a.x + (1.0 - nearestShare) * (b.x - a.x);
+    const double nearY = a.y + nearestShare * (b.y - a.y);
+    const double farY = a.y + (1.0 - nearestShare) * (b.y - a.y);
+    return {std::min(nearX, farX) - aside - width / 2, std::min(nearY, farY) - aside - height / 2,
+            std::max(nearX, farX) + aside - width / 2, std::max(nearY, farY) + aside - height / 2};
+}
+
 // The box that holds the places' top-left corners: the places' coordinates
 // grow or shrink steadily with the share and the side, so the extreme
 // shares and sides bound them all.
@@ -292,7 +344,13 @@ TextBox linkLabelCorners(const LinkLabelGeometry& link)
 
 }  // namespace
 
-int nodeNumberLength(int node) { return int(std::to_string(node + 1).size()); }
+int nodeNumberLength(int node)
+{
+    int digits = 1;
+    for (std::int64_t number = std::int64_t(node) + 1; number >= 10; number /= 10)
+        ++digits;
+    return digits;
+}
 
 TextBox textBox(const NetworkMap& map, MapPoint at, int length)
 {
@@ -327,12 +385,17 @@ void placeLabels(NetworkMap& map, LabelSearch search)
     }
 
     // A number fits inside its circle when its box's half-diagonal is no more
-    // than a little beyond the radius.
+    // than a little beyond the radius. Where the room says no box of the
+    // shortest text can stand near a node or a link, the places themselves
+    // are not worked out.
+    const NumberReach reach = numberReach(map);
     for (int node = 0; node < nodeCount; ++node) {
         const int length = nodeNumberLength(node);
         const double width = length * map.labelCharWidth;
         const double halfDiagonal = std::sqrt(width * width + map.labelHeight * map.labelHeight) / 2.0;
         const bool inside = halfDiagonal <= map.nodeRadius * 1.2;
+        if (!inside && !occupancy.mayHoldBoxAt(numberReachBox(map.centres[node], reach, width, map.labelHeight)))
+            continue;
         const Places places = nodeNumberPlaces(map, map.centres[node], length, inside);
         // (A number inside its circle may cover that circle's cells.)
         if (!inside && !occupancy.mayHoldBoxAt(places.corners()))
@@ -358,6 +421,8 @@ void placeLabels(NetworkMap& map, LabelSearch search)
         const int length = int(map.linkLabelText[link].size());
         const MapPoint a = map.centres[map.links[link].from];
         const MapPoint b = map.centres[map.links[link].to];
+        if (!occupancy.mayHoldBoxAt(linkLabelReach(map, a, b, length)))
+            continue;
         const LinkLabelGeometry geometry(map, a, b, length);
         if (!occupancy.mayHoldBoxAt(linkLabelCorners(geometry)))
             continue;

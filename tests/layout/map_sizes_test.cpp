@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
+#include "layout/label_placement.h"
 #include "layout/network_map.h"
 #include "layout/node_sizing.h"
 #include "tests/layout/map_checks.h"
@@ -83,6 +85,12 @@ TEST(Labels, ShowTheWeightAsTheReportsPrintIt)
     EXPECT_EQ(map.linkLabelText[0], "1.23457e+006");
     EXPECT_EQ(map.linkLabelText[1], "0.5");
     EXPECT_EQ(map.linkLabelText[2], "1112");
+}
+
+TEST(Labels, NumberBoxesHoldTheDigitsOfTheNodeNumber)
+{
+    for (const int node : {0, 8, 9, 98, 99, 999, 9998, 9999, 99998, 99999, 999999, 2147483646})
+        EXPECT_EQ(nodeNumberLength(node), int(std::to_string(std::int64_t(node) + 1).size())) << "node " << node;
 }
 
 TEST(Labels, StandNearTheMiddleOfTheirLink)
