@@ -20,9 +20,10 @@
 // lastStep in the last sweep: the share of the way a pair one hop apart
 // moves towards its ideal distance.
 //
-// Needs a connected part of at most 65 536 nodes. Returns one position per
+// Needs a connected part of at most 65 528 nodes. Returns one position per
 // node, one hop about one unit apart. Time grows with the square of the
-// node count, memory with eight bytes a pair.
+// node count, memory with eight bytes a pair (sixteen while the pairs are
+// put in fours).
 struct StochasticStressOptions {
     int minimumSweeps = 8;
     int maxSweeps = 20;
