@@ -27,6 +27,18 @@ public:
     template <typename Reached>
     void run(int first, int sources, Reached&& reached)
     {
+        runByLevels(first, sources, [&](const int* nodes, std::size_t count, const std::uint64_t* bits, std::int32_t depth) {
+            for (std::size_t k = 0; k < count; ++k)
+                reached(nodes[k], bits[nodes[k]], depth);
+        });
+    }
+
+    // The same, a level at a time: reachedLevel(nodes, count, bits, depth)
+    // is told the nodes of the level, in the order above, and bits[node]
+    // holds the sources that reach each of them first there.
+    template <typename ReachedLevel>
+    void runByLevels(int first, int sources, ReachedLevel&& reachedLevel)
+    {
         std::fill(seen.begin(), seen.end(), 0);
         std::size_t count = 0;
         for (int k = 0; k < sources; ++k) {
@@ -34,28 +46,11 @@ public:
             level[count++] = first + k;
         }
         for (std::int32_t depth = 1; count != 0; ++depth) {
-            // Without a branch on what a neighbour holds (which no predictor
-            // foresees): every neighbour's word is written, and the next
-            // level takes the neighbour only where it is new to it (once: its
-            // word is no longer 0 then).
-            std::size_t next = 0;
-            for (std::size_t k = 0; k < count; ++k) {
-                const int node = level[k];
-                const std::uint64_t bits = reachedNow[node];
-                reachedNow[node] = 0;
-                for (int neighbour : adjacency.neighboursOf(node)) {
-                    const std::uint64_t fresh = bits & ~seen[neighbour];
-                    const std::uint64_t before = reachedNext[neighbour];
-                    reachedNext[neighbour] = before | fresh;
-                    nextLevel[next] = neighbour;
-                    next += std::size_t(before == 0) & std::size_t(fresh != 0);
-                }
-            }
-            for (std::size_t k = 0; k < next; ++k) {
-                const int node = nextLevel[k];
-                seen[node] |= reachedNext[node];
-                reached(node, reachedNext[node], depth);
-            }
+            const std::size_t next = passOn(count);
+            for (std::size_t k = 0; k < next; ++k)
+                seen[nextLevel[k]] |= reachedNext[nextLevel[k]];
+            if (next != 0)
+                reachedLevel(nextLevel.data(), next, reachedNext.data(), depth);
             level.swap(nextLevel);
             count = next;
             reachedNow.swap(reachedNext);
@@ -63,6 +58,10 @@ public:
     }
 
 private:
+    // Passes the bits of the level's count nodes on to their neighbours;
+    // returns how many the next level holds.
+    std::size_t passOn(std::size_t count);
+
     const LinkAdjacency& adjacency;
     std::vector<std::uint64_t> seen;
     std::vector<std::uint64_t> reachedNow;  // bits of the current level
