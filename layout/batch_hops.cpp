@@ -123,7 +123,7 @@ private:
     unsigned char* row;
     int a;
     bool byteLanes;
-    alignas(64) std::uint16_t counts[batch] = {};
+    std::uint16_t counts[batch] = {};
     double sums[batch] = {};
 };
 
