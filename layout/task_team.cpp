@@ -37,7 +37,7 @@ inline void waitingHint()
 // the time slice to another program, where a sleeper that is woken comes
 // back at once.
 template <typename T>
-T awaitChange(const std::atomic<T>& value, T seen)
+T awaitChange(const std::atomic<T>& value, T seen, Sleepers& sleepers)
 {
     const auto until = std::chrono::steady_clock::now() + watchTime;
     for (int look = 0;; ++look) {
@@ -49,7 +49,7 @@ T awaitChange(const std::atomic<T>& value, T seen)
         waitingHint();
     }
     for (;;) {
-        value.wait(seen, std::memory_order_acquire);
+        sleepers.sleepWhile(value, seen);
         const T now = value.load(std::memory_order_acquire);
         if (now != seen)
             return now;
@@ -87,7 +87,7 @@ TaskTeam::~TaskTeam()
 {
     stopping.store(true, std::memory_order_release);
     calls.fetch_add(1, std::memory_order_release);
-    calls.notify_all();
+    sleepers.wakeAll(calls);
     for (std::thread& helper : helpers)
         helper.join();
 }
@@ -115,14 +115,14 @@ void TaskTeam::run(int count, const std::function<void(int task, int worker)>& t
     // A run of a few tasks wakes no more helpers than it can use (those
     // still watching see it anyway).
     if (count > int(helpers.size()))
-        calls.notify_all();
+        sleepers.wakeAll(calls);
     else
         for (int woken = 1; woken < count; ++woken)
-            calls.notify_one();
+            sleepers.wakeOne(calls);
     work(round, 0);
     for (int left = remaining.load(std::memory_order_acquire); left != 0;
          left = remaining.load(std::memory_order_acquire))
-        awaitChange(remaining, left);
+        awaitChange(remaining, left, sleepers);
 }
 
 void TaskTeam::work(std::uint32_t round, int worker)
@@ -133,7 +133,7 @@ void TaskTeam::work(std::uint32_t round, int worker)
             return;
         (*current)(number, worker);
         if (remaining.fetch_sub(1, std::memory_order_acq_rel) == 1)
-            remaining.notify_all();
+            sleepers.wakeAll(remaining);
     }
 }
 
@@ -149,13 +149,13 @@ void TaskTeam::runSeries(const std::function<int(int step)>& nextStep, const std
     if (seriesDone.load(std::memory_order_relaxed))
         return;
     calls.fetch_add(1, std::memory_order_release);
-    calls.notify_all();
+    sleepers.wakeAll(calls);
     runSteps(0);
     // Once the last step is published no run starts; the runs of a task
     // already published may still go on, and use what the caller owns.
     for (int runs = executing.load(std::memory_order_seq_cst); runs != 0;
          runs = executing.load(std::memory_order_seq_cst))
-        awaitChange(executing, runs);
+        awaitChange(executing, runs, sleepers);
 }
 
 // Called by the thread that published the last task of the step before
@@ -172,7 +172,7 @@ void TaskTeam::openStep(int index)
         seriesLeft.store(count, std::memory_order_relaxed);
         seriesTicket.store(std::uint64_t(id) << 32 | std::uint64_t(count) << 16, std::memory_order_seq_cst);
     }
-    seriesTicket.notify_all();
+    sleepers.wakeAll(seriesTicket);
 }
 
 void TaskTeam::runSteps(int worker)
@@ -226,7 +226,7 @@ void TaskTeam::runSteps(int worker)
         } else if (look % 64 == 63 &&
                    std::chrono::steady_clock::now() - idleSince >
                        std::max<std::chrono::nanoseconds>(seriesWatchTime, std::chrono::nanoseconds(2 * heldUpLimit()))) {
-            seriesTicket.wait(now, std::memory_order_acquire);
+            sleepers.sleepWhile(seriesTicket, now);
             idleSince = std::chrono::steady_clock::now();
             continue;
         }
@@ -237,7 +237,7 @@ void TaskTeam::runSteps(int worker)
 void TaskTeam::endRun()
 {
     if (executing.fetch_sub(1, std::memory_order_seq_cst) == 1)
-        executing.notify_all();
+        sleepers.wakeAll(executing);
 }
 
 std::int64_t TaskTeam::heldUpLimit() const
@@ -314,7 +314,7 @@ void TaskTeam::help(int worker)
 {
     std::uint32_t seen = 0;
     for (;;) {
-        seen = awaitChange(calls, seen);
+        seen = awaitChange(calls, seen, sleepers);
         if (stopping.load(std::memory_order_acquire))
             return;
         if (!seriesDone.load(std::memory_order_acquire))

@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "layout/sleepers.h"
+
 class TaskTeam;
 
 // One run of a task of a series (TaskTeam::runSeries). A task may run more
@@ -147,6 +149,7 @@ private:
     const std::function<void(TaskRun&)>* seriesTask = nullptr;
     std::unique_ptr<TaskSlot[]> slots = std::make_unique<TaskSlot[]>(mostSeriesTasks);
 
+    Sleepers sleepers;  // for calls, remaining, executing and seriesTicket
     std::vector<std::thread> helpers;
 };
 

@@ -1,0 +1,79 @@
+// Threads that pass a ball round, each asleep until the ball comes to it:
+// every pass needs a wakeup, so one lost leaves the ring asleep. A watchdog
+// then fails the test and ends the ring.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "layout/sleepers.h"
+
+namespace {
+
+template <typename S>
+class SleepersTest : public testing::Test {};
+
+// The standard library's form only where the team sleeps so (see
+// layout/sleepers.h: elsewhere it loses wakeups, and this test finds it).
+#if defined(__linux__)
+using SleeperForms = testing::Types<AtomicSleepers, LockedSleepers>;
+#else
+using SleeperForms = testing::Types<LockedSleepers>;
+#endif
+TYPED_TEST_SUITE(SleepersTest, SleeperForms);
+
+// players threads take passes in turn; wakeOne is enough with two (only
+// the other player sleeps on the ball), not with more.
+template <typename S>
+void passRound(int players, int passes, bool wakeOne)
+{
+    S sleepers;
+    std::atomic<int> ball{0};
+    std::atomic<int> finished{0};
+    constexpr int ended = -1;
+    std::vector<std::thread> ring;
+    for (int player = 0; player < players; ++player)
+        ring.emplace_back([&, player] {
+            for (int pass = player; pass < passes; pass += players) {
+                int now = ball.load();
+                while (now != pass && now != ended) {
+                    sleepers.sleepWhile(ball, now);
+                    now = ball.load();
+                }
+                if (now == ended)
+                    break;
+                ball.store(pass + 1);
+                if (wakeOne)
+                    sleepers.wakeOne(ball);
+                else
+                    sleepers.wakeAll(ball);
+            }
+            finished.fetch_add(1);
+        });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (finished.load() < players && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(finished.load(), players) << "the ball stopped at pass " << ball.load() << " of " << passes;
+    ball.store(ended);
+    while (finished.load() < players) {
+        sleepers.wakeAll(ball);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    for (std::thread& thread : ring)
+        thread.join();
+}
+
+TYPED_TEST(SleepersTest, TwoPlayersWakeEachOtherEveryPass)
+{
+    passRound<TypeParam>(2, 20000, true);
+}
+
+TYPED_TEST(SleepersTest, ARingOfFourWakesTheNextEveryPass)
+{
+    passRound<TypeParam>(4, 20000, false);
+}
+
+}  // namespace
