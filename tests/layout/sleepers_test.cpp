@@ -13,18 +13,6 @@
 
 namespace {
 
-template <typename S>
-class SleepersTest : public testing::Test {};
-
-// The standard library's form only where the team sleeps so (see
-// layout/sleepers.h: elsewhere it loses wakeups, and this test finds it).
-#if defined(__linux__)
-using SleeperForms = testing::Types<AtomicSleepers, LockedSleepers>;
-#else
-using SleeperForms = testing::Types<LockedSleepers>;
-#endif
-TYPED_TEST_SUITE(SleepersTest, SleeperForms);
-
 // players threads take passes in turn; wakeOne is enough with two (only
 // the other player sleeps on the ball), not with more.
 template <typename S>
@@ -66,14 +54,22 @@ void passRound(int players, int passes, bool wakeOne)
         thread.join();
 }
 
-TYPED_TEST(SleepersTest, TwoPlayersWakeEachOtherEveryPass)
+// The form the team sleeps with here: the standard library's on Linux.
+TEST(Sleepers, TwoPlayersWakeEachOtherEveryPass)
 {
-    passRound<TypeParam>(2, 20000, true);
+    passRound<Sleepers>(2, 20000, true);
 }
 
-TYPED_TEST(SleepersTest, ARingOfFourWakesTheNextEveryPass)
+TEST(Sleepers, ARingOfFourWakesTheNextEveryPass)
 {
-    passRound<TypeParam>(4, 20000, false);
+    passRound<Sleepers>(4, 20000, false);
+}
+
+// The form of the other systems, on every system. (MinGW's libstdc++ form
+// stopped the ring of four under Wine within 30 s.)
+TEST(Sleepers, ALockedRingOfFourWakesTheNextEveryPass)
+{
+    passRound<LockedSleepers>(4, 20000, false);
 }
 
 }  // namespace
