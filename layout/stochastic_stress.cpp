@@ -6,12 +6,14 @@
 #include <numeric>
 #include <utility>
 
+#include "layout/borrowed_team.h"
 #include "layout/curve_order.h"
 #include "layout/hop_distances.h"
 #include "layout/pair_fours.h"
 #include "layout/part_packing.h"
 #include "layout/pivot_mds.h"
 #include "layout/same_spot.h"
+#include "layout/task_team.h"
 #include "topology/split_mix.h"
 
 namespace {
@@ -198,42 +200,67 @@ SparseTerms sparseTerms(const LinkAdjacency& part, const PivotDistances& distanc
         for (std::size_t d = 1; d < columns; ++d)
             within[std::size_t(p) * columns + d] += within[std::size_t(p) * columns + d - 1];
 
+    // The nodes in chunks on the machine's team, each with its own search
+    // and terms, joined in node order: the terms of one thread.
+    BorrowedTeam borrowed(0);
+    TaskTeam& team = borrowed.team();
+    const int chunks = std::min(n, 8 * team.workers());
+    const auto chunkCount = static_cast<std::size_t>(chunks);
+    std::vector<std::vector<NodeTerm>> chunkTerms(chunkCount);
+    std::vector<std::vector<std::size_t>> chunkCounts(chunkCount);
+    std::vector<std::vector<int>> hopsOf(static_cast<std::size_t>(team.workers()));
+    team.run(chunks, [&](int chunk, int worker) {
+        std::vector<int>& hops = hopsOf[std::size_t(worker)];
+        if (hops.empty())
+            hops.assign(std::size_t(n), unreachable);
+        std::vector<int> reached;
+        std::vector<NodeTerm>& terms = chunkTerms[std::size_t(chunk)];
+        std::vector<std::size_t>& counts = chunkCounts[std::size_t(chunk)];
+        const int firstNode = int(std::int64_t(n) * chunk / chunks);
+        const int endNode = int(std::int64_t(n) * (chunk + 1) / chunks);
+        for (int node = firstNode; node < endNode; ++node) {
+            const std::size_t before = terms.size();
+            reached.assign(1, node);
+            hops[node] = 0;
+            for (std::size_t k = 0; k < reached.size(); ++k) {
+                const int at = reached[k];
+                if (hops[at] == localHops)
+                    continue;
+                for (int next : part.neighboursOf(at))
+                    if (hops[next] == unreachable) {
+                        hops[next] = hops[at] + 1;
+                        reached.push_back(next);
+                    }
+            }
+            for (std::size_t k = 1; k < reached.size(); ++k) {
+                const float d = float(hops[reached[k]]);
+                terms.push_back({reached[k], d, 1.0f / (d * d)});
+            }
+            for (int p = 0; p < pivots; ++p) {
+                const int pivot = distances.pivots[p];
+                const std::int32_t d = distances.from(p)[node];
+                if (d <= localHops)  // the node itself, or a pivot seen exactly above
+                    continue;
+                const float count = within[std::size_t(p) * columns + std::size_t(d / 2)];
+                terms.push_back({pivot, float(d), count / (float(d) * float(d))});
+            }
+            for (int at : reached)
+                hops[at] = unreachable;
+            counts.push_back(terms.size() - before);
+        }
+    });
     SparseTerms result;
     result.first.reserve(std::size_t(n) + 1);
     result.first.push_back(0);
-    std::vector<int> hops(n, unreachable);
-    std::vector<int> reached;
-    std::vector<char> isPivot(n, 0);
-    for (int pivot : distances.pivots)
-        isPivot[pivot] = 1;
-    for (int node = 0; node < n; ++node) {
-        reached.assign(1, node);
-        hops[node] = 0;
-        for (std::size_t k = 0; k < reached.size(); ++k) {
-            const int at = reached[k];
-            if (hops[at] == localHops)
-                continue;
-            for (int next : part.neighboursOf(at))
-                if (hops[next] == unreachable) {
-                    hops[next] = hops[at] + 1;
-                    reached.push_back(next);
-                }
-        }
-        for (std::size_t k = 1; k < reached.size(); ++k) {
-            const float d = float(hops[reached[k]]);
-            result.terms.push_back({reached[k], d, 1.0f / (d * d)});
-        }
-        for (int p = 0; p < pivots; ++p) {
-            const int pivot = distances.pivots[p];
-            const std::int32_t d = distances.from(p)[node];
-            if (d <= localHops)  // the node itself, or a pivot seen exactly above
-                continue;
-            const float count = within[std::size_t(p) * columns + std::size_t(d / 2)];
-            result.terms.push_back({pivot, float(d), count / (float(d) * float(d))});
-        }
-        for (int at : reached)
-            hops[at] = unreachable;
-        result.first.push_back(result.terms.size());
+    std::size_t total = 0;
+    for (const std::vector<NodeTerm>& terms : chunkTerms)
+        total += terms.size();
+    result.terms.reserve(total);
+    for (int chunk = 0; chunk < chunks; ++chunk) {
+        result.terms.insert(result.terms.end(), chunkTerms[std::size_t(chunk)].begin(), chunkTerms[std::size_t(chunk)].end());
+        chunkTerms[std::size_t(chunk)] = {};
+        for (std::size_t count : chunkCounts[std::size_t(chunk)])
+            result.first.push_back(result.first.back() + count);
     }
     return result;
 }
