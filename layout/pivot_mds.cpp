@@ -42,25 +42,45 @@ std::vector<float> doubleCentred(const PivotDistances& distances)
     return c;
 }
 
-double dotRows(const float* a, const float* b, int n)
-{
-    double sum = 0.0;
-    for (int i = 0; i < n; ++i)
-        sum += double(a[i]) * double(b[i]);
-    return sum;
-}
-
 // C^T C, pivots x pivots, row-major: the dot products of the pivots' rows.
+// Row p goes against four later rows at once: each sum still adds its terms
+// in node order (the same bits), but four sums no longer wait on one
+// another's additions.
 std::vector<double> gram(const std::vector<float>& c, int n, int pivots)
 {
     std::vector<double> product(std::size_t(pivots) * std::size_t(pivots), 0.0);
-    for (int p = 0; p < pivots; ++p)
-        for (int q = p; q < pivots; ++q) {
-            const double value =
-                dotRows(c.data() + std::size_t(p) * std::size_t(n), c.data() + std::size_t(q) * std::size_t(n), n);
-            product[std::size_t(p) * pivots + q] = value;
-            product[std::size_t(q) * pivots + p] = value;
+    const auto rowOf = [&](int p) { return c.data() + std::size_t(p) * std::size_t(n); };
+    const auto set = [&](int p, int q, double value) {
+        product[std::size_t(p) * pivots + q] = value;
+        product[std::size_t(q) * pivots + p] = value;
+    };
+    for (int p = 0; p < pivots; ++p) {
+        const float* a = rowOf(p);
+        int q = p;
+        for (; q + 4 <= pivots; q += 4) {
+            const float* b0 = rowOf(q);
+            const float* b1 = rowOf(q + 1);
+            const float* b2 = rowOf(q + 2);
+            const float* b3 = rowOf(q + 3);
+            double sums[4] = {0.0, 0.0, 0.0, 0.0};
+            for (int i = 0; i < n; ++i) {
+                const double here = double(a[i]);
+                sums[0] += here * double(b0[i]);
+                sums[1] += here * double(b1[i]);
+                sums[2] += here * double(b2[i]);
+                sums[3] += here * double(b3[i]);
+            }
+            for (int k = 0; k < 4; ++k)
+                set(p, q + k, sums[k]);
         }
+        for (; q < pivots; ++q) {
+            const float* b = rowOf(q);
+            double sum = 0.0;
+            for (int i = 0; i < n; ++i)
+                sum += double(a[i]) * double(b[i]);
+            set(p, q, sum);
+        }
+    }
     return product;
 }
 
@@ -101,8 +121,19 @@ std::vector<MapPoint> pivotMdsLayout(const PivotDistances& distances)
         return std::vector<MapPoint>(n, MapPoint{0.0, 0.0});
     const std::vector<float> c = doubleCentred(distances);
     const std::vector<double> product = gram(c, n, pivots);
+    // Four rows at a time, as in gram: each sum in the order of its row.
     const LinearOperator apply = [&](const std::vector<double>& x, std::vector<double>& y) {
-        for (int p = 0; p < pivots; ++p) {
+        int p = 0;
+        for (; p + 4 <= pivots; p += 4) {
+            const double* rows = product.data() + std::size_t(p) * pivots;
+            double sums[4] = {0.0, 0.0, 0.0, 0.0};
+            for (int q = 0; q < pivots; ++q)
+                for (int k = 0; k < 4; ++k)
+                    sums[k] += rows[std::size_t(k) * pivots + q] * x[q];
+            for (int k = 0; k < 4; ++k)
+                y[p + k] = sums[k];
+        }
+        for (; p < pivots; ++p) {
             double sum = 0.0;
             for (int q = 0; q < pivots; ++q)
                 sum += product[std::size_t(p) * pivots + q] * x[q];
