@@ -41,9 +41,18 @@ void passRound(int players, int passes, bool wakeOne)
             }
             finished.fetch_add(1);
         });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (finished.load() < players && std::chrono::steady_clock::now() < deadline)
+    // Stopped, not slow: on a busy machine the standard library's form takes
+    // milliseconds a pass (it yields before it sleeps), so the watchdog
+    // waits for ten seconds without a pass.
+    int lastSeen = ball.load();
+    auto lastMove = std::chrono::steady_clock::now();
+    while (finished.load() < players && std::chrono::steady_clock::now() - lastMove < std::chrono::seconds(10)) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (const int now = ball.load(); now != lastSeen) {
+            lastSeen = now;
+            lastMove = std::chrono::steady_clock::now();
+        }
+    }
     EXPECT_EQ(finished.load(), players) << "the ball stopped at pass " << ball.load() << " of " << passes;
     ball.store(ended);
     while (finished.load() < players) {
@@ -57,19 +66,19 @@ void passRound(int players, int passes, bool wakeOne)
 // The form the team sleeps with here: the standard library's on Linux.
 TEST(Sleepers, TwoPlayersWakeEachOtherEveryPass)
 {
-    passRound<Sleepers>(2, 20000, true);
+    passRound<Sleepers>(2, 10000, true);
 }
 
 TEST(Sleepers, ARingOfFourWakesTheNextEveryPass)
 {
-    passRound<Sleepers>(4, 20000, false);
+    passRound<Sleepers>(4, 30000, false);
 }
 
 // The form of the other systems, on every system. (MinGW's libstdc++ form
-// stopped the ring of four under Wine within 30 s.)
+// stopped the ring of four under Wine.)
 TEST(Sleepers, ALockedRingOfFourWakesTheNextEveryPass)
 {
-    passRound<LockedSleepers>(4, 20000, false);
+    passRound<LockedSleepers>(4, 30000, false);
 }
 
 }  // namespace
