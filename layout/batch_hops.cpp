@@ -33,24 +33,13 @@ public:
     void reach(const int* nodes, std::size_t count, const std::uint64_t* bits, std::int32_t depth)
     {
         for (std::size_t from = 0; from < count; from += mostCounted) {
-            const std::size_t to = std::min(count, from + mostCounted);
+            const std::size_t some = std::min(count - from, mostCounted);
 #if defined(LAYOUT_WIDE_LANES)
-            if (byteLanes) {
-                reachWide(nodes + from, to - from, bits, depth);
-                addCounts(depth);
-                continue;
-            }
+            if (byteLanes)
+                reachWide(nodes + from, some, bits, depth);
+            else
 #endif
-            for (std::size_t k = from; k < to; ++k) {
-                const int node = nodes[k];
-                unsigned char* run = runOf(node);
-                for (std::uint64_t left = bits[node]; left != 0; left &= left - 1) {
-                    const int source = std::countr_zero(left);
-                    ++counts[source];
-                    if (run != nullptr)
-                        run[source] = static_cast<unsigned char>(depth);
-                }
-            }
+                reachOneByOne(nodes + from, some, bits, depth);
             addCounts(depth);
         }
     }
@@ -63,6 +52,19 @@ private:
     {
         const int b = node / batch;
         return b >= a ? row + std::size_t(b - a) * BatchHops::tileBytes + std::size_t(node - b * batch) * batch : nullptr;
+    }
+
+    void reachOneByOne(const int* nodes, std::size_t count, const std::uint64_t* bits, std::int32_t depth)
+    {
+        for (std::size_t k = 0; k < count; ++k) {
+            unsigned char* run = runOf(nodes[k]);
+            for (std::uint64_t left = bits[nodes[k]]; left != 0; left &= left - 1) {
+                const int source = std::countr_zero(left);
+                ++counts[source];
+                if (run != nullptr)
+                    run[source] = static_cast<unsigned char>(depth);
+            }
+        }
     }
 
     // All the sources side by side, each adding the term or +0 (which

@@ -4,10 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <stdexcept>
-#include <string>
+#include <ostream>
 #include <vector>
 
 #include "layout/pair_fours.h"
