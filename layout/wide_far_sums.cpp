@@ -118,34 +118,92 @@ LAYOUT_AVX512 inline __m512 sixteenOfSixteenBytes(const unsigned char* from)
     return _mm512_cvtepi32_ps(_mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from))));
 }
 
+// Sixteen rows of sixteen bytes, rows[r] bytes c, as sixteen columns:
+// columns[c] bytes r. (Unrolled, so that the squares stay in registers.)
+LAYOUT_AVX512 inline void transposeSixteenBytes(const __m128i* rows, __m128i* columns)
+{
+    __m128i pairs[16];  // 16-bit lanes: rows 2i and 2i + 1 of columns 0-7, then 8-15
+#pragma GCC unroll 8
+    for (int i = 0; i < 8; ++i) {
+        pairs[2 * i] = _mm_unpacklo_epi8(rows[2 * i], rows[2 * i + 1]);
+        pairs[2 * i + 1] = _mm_unpackhi_epi8(rows[2 * i], rows[2 * i + 1]);
+    }
+    __m128i fours[16];  // [group * 4 + quarter]: rows 4 group .. + 3 of columns 4 quarter .. + 3
+#pragma GCC unroll 4
+    for (int group = 0; group < 4; ++group) {
+        const __m128i* low = pairs + 4 * group;
+        const __m128i* high = pairs + 4 * group + 2;
+        fours[4 * group + 0] = _mm_unpacklo_epi16(low[0], high[0]);
+        fours[4 * group + 1] = _mm_unpackhi_epi16(low[0], high[0]);
+        fours[4 * group + 2] = _mm_unpacklo_epi16(low[1], high[1]);
+        fours[4 * group + 3] = _mm_unpackhi_epi16(low[1], high[1]);
+    }
+#pragma GCC unroll 4
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        // Rows 0-7 and 8-15 of columns 4 quarter .. + 3, two columns a register.
+        const __m128i top[2] = {_mm_unpacklo_epi32(fours[quarter], fours[4 + quarter]),
+                                _mm_unpackhi_epi32(fours[quarter], fours[4 + quarter])};
+        const __m128i bottom[2] = {_mm_unpacklo_epi32(fours[8 + quarter], fours[12 + quarter]),
+                                   _mm_unpackhi_epi32(fours[8 + quarter], fours[12 + quarter])};
+#pragma GCC unroll 2
+        for (int pair = 0; pair < 2; ++pair) {
+            columns[4 * quarter + 2 * pair] = _mm_unpacklo_epi64(top[pair], bottom[pair]);
+            columns[4 * quarter + 2 * pair + 1] = _mm_unpackhi_epi64(top[pair], bottom[pair]);
+        }
+    }
+}
+
+// Sixteen nodes here at hx, hy against one there: their hops to it, bytes,
+// in a column.
+LAYOUT_AVX512 inline void addOneThere(__m512 hx, __m512 hy, float thereX, float thereY, __m128i column, __m512& sumX,
+                                      __m512& sumY)
+{
+    const __m512 dx = _mm512_sub_ps(hx, _mm512_set1_ps(thereX));
+    const __m512 dy = _mm512_sub_ps(hy, _mm512_set1_ps(thereY));
+    const __m512 pull = pullOf(_mm512_cvtepi32_ps(_mm512_cvtepu8_epi32(column)), dx, dy);
+    sumX = _mm512_add_ps(sumX, _mm512_mul_ps(pull, dx));
+    sumY = _mm512_add_ps(sumY, _mm512_mul_ps(pull, dy));
+}
+
 }  // namespace
 
-// The sums of a row go four lanes at a time, as in the four-lane form.
+// The row form's sums, lane l of a row adding the pairs j = l, l + 4, ...
+// in turn and the four lanes then (0 + 1) + (2 + 3), as in the four-lane
+// form; but sixteen rows at a time, each in a lane, so that no sum waits on
+// the one before it: the tile's bytes go a square of sixteen at a time
+// through a transposition, a column for each pair of the rows.
 LAYOUT_AVX512 void widestAddRows(double* x, double* y, const float* hereX, const float* hereY, int count,
                                  const float* thereX, const float* thereY, const unsigned char* hops)
 {
-    for (int k = 0; k < count; ++k) {
-        const __m512 hx = _mm512_set1_ps(hereX[k]);
-        const __m512 hy = _mm512_set1_ps(hereY[k]);
-        __m128 sumX = _mm_setzero_ps();
-        __m128 sumY = _mm_setzero_ps();
-        for (int j = 0; j < batch; j += 16) {
-            const __m512 dx = _mm512_sub_ps(hx, _mm512_loadu_ps(thereX + j));
-            const __m512 dy = _mm512_sub_ps(hy, _mm512_loadu_ps(thereY + j));
-            const __m512 pull = pullOf(sixteenOfSixteenBytes(hops + std::size_t(k) * batch + j), dx, dy);
-            const __m512 px = _mm512_mul_ps(pull, dx);
-            const __m512 py = _mm512_mul_ps(pull, dy);
-            sumX = _mm_add_ps(sumX, _mm512_extractf32x4_ps(px, 0));
-            sumY = _mm_add_ps(sumY, _mm512_extractf32x4_ps(py, 0));
-            sumX = _mm_add_ps(sumX, _mm512_extractf32x4_ps(px, 1));
-            sumY = _mm_add_ps(sumY, _mm512_extractf32x4_ps(py, 1));
-            sumX = _mm_add_ps(sumX, _mm512_extractf32x4_ps(px, 2));
-            sumY = _mm_add_ps(sumY, _mm512_extractf32x4_ps(py, 2));
-            sumX = _mm_add_ps(sumX, _mm512_extractf32x4_ps(px, 3));
-            sumY = _mm_add_ps(sumY, _mm512_extractf32x4_ps(py, 3));
+    constexpr int block = 16;
+    for (int k0 = 0; k0 < count; k0 += block) {
+        const __m512 hx = _mm512_loadu_ps(hereX + k0);
+        const __m512 hy = _mm512_loadu_ps(hereY + k0);
+        // The sums of lanes 0 to 3 of the row form.
+        __m512 sumX0 = _mm512_setzero_ps(), sumX1 = sumX0, sumX2 = sumX0, sumX3 = sumX0;
+        __m512 sumY0 = sumX0, sumY1 = sumX0, sumY2 = sumX0, sumY3 = sumX0;
+        for (int j0 = 0; j0 < batch; j0 += block) {
+            __m128i rows[block];
+#pragma GCC unroll 16
+            for (int r = 0; r < block; ++r)
+                rows[r] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hops + std::size_t(k0 + r) * batch + j0));
+            __m128i columns[block];
+            transposeSixteenBytes(rows, columns);
+#pragma GCC unroll 4
+            for (int c = 0; c < block; c += 4) {
+                addOneThere(hx, hy, thereX[j0 + c], thereY[j0 + c], columns[c], sumX0, sumY0);
+                addOneThere(hx, hy, thereX[j0 + c + 1], thereY[j0 + c + 1], columns[c + 1], sumX1, sumY1);
+                addOneThere(hx, hy, thereX[j0 + c + 2], thereY[j0 + c + 2], columns[c + 2], sumX2, sumY2);
+                addOneThere(hx, hy, thereX[j0 + c + 3], thereY[j0 + c + 3], columns[c + 3], sumX3, sumY3);
+            }
         }
-        x[k] += double(FloatLanes{sumX}.sum());
-        y[k] += double(FloatLanes{sumY}.sum());
+        float sums[2][block];
+        _mm512_storeu_ps(sums[0], _mm512_add_ps(_mm512_add_ps(sumX0, sumX1), _mm512_add_ps(sumX2, sumX3)));
+        _mm512_storeu_ps(sums[1], _mm512_add_ps(_mm512_add_ps(sumY0, sumY1), _mm512_add_ps(sumY2, sumY3)));
+        for (int k = k0; k < std::min(count, k0 + block); ++k) {
+            x[k] += double(sums[0][k - k0]);
+            y[k] += double(sums[1][k - k0]);
+        }
     }
 }
 
