@@ -114,6 +114,18 @@ private:
     }
 };
 
+// The tiles of the batches before a lie one row of tiles apart, too far
+// for the processor to see them coming.
+void prefetchTile(const unsigned char* tile)
+{
+#if defined(__GNUC__)
+    for (std::size_t line = 0; line < BatchHops::tileBytes; line += 64)
+        __builtin_prefetch(tile + line);
+#else
+    (void)tile;
+#endif
+}
+
 // Moves the nodes of batch a, now[0] to now[63]: what the other batches
 // ask (at their places before the wave), then one node after the other
 // with its batch mates at their places now.
@@ -126,6 +138,8 @@ void moveBatch(int a, int n, const BatchHops& hops, const WavePlaces& before, Ma
     const float* hereY = before.y.data() + first;
     far.clear();
     for (int b = 0; b < hops.batchCount(); ++b) {
+        if (b + 1 < a)
+            prefetchTile(hops.tile(b + 1, a));
         const float* thereX = before.x.data() + std::size_t(b) * batch;
         const float* thereY = before.y.data() + std::size_t(b) * batch;
         if (b > a && lanes == 16)
