@@ -31,34 +31,89 @@ LAYOUT_AVX inline __m256 pullOf(__m256 hops, __m256 dx, __m256 dy)
     return _mm256_and_ps(paired, pull);
 }
 
+// Rows of sixteen bytes, four rows at a time (groups of them): fours[group *
+// 4 + quarter] holds, in 32-bit lanes, rows 4 group .. + 3 of the columns 4
+// quarter .. + 3. The first steps of the transpositions below.
+template <int groups>
+LAYOUT_AVX inline void fourRowsAColumn(const __m128i* rows, __m128i* fours)
+{
+#pragma GCC unroll 4
+    for (int group = 0; group < groups; ++group) {
+        const __m128i* four = rows + 4 * group;
+        // 16-bit lanes: rows 0 and 1 of the group, columns 0-7 and 8-15; then rows 2 and 3.
+        const __m128i low[2] = {_mm_unpacklo_epi8(four[0], four[1]), _mm_unpackhi_epi8(four[0], four[1])};
+        const __m128i high[2] = {_mm_unpacklo_epi8(four[2], four[3]), _mm_unpackhi_epi8(four[2], four[3])};
+        fours[4 * group + 0] = _mm_unpacklo_epi16(low[0], high[0]);
+        fours[4 * group + 1] = _mm_unpackhi_epi16(low[0], high[0]);
+        fours[4 * group + 2] = _mm_unpacklo_epi16(low[1], high[1]);
+        fours[4 * group + 3] = _mm_unpackhi_epi16(low[1], high[1]);
+    }
+}
+
+// Eight rows of sixteen bytes, rows[r] bytes c, as columns two to a
+// register: columnPairs[m] bytes r column 2m, bytes 8 + r column 2m + 1.
+LAYOUT_AVX inline void transposeEightRows(const __m128i* rows, __m128i* columnPairs)
+{
+    __m128i fours[8];
+    fourRowsAColumn<2>(rows, fours);
+#pragma GCC unroll 4
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        columnPairs[2 * quarter] = _mm_unpacklo_epi32(fours[quarter], fours[4 + quarter]);
+        columnPairs[2 * quarter + 1] = _mm_unpackhi_epi32(fours[quarter], fours[4 + quarter]);
+    }
+}
+
+// Eight nodes here at hx, hy against one there: their hops to it, the low
+// eight bytes of column.
+LAYOUT_AVX inline void addOneThere(__m256 hx, __m256 hy, float thereX, float thereY, __m128i column, __m256& sumX,
+                                   __m256& sumY)
+{
+    const __m128 low = _mm_cvtepi32_ps(_mm_cvtepu8_epi32(column));
+    const __m128 high = _mm_cvtepi32_ps(_mm_cvtepu8_epi32(_mm_srli_si128(column, 4)));
+    const __m256 d = _mm256_insertf128_ps(_mm256_castps128_ps256(low), high, 1);
+    const __m256 dx = _mm256_sub_ps(hx, _mm256_set1_ps(thereX));
+    const __m256 dy = _mm256_sub_ps(hy, _mm256_set1_ps(thereY));
+    const __m256 pull = pullOf(d, dx, dy);
+    sumX = _mm256_add_ps(sumX, _mm256_mul_ps(pull, dx));
+    sumY = _mm256_add_ps(sumY, _mm256_mul_ps(pull, dy));
+}
+
 }  // namespace
 
+// The row form's sums, as in the four-lane form (see widestAddRows below),
+// eight rows at a time.
 LAYOUT_AVX void wideAddRows(double* x, double* y, const float* hereX, const float* hereY, int count,
                             const float* thereX, const float* thereY, const unsigned char* hops)
 {
-    for (int k = 0; k < count; ++k) {
-        const __m256 hx = _mm256_set1_ps(hereX[k]);
-        const __m256 hy = _mm256_set1_ps(hereY[k]);
-        __m128 sumX = _mm_setzero_ps();
-        __m128 sumY = _mm_setzero_ps();
+    constexpr int block = 8;
+    for (int k0 = 0; k0 < count; k0 += block) {
+        const __m256 hx = _mm256_loadu_ps(hereX + k0);
+        const __m256 hy = _mm256_loadu_ps(hereY + k0);
+        __m256 sumX0 = _mm256_setzero_ps(), sumX1 = sumX0, sumX2 = sumX0, sumX3 = sumX0;
+        __m256 sumY0 = sumX0, sumY1 = sumX0, sumY2 = sumX0, sumY3 = sumX0;
         for (int j0 = 0; j0 < batch; j0 += 16) {
-            __m256 d[2];
-            eightsOfSixteenBytes(hops + std::size_t(k) * batch + j0, d);
-            for (int half = 0; half < 2; ++half) {
-                const int j = j0 + 8 * half;
-                const __m256 dx = _mm256_sub_ps(hx, _mm256_loadu_ps(thereX + j));
-                const __m256 dy = _mm256_sub_ps(hy, _mm256_loadu_ps(thereY + j));
-                const __m256 pull = pullOf(d[half], dx, dy);
-                const __m256 px = _mm256_mul_ps(pull, dx);
-                const __m256 py = _mm256_mul_ps(pull, dy);
-                sumX = _mm_add_ps(sumX, _mm256_castps256_ps128(px));
-                sumY = _mm_add_ps(sumY, _mm256_castps256_ps128(py));
-                sumX = _mm_add_ps(sumX, _mm256_extractf128_ps(px, 1));
-                sumY = _mm_add_ps(sumY, _mm256_extractf128_ps(py, 1));
+            __m128i rows[block];
+#pragma GCC unroll 8
+            for (int r = 0; r < block; ++r)
+                rows[r] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hops + std::size_t(k0 + r) * batch + j0));
+            __m128i columnPairs[block];
+            transposeEightRows(rows, columnPairs);
+#pragma GCC unroll 4
+            for (int m = 0; m < block; m += 2) {
+                const int j = j0 + 2 * m;
+                addOneThere(hx, hy, thereX[j], thereY[j], columnPairs[m], sumX0, sumY0);
+                addOneThere(hx, hy, thereX[j + 1], thereY[j + 1], _mm_srli_si128(columnPairs[m], 8), sumX1, sumY1);
+                addOneThere(hx, hy, thereX[j + 2], thereY[j + 2], columnPairs[m + 1], sumX2, sumY2);
+                addOneThere(hx, hy, thereX[j + 3], thereY[j + 3], _mm_srli_si128(columnPairs[m + 1], 8), sumX3, sumY3);
             }
         }
-        x[k] += double(FloatLanes{sumX}.sum());
-        y[k] += double(FloatLanes{sumY}.sum());
+        float sums[2][block];
+        _mm256_storeu_ps(sums[0], _mm256_add_ps(_mm256_add_ps(sumX0, sumX1), _mm256_add_ps(sumX2, sumX3)));
+        _mm256_storeu_ps(sums[1], _mm256_add_ps(_mm256_add_ps(sumY0, sumY1), _mm256_add_ps(sumY2, sumY3)));
+        for (int k = k0; k < std::min(count, k0 + block); ++k) {
+            x[k] += double(sums[0][k - k0]);
+            y[k] += double(sums[1][k - k0]);
+        }
     }
 }
 
@@ -122,22 +177,8 @@ LAYOUT_AVX512 inline __m512 sixteenOfSixteenBytes(const unsigned char* from)
 // columns[c] bytes r. (Unrolled, so that the squares stay in registers.)
 LAYOUT_AVX512 inline void transposeSixteenBytes(const __m128i* rows, __m128i* columns)
 {
-    __m128i pairs[16];  // 16-bit lanes: rows 2i and 2i + 1 of columns 0-7, then 8-15
-#pragma GCC unroll 8
-    for (int i = 0; i < 8; ++i) {
-        pairs[2 * i] = _mm_unpacklo_epi8(rows[2 * i], rows[2 * i + 1]);
-        pairs[2 * i + 1] = _mm_unpackhi_epi8(rows[2 * i], rows[2 * i + 1]);
-    }
-    __m128i fours[16];  // [group * 4 + quarter]: rows 4 group .. + 3 of columns 4 quarter .. + 3
-#pragma GCC unroll 4
-    for (int group = 0; group < 4; ++group) {
-        const __m128i* low = pairs + 4 * group;
-        const __m128i* high = pairs + 4 * group + 2;
-        fours[4 * group + 0] = _mm_unpacklo_epi16(low[0], high[0]);
-        fours[4 * group + 1] = _mm_unpackhi_epi16(low[0], high[0]);
-        fours[4 * group + 2] = _mm_unpacklo_epi16(low[1], high[1]);
-        fours[4 * group + 3] = _mm_unpackhi_epi16(low[1], high[1]);
-    }
+    __m128i fours[16];
+    fourRowsAColumn<4>(rows, fours);
 #pragma GCC unroll 4
     for (int quarter = 0; quarter < 4; ++quarter) {
         // Rows 0-7 and 8-15 of columns 4 quarter .. + 3, two columns a register.
