@@ -13,6 +13,19 @@ namespace {
 
 constexpr int batch = 64;
 
+// A block of nodes' float sums, [0] of x and [1] of y: at most sixteen nodes.
+using BlockSums = float[2][16];
+
+// Adds a block's sums, from node first on, to the double sums of its nodes
+// below end.
+inline void addBlockSums(double* x, double* y, const BlockSums& sums, int first, int end)
+{
+    for (int k = first; k < end; ++k) {
+        x[k] += double(sums[0][k - first]);
+        y[k] += double(sums[1][k - first]);
+    }
+}
+
 // Sixteen bytes, whole numbers from 0 to 255, as two sets of eight floats.
 LAYOUT_AVX inline void eightsOfSixteenBytes(const unsigned char* from, __m256* to)
 {
@@ -107,13 +120,10 @@ LAYOUT_AVX void wideAddRows(double* x, double* y, const float* hereX, const floa
                 addOneThere(hx, hy, thereX[j + 3], thereY[j + 3], _mm_srli_si128(columnPairs[m + 1], 8), sumX3, sumY3);
             }
         }
-        float sums[2][block];
+        BlockSums sums;
         _mm256_storeu_ps(sums[0], _mm256_add_ps(_mm256_add_ps(sumX0, sumX1), _mm256_add_ps(sumX2, sumX3)));
         _mm256_storeu_ps(sums[1], _mm256_add_ps(_mm256_add_ps(sumY0, sumY1), _mm256_add_ps(sumY2, sumY3)));
-        for (int k = k0; k < std::min(count, k0 + block); ++k) {
-            x[k] += double(sums[0][k - k0]);
-            y[k] += double(sums[1][k - k0]);
-        }
+        addBlockSums(x, y, sums, k0, std::min(count, k0 + block));
     }
 }
 
@@ -137,15 +147,12 @@ LAYOUT_AVX void wideAddColumns(double* x, double* y, const float* hereX, const f
                 sumY[half] = _mm256_add_ps(sumY[half], _mm256_mul_ps(pull, dy));
             }
         }
-        float sums[2][block];
+        BlockSums sums;
         for (int half = 0; half < 2; ++half) {
             _mm256_storeu_ps(sums[0] + 8 * half, sumX[half]);
             _mm256_storeu_ps(sums[1] + 8 * half, sumY[half]);
         }
-        for (int k = k0; k < std::min(count, k0 + block); ++k) {
-            x[k] += double(sums[0][k - k0]);
-            y[k] += double(sums[1][k - k0]);
-        }
+        addBlockSums(x, y, sums, k0, std::min(count, k0 + block));
     }
 }
 
@@ -212,7 +219,7 @@ LAYOUT_AVX512 inline void addOneThere(__m512 hx, __m512 hy, float thereX, float 
 // in turn and the four lanes then (0 + 1) + (2 + 3), as in the four-lane
 // form; but sixteen rows at a time, each in a lane, so that no sum waits on
 // the one before it: the tile's bytes go a square of sixteen at a time
-// through a transposition, a column for each pair of the rows.
+// through a transposition, a column of the sixteen rows for each node there.
 LAYOUT_AVX512 void widestAddRows(double* x, double* y, const float* hereX, const float* hereY, int count,
                                  const float* thereX, const float* thereY, const unsigned char* hops)
 {
@@ -238,13 +245,10 @@ LAYOUT_AVX512 void widestAddRows(double* x, double* y, const float* hereX, const
                 addOneThere(hx, hy, thereX[j0 + c + 3], thereY[j0 + c + 3], columns[c + 3], sumX3, sumY3);
             }
         }
-        float sums[2][block];
+        BlockSums sums;
         _mm512_storeu_ps(sums[0], _mm512_add_ps(_mm512_add_ps(sumX0, sumX1), _mm512_add_ps(sumX2, sumX3)));
         _mm512_storeu_ps(sums[1], _mm512_add_ps(_mm512_add_ps(sumY0, sumY1), _mm512_add_ps(sumY2, sumY3)));
-        for (int k = k0; k < std::min(count, k0 + block); ++k) {
-            x[k] += double(sums[0][k - k0]);
-            y[k] += double(sums[1][k - k0]);
-        }
+        addBlockSums(x, y, sums, k0, std::min(count, k0 + block));
     }
 }
 
@@ -262,13 +266,10 @@ LAYOUT_AVX512 void widestAddColumns(double* x, double* y, const float* hereX, co
             sumX = _mm512_add_ps(sumX, _mm512_mul_ps(pull, dx));
             sumY = _mm512_add_ps(sumY, _mm512_mul_ps(pull, dy));
         }
-        float sums[2][block];
+        BlockSums sums;
         _mm512_storeu_ps(sums[0], sumX);
         _mm512_storeu_ps(sums[1], sumY);
-        for (int k = k0; k < std::min(count, k0 + block); ++k) {
-            x[k] += double(sums[0][k - k0]);
-            y[k] += double(sums[1][k - k0]);
-        }
+        addBlockSums(x, y, sums, k0, std::min(count, k0 + block));
     }
 }
 
