@@ -5,57 +5,167 @@
 #include <string>
 
 #include "layout/pair_move.h"
+#include "layout/task_team.h"
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #define LAYOUT_PAIR_FOURS_SSE2 1
 #endif
 
-PairFours pairFoursOf(const std::vector<HopPair>& pairs, std::size_t runLength, int nodes, int apart)
+namespace {
+
+void checkNodes(int nodes)
 {
     if (nodes < 0 || nodes > 65536 - spareFourPoints)
         throw std::invalid_argument("pairs in fours of " + std::to_string(nodes) + " nodes: at most " +
                                     std::to_string(65536 - spareFourPoints) + " fit");
-    PairFours result;
-    // lastFour[node]: the last four that took the node, in its run or before.
-    std::vector<std::int64_t> lastFour(std::size_t(nodes), -1);
-    std::vector<unsigned char> lanes;  // of each four of the run
-    const std::size_t step = std::max<std::size_t>(runLength, 1);
-    const std::int64_t gap = std::int64_t(std::max(apart, 0)) + 1;
-    for (std::size_t begin = 0; begin < pairs.size(); begin += step) {
-        const std::int64_t first = std::int64_t(result.fours.size());
-        result.runStarts.push_back(std::uint32_t(first));
-        const std::size_t end = std::min(pairs.size(), begin + step);
-        lanes.clear();
-        std::int64_t open = first;  // the first four of the run with room
-        for (std::size_t k = begin; k < end; ++k) {
-            const HopPair& pair = pairs[k];
-            std::int64_t at = open;
-            for (const std::int64_t last : {lastFour[pair.a], lastFour[pair.b]})
-                if (last >= first)
-                    at = std::max(at, last + gap);
-            while (at - first < std::int64_t(lanes.size()) && lanes[std::size_t(at - first)] == 4)
-                ++at;
-            while (at - first >= std::int64_t(lanes.size())) {
-                lanes.push_back(0);
-                result.fours.push_back(FourPairs{});
+}
+
+// One run of pairs put in fours. A pair goes to the first four with room
+// at or after open (the run's first four with room) and at least gap fours
+// after the last four of either node in the run; that place is found
+// without a branch on either node, which no predictor foresees, and the
+// run's fours are put together apart, in room for as many as it can take.
+class RunInFours {
+public:
+    RunInFours(int nodes, int apart)
+        : nodes(nodes), gap(std::int64_t(std::max(apart, 0)) + 1), lastFour(std::size_t(nodes), -gap)
+    {
+    }
+
+    void start(std::size_t pairs)
+    {
+        // A run of k pairs takes at most gap x k fours (each at most gap
+        // after the one before); one more stays empty for the searches.
+        const std::size_t room = std::size_t(gap) * pairs + 1;
+        lanes.assign(room, 0);
+        if (fours.size() < room)
+            fours.resize(room);
+        // The run's fours are numbered from first, at least gap past the
+        // last run's room: a node last taken before the run asks for no
+        // four past the run's first.
+        first = nextFirst;
+        nextFirst += std::int64_t(room) + gap;
+        open = 0;
+        used = 0;
+    }
+
+    void put(const HopPair& pair)
+    {
+        std::int64_t at = std::max({open, lastFour[pair.a] - first + gap, lastFour[pair.b] - first + gap});
+        while (lanes[std::size_t(at)] == 4)
+            ++at;
+        FourPairs& four = fours[std::size_t(at)];
+        const unsigned char lane = lanes[std::size_t(at)]++;
+        four.a[lane] = pair.a;
+        four.b[lane] = pair.b;
+        four.hops[lane] = pair.hops;
+        lastFour[pair.a] = lastFour[pair.b] = first + at;
+        used = std::max(used, at + 1);
+        while (lanes[std::size_t(open)] == 4)
+            ++open;
+    }
+
+    // The run's fours, their empty lanes joining spare points, at the end of result.
+    void finish(PairFours& result)
+    {
+        result.runStarts.push_back(std::uint32_t(result.fours.size()));
+        for (std::int64_t f = 0; f < used; ++f)
+            for (int lane = lanes[std::size_t(f)]; lane < 4; ++lane) {
+                fours[std::size_t(f)].a[lane] = std::uint16_t(nodes + 2 * lane);
+                fours[std::size_t(f)].b[lane] = std::uint16_t(nodes + 2 * lane + 1);
+                fours[std::size_t(f)].hops[lane] = 0;
             }
-            FourPairs& four = result.fours[std::size_t(at)];
-            const unsigned char lane = lanes[std::size_t(at - first)]++;
-            four.a[lane] = pair.a;
-            four.b[lane] = pair.b;
-            four.hops[lane] = pair.hops;
-            lastFour[pair.a] = lastFour[pair.b] = at;
-            while (open - first < std::int64_t(lanes.size()) && lanes[std::size_t(open - first)] == 4)
-                ++open;
+        result.fours.insert(result.fours.end(), fours.begin(), fours.begin() + used);
+    }
+
+private:
+    int nodes;
+    std::int64_t gap;
+    std::vector<std::int64_t> lastFour;  // of each node: the last four that took it
+    std::vector<unsigned char> lanes;    // taken in each four of the run
+    std::vector<FourPairs> fours;
+    std::int64_t nextFirst = 0;
+    std::int64_t first = 0;
+    std::int64_t open = 0;
+    std::int64_t used = 0;
+};
+
+// The runs of pairs[begin, end) (begin the start of a run) in fours at the
+// end of result. Two runs at a time, a pair of each in turn: each run's
+// places wait on one another, the two runs' do not.
+void putRunsInFours(const std::vector<HopPair>& pairs, std::size_t begin, std::size_t end, std::size_t runLength,
+                    int nodes, int apart, PairFours& result)
+{
+    RunInFours one(nodes, apart);
+    RunInFours other(nodes, apart);
+    for (; begin < end; begin += 2 * runLength) {
+        const std::size_t oneEnd = std::min(end, begin + runLength);
+        const std::size_t otherEnd = std::min(end, oneEnd + runLength);
+        const std::size_t oneCount = oneEnd - begin;
+        const std::size_t otherCount = otherEnd - oneEnd;
+        one.start(oneCount);
+        other.start(otherCount);
+        const HopPair* onePairs = pairs.data() + begin;
+        const HopPair* otherPairs = pairs.data() + oneEnd;
+        const std::size_t both = std::min(oneCount, otherCount);
+        for (std::size_t k = 0; k < both; ++k) {
+            one.put(onePairs[k]);
+            other.put(otherPairs[k]);
         }
-        for (std::size_t f = 0; f < lanes.size(); ++f)
-            for (int lane = lanes[f]; lane < 4; ++lane) {
-                FourPairs& four = result.fours[std::size_t(first) + f];
-                four.a[lane] = std::uint16_t(nodes + 2 * lane);
-                four.b[lane] = std::uint16_t(nodes + 2 * lane + 1);
-                four.hops[lane] = 0;
-            }
+        for (std::size_t k = both; k < oneCount; ++k)
+            one.put(onePairs[k]);
+        one.finish(result);
+        if (otherCount > 0)
+            other.finish(result);
+    }
+}
+
+}  // namespace
+
+PairFours pairFoursOf(const std::vector<HopPair>& pairs, std::size_t runLength, int nodes, int apart)
+{
+    checkNodes(nodes);
+    PairFours result;
+    const std::size_t step = std::max<std::size_t>(runLength, 1);
+    result.fours.reserve(pairs.size() / 4 + pairs.size() / 16 + 1);
+    result.runStarts.reserve(pairs.size() / step + 2);
+    putRunsInFours(pairs, 0, pairs.size(), step, nodes, apart, result);
+    result.runStarts.push_back(std::uint32_t(result.fours.size()));
+    return result;
+}
+
+PairFours pairFoursOf(const std::vector<HopPair>& pairs, std::size_t runLength, int nodes, int apart, TaskTeam& team)
+{
+    checkNodes(nodes);
+    const std::size_t step = std::max<std::size_t>(runLength, 1);
+    const std::size_t runs = (pairs.size() + step - 1) / step;
+    const std::size_t chunks = std::min(runs, std::size_t(4 * team.workers()));
+    if (chunks <= 1)
+        return pairFoursOf(pairs, runLength, nodes, apart);
+    // Each run's fours depend on its pairs alone: chunks of runs go on the
+    // team, each into fours of its own, joined in order.
+    std::vector<PairFours> parts(chunks);
+    team.run(int(chunks), [&](int chunk, int) {
+        const std::size_t firstRun = runs * std::size_t(chunk) / chunks;
+        const std::size_t endRun = runs * std::size_t(chunk + 1) / chunks;
+        const std::size_t begin = firstRun * step;
+        const std::size_t end = std::min(pairs.size(), endRun * step);
+        PairFours& part = parts[std::size_t(chunk)];
+        part.fours.reserve((end - begin) / 4 + (end - begin) / 16 + 1);
+        putRunsInFours(pairs, begin, end, step, nodes, apart, part);
+    });
+    PairFours result;
+    std::size_t total = 0;
+    for (const PairFours& part : parts)
+        total += part.fours.size();
+    result.fours.reserve(total);
+    result.runStarts.reserve(runs + 1);
+    for (const PairFours& part : parts) {
+        const auto shift = std::uint32_t(result.fours.size());
+        for (std::uint32_t start : part.runStarts)
+            result.runStarts.push_back(start + shift);
+        result.fours.insert(result.fours.end(), part.fours.begin(), part.fours.end());
     }
     result.runStarts.push_back(std::uint32_t(result.fours.size()));
     return result;

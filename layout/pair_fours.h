@@ -6,6 +6,8 @@
 
 #include "layout/hop_distances.h"
 
+class TaskTeam;
+
 // The stochastic descent's pairs, four at a time: a list of pairs cut into
 // runs, and each run into fours of consecutive pairs with no node in
 // common. The moves of such pairs do not depend on one another, so the four
@@ -41,6 +43,8 @@ struct PairFours {
 // The pairs of nodes 0 .. nodes - 1 (at most 65 536 - spareFourPoints) in
 // runs of runLength, in their order.
 PairFours pairFoursOf(const std::vector<HopPair>& pairs, std::size_t runLength, int nodes, int apart);
+// The same fours, runs of them side by side on the team.
+PairFours pairFoursOf(const std::vector<HopPair>& pairs, std::size_t runLength, int nodes, int apart, TaskTeam& team);
 
 // Moves both nodes of every pair of the fours towards their ideal distance,
 // each by shares[hops] of the difference, as movePairTowardsIdeal does one

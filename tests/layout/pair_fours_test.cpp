@@ -1,18 +1,21 @@
 // Pairs moved four at a time must give the bits of one pair after the
 // other: on lists where consecutive pairs often share a node, with nodes on
-// one spot and at -0, in runs of any length.
+// one spot and at -0, in runs of any length; and a team must put them in the
+// same fours.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <ostream>
 #include <vector>
 
 #include "layout/pair_fours.h"
 #include "layout/pair_move.h"
+#include "layout/task_team.h"
 #include "topology/split_mix.h"
 
 namespace {
@@ -56,6 +59,16 @@ TEST_P(PairFoursMoves, GiveTheBitsOfOnePairAfterTheOther)
 
     const PairFours fours = pairFoursOf(pairs, c.runLength, c.nodes, c.apart);
     ASSERT_EQ(fours.runStarts.size(), (pairs.size() + c.runLength - 1) / c.runLength + 1);
+    // Runs put in fours side by side on a team: the same fours.
+    for (int threads : {2, 5}) {
+        TaskTeam team(threads);
+        const PairFours onTeam = pairFoursOf(pairs, c.runLength, c.nodes, c.apart, team);
+        ASSERT_EQ(onTeam.runStarts, fours.runStarts) << threads << " threads";
+        ASSERT_EQ(onTeam.fours.size(), fours.fours.size()) << threads << " threads";
+        for (std::size_t f = 0; f < fours.fours.size(); ++f)
+            ASSERT_EQ(std::memcmp(&onTeam.fours[f], &fours.fours[f], sizeof(FourPairs)), 0)
+                << "four " << f << ", " << threads << " threads";
+    }
     // Two sweeps, the runs backwards in the second.
     const std::size_t runs = fours.runStarts.size() - 1;
     for (int sweep = 0; sweep < 2; ++sweep)
