@@ -40,6 +40,19 @@ constexpr double polishTolerance = 3e-5;
 constexpr double smallPartOverRelaxation = 1.8;
 constexpr double scalingStartOverRelaxation = 1.9;
 constexpr int scalingStartSweeps = 100;
+// From majorizationStartLimit nodes up the descent all but settles a part
+// by itself: eleven sweeps down to three tenths of the way at one hop, then
+// at most three majorization sweeps, took half the time of the twenty
+// sweeps above and a settled majorization (Colt's had taken 17 sweeps),
+// for a stress below neato's on the Zoo networks of 110 to 197 nodes and
+// 0.3 % above the longer way's on average (60 random geometric networks of
+// 100 to 200 nodes). The descent's pairs, its PivotMDS start and the hop
+// counts are made side by side there: renumbering the nodes along the
+// start's curve, which would have to wait for the start, keeps a large
+// part's pairs near each other in memory, and these parts fit the cache.
+constexpr int middleDescentSweeps = 11;
+constexpr double middleDescentLastStep = 0.3;
+constexpr int middlePolishSweeps = 3;
 // Larger parts: ten sweeps of the descent over the hop tiles, on the
 // machine's threads, then majorization sweeps over all pairs until the
 // nodes move by less than 0.005 hops a sweep, at most 25 (8, 17 and 14
@@ -121,44 +134,56 @@ void turnLevel(std::vector<MapPoint>& positions)
         turn(positions, std::numbers::pi / 2.0);
 }
 
-// Stress has many local minima: a part gets majorization converged from a
-// stochastic descent over all pairs, and one under majorizationStartLimit
-// nodes majorization from classical scaling as well; the lower stress wins.
-// The two starts, and the hop counts beside the descent, go side by side on
-// the machine's team.
+// Stress has many local minima: a part gets majorization from a stochastic
+// descent over all pairs (converged under majorizationStartLimit nodes, a
+// few sweeps from there up), and one under majorizationStartLimit nodes
+// majorization from classical scaling as well; the lower stress wins. The
+// two starts, or the pairs, the start and the hop counts of the descent, go
+// side by side on the machine's team.
 std::vector<MapPoint> smallPartLayout(const LinkAdjacency& part)
 {
     const int n = part.nodeCount();
+    const bool scalingStart = n < majorizationStartLimit;
     StochasticStressOptions descent;
-    descent.minimumSweeps = descent.maxSweeps = descentSweeps;
-    descent.lastStep = descentLastStep;
+    descent.minimumSweeps = descent.maxSweeps = scalingStart ? descentSweeps : middleDescentSweeps;
+    descent.lastStep = scalingStart ? descentLastStep : middleDescentLastStep;
     StressOptions polish;
     polish.minimumSweeps = 0;
     polish.tolerance = polishTolerance;
     polish.overRelaxation = smallPartOverRelaxation;
+    if (!scalingStart)
+        polish.maxSweeps = middlePolishSweeps;
     StressOptions fromScalingOptions;
     fromScalingOptions.overRelaxation = scalingStartOverRelaxation;
     fromScalingOptions.maxSweeps = scalingStartSweeps;
-    const bool scalingStart = n < majorizationStartLimit;
 
     std::optional<HopDistanceMatrix> hops;
     std::vector<MapPoint> positions;
-    std::vector<MapPoint> fromScaling;
     BorrowedTeam borrowed(0);
+    if (!scalingStart) {
+        // The pairs, the start and the hop counts side by side.
+        std::optional<DescentPairs> pairs;
+        borrowed.team().run(3, [&](int task, int) {
+            if (task == 0) {
+                pairs.emplace(descentPairs(part));
+            } else if (task == 1) {
+                positions = pivotMdsLayout(part);
+                setApartOnOneSpot(positions, 1e-3);
+            } else {
+                hops.emplace(part);
+            }
+        });
+        return majorized(*hops, stochasticStressLayout(*pairs, std::move(positions), descent), polish);
+    }
+    std::vector<MapPoint> fromScaling;
     borrowed.team().run(2, [&](int task, int) {
-        if (task == 0 && scalingStart) {
+        if (task == 0) {
             hops.emplace(part);
             positions = majorized(*hops, stochasticStressLayout(part, descent), polish);
-        } else if (task == 0) {
-            positions = stochasticStressLayout(part, descent);
-        } else if (task == 1 && scalingStart) {
+        } else {
             fromScaling = stressMajorizationLayout(part, fromScalingOptions);
-        } else if (task == 1) {
-            hops.emplace(part);
         }
     });
-    if (!scalingStart)
-        return majorized(*hops, std::move(positions), polish);
     if (stressSums(fromScaling, *hops).normalized() <= stressSums(positions, *hops).normalized())
         positions = std::move(fromScaling);
     return positions;
@@ -213,7 +238,8 @@ std::vector<MapPoint> layoutPart(const LinkAdjacency& adjacency, const std::vect
         descent.minimumSweeps = largeDescentFewestSweeps;
         descent.pairBudget = largeDescentPairs;
         descent.lastStep = largeDescentLastStep;
-        positions = stochasticStressLayout(part, descent);
+        BorrowedTeam borrowed(0);
+        positions = stochasticStressLayout(part, descent, &borrowed.team());
     } else if (allPairsSweepsFit(part)) {
         positions = sweptOverAllPairs(part);
     } else if (n <= sparseStochasticLimit) {

@@ -6,8 +6,8 @@
 #include "layout/network_map.h"
 
 // Parts of up to stressMajorizationLimit nodes get stress majorization
-// (converged, as neato's, from a quick stochastic descent, and below 100
-// nodes from classical scaling too: the lower stress of the two); those of
+// from a quick stochastic descent (below 100 nodes converged, as neato's,
+// and from classical scaling too: the lower stress of the two); those of
 // up to allPairsLimit nodes a stochastic descent over all pairs, then
 // majorization sweeps over all pairs (both on the hop tiles of
 // layout/all_pairs_stress.h, on the machine's threads), unless their

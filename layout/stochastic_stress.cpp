@@ -37,27 +37,19 @@ constexpr int foursApart = 2;
 
 using Point = PlanePoint;
 
-// SplitMix64: the same numbers on every system, unlike the standard
-// library's distributions.
-class PairOrder {
-public:
-    explicit PairOrder(std::uint64_t seed) : random(seed) {}
+// Draws of SplitMix64: the same numbers on every system, unlike the
+// standard library's distributions.
+std::uint32_t below(SplitMix64& random, std::uint32_t bound)
+{
+    return std::uint32_t((std::uint64_t(std::uint32_t(random.next())) * bound) >> 32);
+}
 
-    std::uint32_t below(std::uint32_t bound)
-    {
-        return std::uint32_t((std::uint64_t(std::uint32_t(random.next())) * bound) >> 32);
-    }
-
-    template <typename T>
-    void shuffle(T* items, std::size_t count)
-    {
-        for (std::size_t k = count; k > 1; --k)
-            std::swap(items[k - 1], items[below(std::uint32_t(k))]);
-    }
-
-private:
-    SplitMix64 random;
-};
+template <typename T>
+void shuffle(SplitMix64& random, T* items, std::size_t count)
+{
+    for (std::size_t k = count; k > 1; --k)
+        std::swap(items[k - 1], items[below(random, std::uint32_t(k))]);
+}
 
 // The pairs in a random order within blocks of shuffleBlock pairs (half a
 // megabyte, in the cache), in place: the sweeps visit the runs of all the
@@ -67,10 +59,10 @@ private:
 // array missed the cache and took as long as two sweeps.
 constexpr std::size_t shuffleBlock = std::size_t(1) << 16;
 
-void shuffleInBlocks(std::vector<HopPair>& pairs, PairOrder& order)
+void shuffleInBlocks(std::vector<HopPair>& pairs, SplitMix64& order)
 {
     for (std::size_t begin = 0; begin < pairs.size(); begin += shuffleBlock)
-        order.shuffle(pairs.data() + begin, std::min(shuffleBlock, pairs.size() - begin));
+        shuffle(order, pairs.data() + begin, std::min(shuffleBlock, pairs.size() - begin));
 }
 
 // Moves both nodes of every pair of the runs towards their ideal distance d
@@ -82,9 +74,49 @@ void sweep(const PairFours& fours, const std::vector<std::uint32_t>& runs, const
         moveFours(fours.runBegin(run), fours.runEnd(run), shares.data(), points.data());
 }
 
+// The pairs of a part in the order of the descent's runs, drawn from order,
+// which the sweeps go on drawing from.
+DescentPairs shuffledPairs(std::vector<HopPair> pairs, int nodes, TaskTeam* team)
+{
+    DescentPairs result;
+    result.nodes = nodes;
+    result.order = SplitMix64(orderSeed);
+    for (const HopPair& pair : pairs)
+        result.diameter = std::max(result.diameter, int(pair.hops));
+    shuffleInBlocks(pairs, result.order);
+    result.pairCount = pairs.size();
+    result.fours = team ? pairFoursOf(pairs, runLength, nodes, foursApart, *team)
+                        : pairFoursOf(pairs, runLength, nodes, foursApart);
+    return result;
+}
+
+// The sweeps over the pairs from points (one per node and the spare points).
+void descend(const DescentPairs& pairs, const StochasticStressOptions& options, std::vector<Point>& points)
+{
+    const double affordable = std::floor(options.pairBudget / double(std::max<std::size_t>(pairs.pairCount, 1)));
+    const int fewest = std::max(options.minimumSweeps, 1);
+    const int sweeps = int(std::clamp(affordable, double(fewest), double(std::max(options.maxSweeps, fewest))));
+    const int diameter = pairs.diameter;
+    const double lastStep = options.lastStep;
+    const double firstStep = std::max(firstStepReach * diameter * firstStepReach * diameter, lastStep);
+    const double shrink = sweeps > 1 ? std::log(firstStep / lastStep) / double(sweeps - 1) : 0.0;
+    SplitMix64 order = pairs.order;
+    std::vector<std::uint32_t> runs(pairs.fours.runStarts.size() - 1);
+    std::iota(runs.begin(), runs.end(), 0u);
+    std::vector<float> shares(std::size_t(diameter) + 1, 0.0f);
+    for (int k = 0; k < sweeps; ++k) {
+        const double step = firstStep * std::exp(-shrink * k);
+        for (int d = 1; d <= diameter; ++d)
+            shares[d] = float(std::min(step / (double(d) * double(d)), 1.0));
+        shuffle(order, runs.data(), runs.size());
+        sweep(pairs.fours, runs, shares, points);
+    }
+}
+
 }  // namespace
 
-std::vector<MapPoint> stochasticStressLayout(const LinkAdjacency& connectedPart, const StochasticStressOptions& options)
+std::vector<MapPoint> stochasticStressLayout(const LinkAdjacency& connectedPart, const StochasticStressOptions& options,
+                                             TaskTeam* team)
 {
     const int n = connectedPart.nodeCount();
     if (n <= 1)
@@ -94,38 +126,34 @@ std::vector<MapPoint> stochasticStressLayout(const LinkAdjacency& connectedPart,
 
     // The descent runs on the nodes renumbered along the curve.
     const std::vector<int> byPlace = curveOrder(positions);
-    std::vector<HopPair> pairs = connectedPairs(inducedAdjacency(connectedPart, byPlace));
-    int diameter = 1;
-    for (const HopPair& pair : pairs)
-        diameter = std::max(diameter, int(pair.hops));
-    PairOrder order(orderSeed);
-    shuffleInBlocks(pairs, order);
+    const DescentPairs pairs = shuffledPairs(connectedPairs(inducedAdjacency(connectedPart, byPlace)), n, team);
     std::vector<Point> points(std::size_t(n) + spareFourPoints, Point{0.0f, 0.0f});
     for (int i = 0; i < n; ++i)
         points[i] = {float(positions[byPlace[i]].x), float(positions[byPlace[i]].y)};
-    const PairFours fours = pairFoursOf(pairs, runLength, n, foursApart);
-    const std::size_t pairCount = pairs.size();
-    pairs = {};
-
-    const double affordable = std::floor(options.pairBudget / double(pairCount));
-    const int fewest = std::max(options.minimumSweeps, 1);
-    const int sweeps = int(std::clamp(affordable, double(fewest), double(std::max(options.maxSweeps, fewest))));
-    const double lastStep = options.lastStep;
-    const double firstStep = std::max(firstStepReach * diameter * firstStepReach * diameter, lastStep);
-    const double shrink = sweeps > 1 ? std::log(firstStep / lastStep) / double(sweeps - 1) : 0.0;
-    std::vector<std::uint32_t> runs(fours.runStarts.size() - 1);
-    std::iota(runs.begin(), runs.end(), 0u);
-    std::vector<float> shares(std::size_t(diameter) + 1, 0.0f);
-    for (int k = 0; k < sweeps; ++k) {
-        const double step = firstStep * std::exp(-shrink * k);
-        for (int d = 1; d <= diameter; ++d)
-            shares[d] = float(std::min(step / (double(d) * double(d)), 1.0));
-        order.shuffle(runs.data(), runs.size());
-        sweep(fours, runs, shares, points);
-    }
+    descend(pairs, options, points);
     for (int i = 0; i < n; ++i)
         positions[byPlace[i]] = {double(points[i].x), double(points[i].y)};
     return positions;
+}
+
+DescentPairs descentPairs(const LinkAdjacency& connectedPart)
+{
+    return shuffledPairs(connectedPairs(connectedPart), connectedPart.nodeCount(), nullptr);
+}
+
+std::vector<MapPoint> stochasticStressLayout(const DescentPairs& pairs, std::vector<MapPoint> start,
+                                             const StochasticStressOptions& options)
+{
+    const int n = pairs.nodes;
+    if (n <= 1)
+        return start;
+    std::vector<Point> points(std::size_t(n) + spareFourPoints, Point{0.0f, 0.0f});
+    for (int i = 0; i < n; ++i)
+        points[i] = {float(start[i].x), float(start[i].y)};
+    descend(pairs, options, points);
+    for (int i = 0; i < n; ++i)
+        start[i] = {double(points[i].x), double(points[i].y)};
+    return start;
 }
 
 namespace {
@@ -316,10 +344,10 @@ std::vector<MapPoint> sparseStochasticStressLayout(const LinkAdjacency& connecte
     const int sweeps = std::max(options.sweeps, 1);
     const double firstStep = std::max(firstStepReach * diameter * firstStepReach * diameter, options.lastStep);
     const double shrink = sweeps > 1 ? std::log(firstStep / options.lastStep) / double(sweeps - 1) : 0.0;
-    PairOrder order(orderSeed);
+    SplitMix64 order(orderSeed);
     for (int k = 0; k < sweeps; ++k) {
         const float step = float(firstStep * std::exp(-shrink * k));
-        order.shuffle(all.data(), all.size());
+        shuffle(order, all.data(), all.size());
         for (int node : all) {
             NodeMove move;
             addTerms(points, points[node], terms.terms.data() + terms.first[node], terms.terms.data() + terms.first[node + 1],

@@ -4,6 +4,10 @@
 
 #include "layout/link_adjacency.h"
 #include "layout/network_map.h"
+#include "layout/pair_fours.h"
+#include "topology/split_mix.h"
+
+class TaskTeam;
 
 // Stress minimized by stochastic gradient descent (Zheng, Pawar and Goodman,
 // "Graph drawing by stochastic gradient descent"): the same stress as
@@ -31,7 +35,27 @@ struct StochasticStressOptions {
     double lastStep = 0.2;
 };
 
+// With a team, the pairs go in fours on its threads (the same layout); not
+// from a task of the team.
 std::vector<MapPoint> stochasticStressLayout(const LinkAdjacency& connectedPart,
+                                             const StochasticStressOptions& options = {}, TaskTeam* team = nullptr);
+
+// The descent's pairs of a part as it is numbered, in the order of the
+// sweeps' runs: for a descent from a start made beside them (the one above
+// renumbers its part along the curve of its PivotMDS start first, which
+// keeps the pairs of a large part near each other in memory).
+struct DescentPairs {
+    int nodes = 0;
+    int diameter = 1;
+    std::size_t pairCount = 0;
+    PairFours fours;
+    SplitMix64 order{0};  // goes on to draw the runs' order, sweep by sweep
+};
+
+DescentPairs descentPairs(const LinkAdjacency& connectedPart);
+
+// The same descent from start, one position per node of the pairs' part.
+std::vector<MapPoint> stochasticStressLayout(const DescentPairs& pairs, std::vector<MapPoint> start,
                                              const StochasticStressOptions& options = {});
 
 // The same descent for parts too large for all their pairs (after the

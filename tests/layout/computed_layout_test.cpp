@@ -13,9 +13,11 @@
 #include "layout/panel_area.h"
 #include "layout/part_packing.h"
 #include "layout/pivot_mds.h"
+#include "layout/same_spot.h"
 #include "layout/sparse_stress.h"
 #include "layout/stochastic_stress.h"
 #include "layout/stress_majorization.h"
+#include "layout/task_team.h"
 #include "tests/layout/synthetic_network.h"
 #include "tests/layout/zoo_topology.h"
 
@@ -201,9 +203,19 @@ TEST(StochasticStress, ReachesTheStressOfConvergedMajorizationOnARealNetwork)
         std::printf("%d nodes: normalized stress %.7f, converged majorization %.7f\n", network.nodeCount, stochastic,
                     majorization);
         EXPECT_LT(stochastic, majorization * allowance) << network.nodeCount << " nodes";
-        const std::vector<MapPoint> again = stochasticStressLayout(adjacency);
-        for (std::size_t i = 0; i < positions.size(); ++i)
-            ASSERT_TRUE(positions[i].x == again[i].x && positions[i].y == again[i].y) << "node " << i;
+        // The same bits again, and with the pairs put in fours on a team.
+        TaskTeam team(3);
+        const std::vector<MapPoint> runs[] = {stochasticStressLayout(adjacency),
+                                              stochasticStressLayout(adjacency, {}, &team)};
+        for (const std::vector<MapPoint>& again : runs)
+            for (std::size_t i = 0; i < positions.size(); ++i)
+                ASSERT_TRUE(positions[i].x == again[i].x && positions[i].y == again[i].y) << "node " << i;
+        // The descent from a start made beside its pairs.
+        std::vector<MapPoint> start = pivotMdsLayout(adjacency);
+        setApartOnOneSpot(start, 1e-3);
+        const double beside = normalizedStress(stochasticStressLayout(descentPairs(adjacency), start), adjacency);
+        std::printf("%d nodes: from a start beside its pairs %.7f\n", network.nodeCount, beside);
+        EXPECT_LT(beside, majorization * allowance) << network.nodeCount << " nodes";
     }
 }
 
