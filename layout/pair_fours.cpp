@@ -135,7 +135,7 @@ PairFours pairFoursOf(const std::vector<HopPair>& pairs, std::size_t runLength, 
     return result;
 }
 
-PairFours pairFoursOf(const std::vector<HopPair>& pairs, std::size_t runLength, int nodes, int apart, TaskTeam& team)
+PairFours pairFoursOf(std::vector<HopPair> pairs, std::size_t runLength, int nodes, int apart, TaskTeam& team)
 {
     checkNodes(nodes);
     const std::size_t step = std::max<std::size_t>(runLength, 1);
@@ -155,6 +155,7 @@ PairFours pairFoursOf(const std::vector<HopPair>& pairs, std::size_t runLength, 
         part.fours.reserve((end - begin) / 4 + (end - begin) / 16 + 1);
         putRunsInFours(pairs, begin, end, step, nodes, apart, part);
     });
+    pairs = {};
     PairFours result;
     std::size_t total = 0;
     for (const PairFours& part : parts)

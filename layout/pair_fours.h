@@ -43,8 +43,10 @@ struct PairFours {
 // The pairs of nodes 0 .. nodes - 1 (at most 65 536 - spareFourPoints) in
 // runs of runLength, in their order.
 PairFours pairFoursOf(const std::vector<HopPair>& pairs, std::size_t runLength, int nodes, int apart);
-// The same fours, runs of them side by side on the team.
-PairFours pairFoursOf(const std::vector<HopPair>& pairs, std::size_t runLength, int nodes, int apart, TaskTeam& team);
+// The same fours, runs of them side by side on the team. The pairs are let
+// go before the runs' fours are joined, so that no more than sixteen bytes a
+// pair are held at once, as above.
+PairFours pairFoursOf(std::vector<HopPair> pairs, std::size_t runLength, int nodes, int apart, TaskTeam& team);
 
 // Moves both nodes of every pair of the fours towards their ideal distance,
 // each by shares[hops] of the difference, as movePairTowardsIdeal does one

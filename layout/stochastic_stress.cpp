@@ -85,7 +85,7 @@ DescentPairs shuffledPairs(std::vector<HopPair> pairs, int nodes, TaskTeam* team
         result.diameter = std::max(result.diameter, int(pair.hops));
     shuffleInBlocks(pairs, result.order);
     result.pairCount = pairs.size();
-    result.fours = team ? pairFoursOf(pairs, runLength, nodes, foursApart, *team)
+    result.fours = team ? pairFoursOf(std::move(pairs), runLength, nodes, foursApart, *team)
                         : pairFoursOf(pairs, runLength, nodes, foursApart);
     return result;
 }

@@ -62,7 +62,7 @@ TEST_P(PairFoursMoves, GiveTheBitsOfOnePairAfterTheOther)
     // Runs put in fours side by side on a team: the same fours.
     for (int threads : {2, 5}) {
         TaskTeam team(threads);
-        const PairFours onTeam = pairFoursOf(pairs, c.runLength, c.nodes, c.apart, team);
+        const PairFours onTeam = pairFoursOf(std::vector<HopPair>(pairs), c.runLength, c.nodes, c.apart, team);
         ASSERT_EQ(onTeam.runStarts, fours.runStarts) << threads << " threads";
         ASSERT_EQ(onTeam.fours.size(), fours.fours.size()) << threads << " threads";
         for (std::size_t f = 0; f < fours.fours.size(); ++f)
